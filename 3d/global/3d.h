@@ -1,0 +1,39 @@
+// 3D: the object's records and file, the view window, angle conversions and
+// plane shading.
+#pragma once
+#include <cstdint>
+
+#include "3d/global/xyz.h"
+
+#pragma pack(push, 1)
+struct TVertex {
+  XYZ Pos;
+};
+struct TPlane {
+  uint8_t Flag;   // carried, never interpreted
+  uint16_t Vs[3]; // corner indices
+  uint16_t Dir;   // a vertex on the side the face looks toward
+  uint8_t Color;  // colour section; 0: never drawn
+};
+struct TVertexXY {
+  XY Pos;
+};
+struct TOrder {
+  uint16_t Ref;   // face index
+  double Dist;    // distance of the face's centre from the camera
+};
+#pragma pack(pop)
+static_assert(sizeof(TVertex) == 24);
+static_assert(sizeof(TPlane) == 10);
+static_assert(sizeof(TVertexXY) == 4);
+static_assert(sizeof(TOrder) == 10);
+
+inline constexpr int kObjectHeaderBytes = 104;
+
+int16_t Load3DObject(const char* aFilename, int16_t aSlot);
+
+void SetView(int16_t aLeft, int16_t aTop, int16_t aRight, int16_t aBottom);
+void CalcPosition(double pHAngle, double pVAngle, double pDist, XYZ* pResult);
+void CalcAngle(double* pHAngle, double* pVAngle, double pDist, XYZ pVector);
+int16_t CompareSign(double pA, double pB);
+double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t pShowSides);

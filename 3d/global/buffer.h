@@ -1,0 +1,18 @@
+// BUFFER: typed value buffers. Growable lists of fixed-size values in the far
+// heap, each list a numbered buffer type held in a chain of equal blocks.
+// Every failure shows a two-line Message and returns 0 with the state
+// unchanged.
+#pragma once
+#include <cstdint>
+
+int16_t InitBufs(uint16_t aMaxBufs, uint16_t aMaxBufTypes, uint16_t aBufSize);
+int16_t UninitBufs();
+int16_t AllocBufType(uint16_t aBufType, uint16_t aValSize);
+int16_t FreeBufType(uint16_t aBufType);
+int16_t AllocBuf(uint16_t aBufType);
+int16_t FreeBuf(uint16_t aBufType);
+int16_t AddBufVal(uint16_t aBufType);
+int16_t DelBufVal(uint16_t aBufType);
+int16_t SetBufVal(uint16_t aBufType, uint16_t aValNum, const void* aVal, uint16_t aValSize);
+int16_t GetBufVal(uint16_t aBufType, uint16_t aValNum, void* aVal, uint16_t aValSize);
+uint16_t GetNumVals(int16_t aBufType);

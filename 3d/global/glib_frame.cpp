@@ -1,0 +1,45 @@
+// GLIBLOW: the off-screen frame, the video mode and the graphics clip rectangle.
+#include <cstring>
+
+#include "3d/global/glib_low.h"
+#include "dos/far_heap.h"
+#include "dos/vga.h"
+
+uint8_t* Buffer;
+uint16_t BufSeg;
+uint8_t* Frame;
+int32_t ScrnWdth = kFrameWidth;
+int32_t GClipL, GClipT, GClipR, GClipB;
+
+void AllocGraphicsBuf() {
+  Buffer = static_cast<uint8_t*>(dos::farmalloc(kFrameBlockBytes));
+  if (Buffer == nullptr) {
+    BufSeg = 0;
+    Frame = nullptr;
+    return;
+  }
+  // The frame starts on the first paragraph strictly above the block's start;
+  // the 50 spare bytes of the block cover that shift.
+  BufSeg = static_cast<uint16_t>(dos::far_segment(Buffer) + (dos::far_offset(Buffer) >> 4) + 1);
+  Frame = static_cast<uint8_t*>(dos::far_pointer(BufSeg, 0));
+  std::memset(Buffer, 0, kFrameBlockBytes);
+}
+
+void FreeGraphicsBuf() {
+  dos::farfree(Buffer);
+  Buffer = nullptr;
+  Frame = nullptr;
+  BufSeg = 0;
+}
+
+void GSetMode(int16_t PMode) {
+  dos::set_video_mode(PMode);
+  GSetClip(0, 0, kFrameWidth - 1, kFrameHeight - 1);
+}
+
+void GSetClip(int16_t PLeft, int16_t PTop, int16_t PRight, int16_t PBottom) {
+  GClipL = PLeft;
+  GClipT = PTop;
+  GClipR = PRight;
+  GClipB = PBottom;
+}

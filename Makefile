@@ -1,0 +1,58 @@
+# Set-up, build and test on a Debian machine.
+#   make run    install what is missing, build, start the program in its window
+#   make test   the same set-up, then every test (plain build and sanitizer build)
+
+PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
+            libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
+            xvfb xdotool clang-14 libclang-rt-14-dev
+JOBS ?= $(shell nproc)
+BUILD := build
+ASAN_BUILD := build-asan
+ARGS ?=
+
+.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-long clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "These packages are missing. Install them, then run make again:"; \
+	    echo "  sudo apt-get install$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTAR_SANITIZE=ON -DZENTAR_BENCH=OFF
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/zentar $(ARGS)
+
+test-plain: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+test: test-plain test-asan
+
+bench: build
+	./$(BUILD)/bench/zentar_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

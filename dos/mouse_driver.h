@@ -1,0 +1,30 @@
+// The mouse driver (int 33h). Functions: 0 reset (installed, pointer centred,
+// hidden), 1 show and 2 hide (nested: shown while the show count is above
+// the hide count, as a driver counts them), 3 position (BX buttons, CX x,
+// DX y), 4 set position, 5 press data and 6 release data (BX button in; BX
+// count since the last such call, cleared when read; CX, DX position of the
+// last such event), 11 motion counters (CX, DX, cleared when read).
+// Units: x 0..639 in even steps, y 0..199, as in mode 13h.
+#pragma once
+#include <cstdint>
+
+namespace dos {
+
+struct MouseRegisters {
+  int16_t ax, bx, cx, dx;
+};
+
+// Issues interrupt 33h with the registers and stores the results back.
+void int33(MouseRegisters* registers);
+
+// Fed by front ends and the key script, in driver units.
+void mouse_move_to(int x, int y);     // clamped to the driver's range; counts motion
+void mouse_button_event(int button, bool pressed);  // 0 left, 1 right
+// For front ends that draw the pointer.
+bool mouse_pointer_shown();
+int mouse_x();
+int mouse_y();
+// Forgets everything: the state before any reset.
+void mouse_driver_reset_state();
+
+}  // namespace dos

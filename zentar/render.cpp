@@ -1,0 +1,9 @@
+// ZENTAR: the object renderer.
+#include "zentar/zentar.h"
+
+TVertex Vertex;
+TPlane Plane;
+TVertexXY VertexXY;
+TOrder Order;
+
+void DispObject(int, int) {}
