@@ -1,9 +1,160 @@
-// ZENTAR: the intro.
+// ZENTAR: the intro. The camera spirals in with the light riding on it (phase
+// 0), the light sweeps round and closes in (1) and flashes, the shadow falls
+// while the camera circles once more (2), the camera rises over a brightening
+// sky (3), and the credits wait for a key before the form.
+#include "3d/global/3d.h"
+#include "3d/global/glib_low.h"
+#include "3d/global/misc.h"
+#include "dos/clock.h"
+#include "dos/keyboard.h"
 #include "zentar/zentar.h"
 
 double LightH, LightV, LightDist;
 uint16_t CurSubAction;
 int PassOnce;
 
-void SetupAction() {}
-void DoAction() {}
+namespace {
+
+// The view's band of rows: copied each step of phases 0 to 2, then cleared.
+constexpr uint16_t kBandOffset = 24 * kFrameWidth;
+constexpr uint16_t kBandLength = 150 * kFrameWidth;
+constexpr int kBandTop = 24, kBandClearBottom = 174;
+constexpr int kTitleSection = 1;
+constexpr unsigned kFlashMs = 40;
+
+enum Phase : uint16_t { kApproach = 0, kLightSweep = 1, kShadowTurn = 2, kRise = 3 };
+
+void PlaceCamera() { CalcPosition(FromH, FromV, FromDist, &From); }
+void PlaceLight() { CalcPosition(LightH, LightV, LightDist, &Light); }
+
+void TurnCamera() {
+  FromH = FromH - 3;
+  if (FromH < 0) FromH += 360;
+}
+
+// Each step removes a 25th of the distance beyond 3.7.
+void CloseInCamera() { FromDist = FromDist - (FromDist - 3.7) / 25; }
+
+void FillFrame(int colour) { GFillBox(0, 0, kFrameWidth - 1, kFrameHeight - 1, colour); }
+
+void ShowAndClear() {
+  if (CurSubAction == kRise) {
+    GCopyBuf(0, kFrameBytes);
+    FillFrame(static_cast<int>(Sections[kTitleSection] + (FromV - 40) * 32 / 50));
+  } else {
+    GCopyBuf(kBandOffset, kBandLength);
+    GFillBox(0, kBandTop, kFrameWidth - 1, kBandClearBottom, kColorBlack);
+  }
+}
+
+void Approach() {
+  CloseInCamera();
+  TurnCamera();
+  PlaceCamera();
+  Light = From;
+  if (FromDist <= 7) {
+    CurSubAction = kLightSweep;
+    LightH = FromH;
+    LightV = 50;
+    LightDist = FromDist;
+  }
+}
+
+void Flash() {
+  FillFrame(kColorFlash);
+  GCopyBuf(0, kFrameBytes);
+  dos::delay(kFlashMs);
+  FillFrame(kColorBlack);
+  GCopyBuf(0, kFrameBytes);
+}
+
+void LightSweep() {
+  TurnCamera();
+  if (FromDist > 4) CloseInCamera();
+  PlaceCamera();
+  LightH = LightH + 5;
+  if (LightH > 360) LightH -= 360;
+  if (LightDist > 2) LightDist = LightDist - (LightDist - 1.8) / 20;
+  PlaceLight();
+  if (LightDist <= 2 && LightH > 80 && LightH <= 85) {
+    CurSubAction = kShadowTurn;
+    PassOnce = 0;
+    LightH = 87;
+    PlaceLight();
+    Flash();
+  }
+}
+
+void ShadowTurn() {
+  TurnCamera();
+  if (FromDist > 4) CloseInCamera();
+  PlaceCamera();
+  // FromH moves in steps of 3 from 21, so this window holds only 90.
+  if (FromH > 88.5 && FromH <= 91.5) {
+    if (PassOnce == 0) {
+      PassOnce = 1;
+    } else {
+      CurSubAction = kRise;
+      FromH = 90;
+      FromV = FromV + 1;
+    }
+  }
+}
+
+void Credits() {
+  DispObject(1, 2);
+  FontInverse = 1;
+  DispText(20, 149, "Headquarters: Quorvale", kTitleSection, 0, 0);
+  DispText(20, 159, "Net Sponser: Ravelock", kTitleSection, 0, 0);
+  DispText(20, 169, "Program coding: Pelkin", kTitleSection, 0, 0);
+  FontInverse = 0;
+  GCopyBuf(0, kFrameBytes);
+  // Any key, consumed whole, starts the form.
+  if (dos::getch() == 0) dos::getch();
+  CurAction = 1;
+  SetupAction();
+}
+
+void Rise() {
+  FromV = FromV + 2;
+  PlaceCamera();
+  if (FromV > 80) Credits();
+}
+
+}  // namespace
+
+void SetupAction() {
+  if (CurAction == 0 && Do3D == 1) {
+    FromDist = 50;
+    FromV = 40;
+    FromH = 21;
+    PlaceCamera();
+    Light = From;
+    SetView(0, 24, 319, 174);
+    Init3D();
+    CurSubAction = kApproach;
+    GCopyBuf(0, kFrameBytes);
+  } else if (CurAction == 0) {
+    DispText(159, 99, "ZENTAR-NET", kTitleSection, 1, 1);
+    GCopyBuf(0, kFrameBytes);
+  } else if (CurAction == 1) {
+    DispScreen();
+    Update();
+    GCopyBuf(0, kFrameBytes);
+    CurField = 0;
+  }
+}
+
+void DoAction() {
+  if (CurAction != 0 || Do3D != 1) return;
+  if (CurSubAction == kShadowTurn || CurSubAction == kRise) DispObject(1, 2);
+  DispObject(0, 2);
+  ShowAndClear();
+  switch (CurSubAction) {
+    case kApproach: Approach(); break;
+    case kLightSweep: LightSweep(); break;
+    case kShadowTurn: ShadowTurn(); break;
+    case kRise: Rise(); break;
+    default: break;
+  }
+}

@@ -1,13 +1,152 @@
-// ZENTAR: start-up, the graphics loop and the farewell.
+// ZENTAR: start-up in the text console, the graphics loop, and the farewell.
+#include <cstdio>
+#include <cstring>
+
+#include "3d/global/3d.h"
+#include "3d/global/buffer.h"
+#include "3d/global/glib_low.h"
+#include "3d/global/keys.h"
+#include "dos/clock.h"
+#include "dos/console.h"
+#include "dos/far_heap.h"
+#include "dos/keyboard.h"
+#include "zentar/settings.h"
 #include "zentar/zentar.h"
+
+namespace {
+
+// The handle is kept in the program's data raised by this amount, byte by
+// byte, and lowered again at the very start of the run.
+constexpr uint8_t kScrambleAmount = 0x2F;
+static_assert(sizeof(ZENTAR_HANDLE) == 7, "the handle has six characters");
+
+constexpr char Scrambled(int i) {
+  return static_cast<char>(static_cast<uint8_t>(ZENTAR_HANDLE[i]) + kScrambleAmount);
+}
+
+// Console colours of the start-up and the farewell.
+constexpr int kBlack = 0, kLightGrey = 7, kLightGreen = 10;
+
+// Typed buffers: limits, and one type per record of the object in slot 0.
+constexpr uint16_t kMaxBufs = 50, kMaxBufTypes = 8, kBufSize = 5000;
+
+void UnscrambleName() {
+  for (int i = 0; i < 6; ++i)
+    Name[i] = static_cast<char>(static_cast<uint8_t>(Name[i]) - kScrambleAmount);
+}
+
+void ReportHeapAndFrame() {
+  char String[81] = {};
+  dos::textcolor(kLightGrey);
+  std::snprintf(String, sizeof String, "Heap size: 0x%lX\r\n", dos::farcoreleft());
+  dos::cprintf(String);
+  AllocGraphicsBuf();
+  if (Buffer != nullptr) {
+    std::memset(String, 0, sizeof String);
+    std::snprintf(String, sizeof String, "Screen buffer created at: %04X:%04X\r\n\r\n",
+                  dos::far_segment(Buffer), dos::far_offset(Buffer));
+    dos::cprintf(String);
+  } else {
+    // Every graphics screen is built in the frame: without it there is
+    // nothing to draw into, so the run ends here.
+    FatalError("Not enough memory for the screen buffer!");
+  }
+}
+
+void LoadObject() {
+  InitBufs(kMaxBufs, kMaxBufTypes, kBufSize);
+  AllocBufType(0, sizeof(TVertex));
+  AllocBufType(1, sizeof(TPlane));
+  AllocBufType(2, sizeof(TVertexXY));
+  AllocBufType(3, sizeof(TOrder));
+  int16_t loaded = Load3DObject("ZENTAR.3D", 0);
+  if (loaded == 0) FatalError("Could not open file: ZENTAR.3D");
+  if (loaded < 0) FatalError("Damaged object file, not loaded: ZENTAR.3D");
+}
+
+void StartUp() {
+  UnscrambleName();
+  dos::delay(0);
+  std::memset(Flds, 0, sizeof Flds);
+  dos::clrscr();
+  char String[81] = {};
+  std::snprintf(String, sizeof String, "%s: Courtesies of %s", "ZENTAR-NET Application", Name);
+  DispTitle(String);
+  dos::textcolor(kLightGrey);
+  dos::gotoxy(1, 3);
+  dos::textbackground(kBlack);
+  Do3D = HandleCPU(0);
+  ReportHeapAndFrame();
+  LoadNewFont("FONTLOW.DAT");
+  dos::textcolor(kLightGrey);
+  LoadObject();
+  dos::textcolor(kLightGrey);
+  dos::cprintf("Hit any key...\r\n");
+  dos::getch();
+  GSetMode(19);
+  LoadPalette("PALETTE.DAT");
+  CurAction = 0;
+  SetupAction();
+  while (dos::kbhit()) dos::getch();
+  Done = 0;
+}
+
+// The intro's key: Esc leaves (true), any other key shows the form.
+bool IntroKey() {
+  if (!dos::kbhit()) return false;
+  int Input = dos::getch();
+  if (Input == 0) Input = dos::getch() + kExtendedKeyBase;
+  if (Input == kKeyEsc) return true;
+  ProcessInput(Input);
+  return false;
+}
+
+void MainLoop() {
+  for (;;) {
+    if (CurAction == 0 && IntroKey()) return;
+    if (CurAction == 1 && FormStep() != 0) return;
+    DoAction();
+  }
+}
+
+void Farewell() {
+  UninitBufs();
+  FreeGraphicsBuf();
+  GSetMode(3);
+  dos::textcolor(kLightGrey);
+  dos::cprintf("Well, what'd ya think? Send any comments, suggestions, or requests to\r\n");
+  dos::textcolor(kLightGreen);
+  dos::cprintf(Name);
+  dos::textcolor(kLightGrey);
+  dos::cprintf(" (which happens to be me) at Quorvale, " ZENTAR_HQ_PHONE ".\r\n\r\n");
+  if (Done == 1) {
+    char FileName[81];
+    AppFileName(Flds[kAcronymField], FileName);
+    dos::cprintf("Anyway, you be done dude. The application is saved as ");
+    dos::textcolor(kLightGreen);
+    dos::cprintf(FileName);
+    dos::textcolor(kLightGrey);
+    dos::cprintf(". Just\r\n");
+    dos::cprintf("upload it to Quorvale, " ZENTAR_HQ_PHONE ".\r\n");
+  }
+}
+
+}  // namespace
 
 uint16_t CurAction;
 int Do3D;
 int Done;
-char Name[7];
-const char* const FldNames[kNumFields] = {};
-const char* const FldHelps[kNumFields] = {};
-const int FldLens[kNumFields] = {};
+char Name[7] = {Scrambled(0), Scrambled(1), Scrambled(2), Scrambled(3),
+                Scrambled(4), Scrambled(5), '\0'};
 
-void ProcessInput(int) {}
-void ZentarMain() {}
+void ProcessInput(int) {
+  if (CurAction != 0) return;
+  CurAction = 1;
+  SetupAction();
+}
+
+void ZentarMain() {
+  StartUp();
+  MainLoop();
+  Farewell();
+}

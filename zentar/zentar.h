@@ -2,6 +2,7 @@
 // application form; the application file; the intro; the object renderer.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "3d/global/3d.h"
 
@@ -50,6 +51,8 @@ int FormStep();
 
 // The application file.
 void SaveForm();
+// The whole file's text as SaveForm writes it.
+std::string ApplicationText();
 // The file name for the acronym: acronym + ".APP", upper-cased. out holds 81.
 void AppFileName(const char* acronym, char* out);
 
