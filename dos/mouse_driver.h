@@ -3,7 +3,10 @@
 // the hide count, as a driver counts them), 3 position (BX buttons, CX x,
 // DX y), 4 set position, 5 press data and 6 release data (BX button in; BX
 // count since the last such call, cleared when read; CX, DX position of the
-// last such event), 11 motion counters (CX, DX, cleared when read).
+// last such event; AX button state), 11 motion counters (CX, DX in mickeys:
+// 1 per unit across, 2 per unit down; cleared when read). Other functions
+// leave the registers as they are. The driver is always installed: function
+// 0 answers AX = -1 (0xFFFF), BX = 2 buttons, also before any reset.
 // Units: x 0..639 in even steps, y 0..199, as in mode 13h.
 #pragma once
 #include <cstdint>
@@ -19,7 +22,8 @@ void int33(MouseRegisters* registers);
 
 // Fed by front ends and the key script, in driver units.
 void mouse_move_to(int x, int y);     // clamped to the driver's range; counts motion
-void mouse_button_event(int button, bool pressed);  // 0 left, 1 right
+// 0 left, 1 right (others ignored); only a change of the button's state counts.
+void mouse_button_event(int button, bool pressed);
 // For front ends that draw the pointer.
 bool mouse_pointer_shown();
 int mouse_x();
