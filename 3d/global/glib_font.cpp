@@ -1,11 +1,126 @@
 // GLIBLOW: the bitmap font, text measuring and drawing.
+//
+// The font file is an image of TheFont: 65-byte letters, Size then the 64
+// dots in column order. Letter k is the glyph of character code 33 + k. Text
+// reaches the frame only through PutPixel, so a dot outside the frame is not
+// drawn rather than wrapped onto the next row.
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "3d/global/glib_low.h"
+#include "3d/global/tri.h"
+#include "dos/files.h"
 
 TLetter TheFont[kFontLetters];
 int16_t Font;
 int16_t FontInverse;
 
-void LoadNewFont(const char*) { Font = 1; }
-void LoadFont(const char*) { Font = 0; }
-int16_t CalcWidth(const char*) { return 0; }
-void DispText(int16_t, int16_t, const char*, int16_t, int16_t, int16_t) {}
+namespace {
+
+constexpr int kFirstGlyphCode = 33;
+constexpr int kBlankAdvance = 5;
+constexpr int kGlyphRows = 8;
+constexpr int kGlyphColumns = 8;
+constexpr int kShadeStep = 4;  // palette entries per dot value
+
+// Reads the file into TheFont from its first byte, at most 100 letters; a
+// shorter file leaves the rest of the table as it was. 1 when it was opened.
+int16_t ReadFontFile(const char* AFileName) {
+  int File = dos::open_data_file(AFileName);
+  if (File < 0) return 0;
+  auto* table = reinterpret_cast<unsigned char*>(TheFont);
+  size_t got = 0;
+  while (got < sizeof TheFont) {
+    ssize_t n = read(File, table + got, sizeof TheFont - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(File);
+  return 1;
+}
+
+// The glyph of a character, or null when its code has none: the code is a
+// signed 8-bit value, so only 33..127 select letters.
+const TLetter* Glyph(char c) {
+  int index = static_cast<signed char>(c) - kFirstGlyphCode;
+  if (index < 0 || index >= kFontLetters) return nullptr;
+  return &TheFont[index];
+}
+
+int GlyphSize(const TLetter* glyph) { return glyph == nullptr ? 0 : glyph->Size; }
+
+}  // namespace
+
+void LoadNewFont(const char* AFileName) {
+  Font = 1;
+  if (ReadFontFile(AFileName) == 0) {
+    char String[81];
+    std::snprintf(String, sizeof String, "Can't open font: %s!", AFileName);
+    FatalError(String);
+  }
+}
+
+void LoadFont(const char* AFileName) {
+  Font = 0;
+  if (ReadFontFile(AFileName) == 0) {
+    char String[81];
+    std::snprintf(String, sizeof String, "Cannot open font file: %s.\r\n", AFileName);
+    FatalError(String);
+  }
+}
+
+int16_t CalcWidth(const char* AText) {
+  int16_t Length = 0;
+  for (int i = 0; i < kTextLimit && AText[i] != '\0'; ++i) {
+    if (AText[i] == ' ') {
+      Length = static_cast<int16_t>(Length + kBlankAdvance);
+    } else {
+      Length = static_cast<int16_t>(Length + GlyphSize(Glyph(AText[i])) + 1);
+    }
+  }
+  return Length;
+}
+
+void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
+              int16_t ALJustify, int16_t ARJustify) {
+  int32_t x = AX, top = AY;
+  if (ALJustify == 1) {
+    x -= CalcWidth(AText) / 2;
+  } else if (ALJustify == 2) {
+    x -= CalcWidth(AText);
+  }
+  if (ARJustify == 1) top -= 4;
+
+  // A section number outside the table reads as an empty section at index 0.
+  bool known = AColorSection >= 0 && AColorSection < kNumSectionSlots;
+  int first = known ? Sections[AColorSection] : 0;
+  int last = known ? first + 8 * SectionSizes[AColorSection] - 1 : -1;
+
+  int32_t CurPos = x;
+  for (int i = 0; i < kTextLimit && AText[i] != '\0'; ++i) {
+    if (AText[i] == ' ') {
+      CurPos += kBlankAdvance;
+      continue;
+    }
+    const TLetter* glyph = Glyph(AText[i]);
+    int size = GlyphSize(glyph);
+    for (int col = 0; col < size; ++col, ++CurPos) {
+      if (col >= kGlyphColumns) continue;  // wider than the dots: blank columns
+      for (int row = 0; row < kGlyphRows; ++row) {
+        int d = glyph->Dots[col][row];
+        if (d == 0) continue;
+        int index;
+        if (Font == 0) {
+          index = last;
+        } else if (Font == 1) {
+          index = FontInverse != 0 ? last - kShadeStep * d : first + kShadeStep * d;
+        } else {
+          continue;
+        }
+        PutPixel(CurPos, top + row, static_cast<uint8_t>(index & 0xFF));
+      }
+    }
+    ++CurPos;  // the spacing column
+  }
+}

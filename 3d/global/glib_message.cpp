@@ -1,4 +1,28 @@
-// GLIBLOW: the boxed message.
+// GLIBLOW: the boxed message, the report of recoverable failures.
 #include "3d/global/glib_low.h"
+#include "3d/global/keys.h"
+#include "3d/global/misc.h"
+#include "dos/keyboard.h"
 
-int16_t Message(const char*, const char*) { return 0; }
+namespace {
+
+// The box in the middle of the frame and its two centred lines.
+constexpr int16_t kBoxLeft = 64, kBoxTop = 79, kBoxRight = 184, kBoxBottom = 119;
+constexpr int16_t kLineCentreX = 124, kFirstLineY = 89, kSecondLineY = 99;
+constexpr int16_t kMessageSection = 1;
+
+}  // namespace
+
+int16_t Message(const char* Str1, const char* Str2) {
+  GFillBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorBoxFill);
+  GBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorWhite);
+  DispText(kLineCentreX, kFirstLineY, Str1, kMessageSection, 1, 0);
+  DispText(kLineCentreX, kSecondLineY, Str2, kMessageSection, 1, 0);
+  GCopyBuf(0, kFrameBytes);
+  int key = dos::getch();
+  if (key == 0) {
+    dos::getch();  // the scan code of an extended key
+    return 0;
+  }
+  return key == kKeyEnter ? 1 : 0;
+}
