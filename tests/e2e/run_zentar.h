@@ -1,0 +1,39 @@
+// Runs the real program headless in a scratch directory and reads what it
+// leaves: exit status, output, dumps, trace and recorded frames.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+  std::filesystem::path dir;  // the scratch directory it ran in
+  std::filesystem::path dump() const { return dir / "dump"; }
+  std::string text() const;                     // dump/text.txt
+  std::vector<std::string> text_rows() const;   // its 25 rows
+  std::string attrs() const;                    // dump/text.attr
+  std::string cursor() const;                   // dump/cursor.txt
+  std::vector<std::string> trace() const;       // trace.txt lines
+  // Attribute of console cell (column, row), both from 1.
+  int attr_at(int column, int row) const;
+};
+
+// An 8-bit indexed PNG as written by the program.
+struct IndexedImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  bool ok() const { return width > 0; }
+  uint8_t at(int x, int y) const { return pixels[y * width + x]; }
+};
+IndexedImage ReadIndexedPng(const std::filesystem::path& path);
+
+// A fresh scratch directory for the named case.
+std::filesystem::path ScratchDir(const std::string& name);
+
+// Runs build/zentar --headless --dump dump --trace trace.txt ARGS in dir
+// (created if needed); the data directory is the build's unless args give one.
+ProgramRun RunZentar(const std::vector<std::string>& args, const std::filesystem::path& dir);
+
+std::string ReadText(const std::filesystem::path& path);
