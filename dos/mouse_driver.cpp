@@ -12,8 +12,8 @@
 //
 // Buttons: only changes of a button's state are events. A press of a button
 // already down (or a release of one already up) changes nothing, as a real
-// mouse cannot report it. Counts saturate at 32767; motion counters saturate
-// at the 16-bit range.
+// mouse cannot report it. Counts saturate at 32767. Fed positions are
+// absolute, so the motion counters stay within +-638 and +-398 mickeys.
 #include "dos/mouse_driver.h"
 
 #include <algorithm>
@@ -62,7 +62,6 @@ int g_mickeys_y = 0;
 
 int clamp_x(int x) { return std::clamp(x, 0, kMaxX) & ~1; }
 int clamp_y(int y) { return std::clamp(y, 0, kMaxY); }
-int16_t saturate16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 // Counts, position and motion cleared; held buttons stay as they are.
 void reset_driver() {
@@ -131,8 +130,8 @@ void int33(MouseRegisters* r) {
       event_data(g_releases, r);
       break;
     case kFnMotion:
-      r->cx = saturate16(g_mickeys_x);
-      r->dx = saturate16(g_mickeys_y);
+      r->cx = static_cast<int16_t>(g_mickeys_x);
+      r->dx = static_cast<int16_t>(g_mickeys_y);
       g_mickeys_x = 0;
       g_mickeys_y = 0;
       break;
@@ -144,8 +143,8 @@ void int33(MouseRegisters* r) {
 void mouse_move_to(int x, int y) {
   const int nx = clamp_x(x);
   const int ny = clamp_y(y);
-  g_mickeys_x = saturate16(g_mickeys_x + (nx - g_x));
-  g_mickeys_y = saturate16(g_mickeys_y + 2 * (ny - g_y));
+  g_mickeys_x += nx - g_x;
+  g_mickeys_y += 2 * (ny - g_y);
   g_x = nx;
   g_y = ny;
 }
