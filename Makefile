@@ -10,7 +10,7 @@ BUILD := build
 ASAN_BUILD := build-asan
 ARGS ?=
 
-.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-long clean
+.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-run clean
 
 all: build
 
@@ -54,5 +54,19 @@ test: test-plain test-asan
 bench: build
 	./$(BUILD)/bench/zentar_bench
 
+# Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZENTAR_FUZZ=ON -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF -DZENTAR_WINDOW=OFF -DZENTAR_WERROR=OFF
+
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS on its seed corpus.
+fuzz-run: fuzz
+	./fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
