@@ -30,6 +30,18 @@ static_assert(sizeof(TOrder) == 10);
 
 inline constexpr int kObjectHeaderBytes = 104;
 
+// Load3DObject's answer for a damaged file: shorter than its counts
+// announce, a corner or Dir index not below NumVertexes, a colour section of
+// 32 or more, a coordinate that is not a finite number, or an object beyond
+// the room of the slot's buffer types or of the far heap (also: a slot with
+// no buffer types). The slot's lists are then left as they were.
+inline constexpr int16_t kObjectDamaged = -1;
+
+// Loads the object file into the vertex and face lists of slot aSlot
+// (buffer types 4 x aSlot and 4 x aSlot + 1). Returns 1 when it was loaded,
+// 0 when the file could not be opened (the lists are left as they were),
+// kObjectDamaged when the file is damaged. The whole file is read and
+// checked before the lists change.
 int16_t Load3DObject(const char* aFilename, int16_t aSlot);
 
 void SetView(int16_t aLeft, int16_t aTop, int16_t aRight, int16_t aBottom);

@@ -1,5 +1,10 @@
-// XYZ: camera state, projection and vector helpers.
+// XYZ: the camera state, the viewing transform and the projection, and the
+// vector helpers of shading. Every formula keeps its order of operations, so
+// the doubles come out the same on every host.
 #include "3d/global/xyz.h"
+
+#include <cmath>
+#include <limits>
 
 XYZ From, At, Up, Light;
 double PCL, PCT, PCR, PCB;
@@ -7,11 +12,107 @@ double ViewHalfWidth, ViewCenterX, ViewHalfHeight, ViewCenterY;
 XYZ EyeForward, EyeRight, EyeUp, EyeShift;
 double ViewScale;
 
-void Init3D() {}
-void SetEye() {}
-void XYZtoXY(XYZ, int32_t* x, int32_t* y) { *x = *y = 0; }
-double CalcDist(XYZ, XYZ) { return 0; }
-void ScaleToDist(double, double*, double*, double*) {}
-void CalcCenter(XYZ, XYZ, XYZ, double*, double*, double*) {}
-void CalcPlaneNormal(XYZ, XYZ, XYZ, double*, double*, double*) {}
-double CalcVectorDiff(XYZ, XYZ) { return 0; }
+namespace {
+
+double Dot(XYZ a, XYZ b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+
+double Length(XYZ a) { return std::sqrt(a.X * a.X + a.Y * a.Y + a.Z * a.Z); }
+
+XYZ Over(XYZ a, double d) { return {a.X / d, a.Y / d, a.Z / d}; }
+
+// A pixel coordinate as the coprocessor stores it: rounded to nearest with
+// halves to even; beyond the 32-bit range, or not a number, it becomes the
+// coprocessor's "integer indefinite", the most negative long.
+int32_t ToPixel(double v) {
+  const double r = std::nearbyint(v);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}
+
+}  // namespace
+
+void Init3D() {
+  ViewHalfWidth = (PCR - PCL) / 2;
+  ViewCenterX = PCL + ViewHalfWidth;
+  ViewHalfHeight = (PCT - PCB) / 2;
+  ViewCenterY = PCB + ViewHalfHeight;
+  Up.Z = 1.0;
+}
+
+void SetEye() {
+  ViewScale = std::cos(FieldOfView / 2) / std::sin(FieldOfView / 2);
+  const XYZ d{At.X - From.X, At.Y - From.Y, At.Z - From.Z};
+  const XYZ s{Up.Y * d.Z - Up.Z * d.Y, Up.Z * d.X - Up.X * d.Z, Up.X * d.Y - Up.Y * d.X};
+  const double dLength = Length(d);
+  const double sLength = Length(s);
+  // A camera at At or straight above or below it has no viewing direction
+  // or no right: the last good transform stays.
+  if (dLength == 0 || sLength == 0) return;
+  EyeForward = Over(d, dLength);
+  EyeRight = Over(s, sLength);
+  const XYZ u{EyeForward.Y * EyeRight.Z - EyeForward.Z * EyeRight.Y,
+              EyeForward.Z * EyeRight.X - EyeForward.X * EyeRight.Z,
+              EyeForward.X * EyeRight.Y - EyeForward.Y * EyeRight.X};
+  EyeUp = Over(u, Length(u));
+  EyeShift = {-Dot(EyeRight, From), -Dot(EyeUp, From), -Dot(EyeForward, From)};
+}
+
+void XYZtoXY(XYZ point, int32_t* x, int32_t* y) {
+  const double depth = Dot(EyeForward, point) + EyeShift.Z;
+  double h = (Dot(EyeRight, point) + EyeShift.X) * ViewScale;
+  double v = (Dot(EyeUp, point) + EyeShift.Y) * ViewScale;
+  // A depth that rounds to 0 (|depth| <= 0.5) is not divided by.
+  if (std::nearbyint(depth) != 0) {
+    h = h / depth;
+    v = v / depth;
+  }
+  *x = ToPixel(h * ViewHalfWidth + ViewCenterX);
+  *y = ToPixel(v * ViewHalfHeight + ViewCenterY);
+}
+
+double CalcDist(XYZ a, XYZ b) {
+  const double dx = a.X - b.X, dy = a.Y - b.Y, dz = a.Z - b.Z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void ScaleToDist(double distance, double* x, double* y, double* z) {
+  const double length = std::sqrt(*x * *x + *y * *y + *z * *z);
+  // A vector of length 0 has no direction to keep: it stays as it is.
+  if (length == 0) return;
+  const double f = distance / length;
+  *x = *x * f;
+  *y = *y * f;
+  *z = *z * f;
+}
+
+void CalcCenter(XYZ p1, XYZ p2, XYZ p3, double* x, double* y, double* z) {
+  *x = (p1.X + p2.X + p3.X) / 3;
+  *y = (p1.Y + p2.Y + p3.Y) / 3;
+  *z = (p1.Z + p2.Z + p3.Z) / 3;
+}
+
+XYZ PlaneCross(XYZ p1, XYZ p2, XYZ p3) {
+  const XYZ a{p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+  const XYZ b{p3.X - p1.X, p3.Y - p1.Y, p3.Z - p1.Z};
+  return {-(a.Y * b.Z - a.Z * b.Y), -(a.Z * b.X - a.X * b.Z), -(a.X * b.Y - a.Y * b.X)};
+}
+
+void CalcPlaneNormal(XYZ p1, XYZ p2, XYZ p3, double* x, double* y, double* z) {
+  const XYZ n = PlaneCross(p1, p2, p3);
+  const double length = Length(n);
+  // Collinear corners have no normal: the zero vector, never a NaN.
+  if (length == 0) {
+    *x = *y = *z = 0;
+    return;
+  }
+  *x = n.X / length;
+  *y = n.Y / length;
+  *z = n.Z / length;
+}
+
+double CalcVectorDiff(XYZ a, XYZ b) {
+  const double length = Length(b);
+  // No direction to compare with: counted as perpendicular.
+  if (length == 0) return 90;
+  return 90 * (1 - Dot(a, b) / length);
+}

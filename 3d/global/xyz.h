@@ -38,3 +38,7 @@ void ScaleToDist(double distance, double* x, double* y, double* z);
 void CalcCenter(XYZ p1, XYZ p2, XYZ p3, double* x, double* y, double* z);
 void CalcPlaneNormal(XYZ p1, XYZ p2, XYZ p3, double* x, double* y, double* z);
 double CalcVectorDiff(XYZ a, XYZ b);
+
+// The cross product (p3 - p1) x (p2 - p1) that CalcPlaneNormal normalises:
+// zero when the three corners lie on one line.
+XYZ PlaneCross(XYZ p1, XYZ p2, XYZ p3);
