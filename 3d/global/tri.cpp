@@ -49,14 +49,9 @@ void FillRow(int64_t y, int64_t a, int64_t b, uint8_t colour) {
   if (y < RowTop || y > RowBottom) return;
   int64_t left = a, right = b;
   if (left > right) std::swap(left, right);
-  if (left < ColLeft) {
-    left = ColLeft;
-    if (left > ColRight) return;
-  }
-  if (right > ColRight) {
-    right = ColRight;
-    if (right < ColLeft) return;
-  }
+  if (left < ColLeft) left = ColLeft;
+  if (right > ColRight) right = ColRight;
+  if (left > right) return;  // the row lies wholly beside the rectangle
   int64_t row = y * ScrnWdth;
   DispLine(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
 }
