@@ -11,6 +11,10 @@
 namespace dos {
 
 inline constexpr unsigned long kDefaultHeapBytes = 560ul * 1024;
+// The arena begins at this paragraph, above DOS and the program, and may
+// reach the video memory at A000h: the largest heap is kMaxHeapBytes.
+inline constexpr uint16_t kArenaSegment = 0x0F4A;
+inline constexpr unsigned long kMaxHeapBytes = (0xA000ul - kArenaSegment) * 16;
 
 // A block of at least size bytes, or null. Its contents are whatever the
 // arena held (zero the first time); callers clear what they need cleared.
@@ -27,7 +31,9 @@ uint16_t far_offset(const void* p);
 // The host pointer for segment:offset; null outside the arena.
 void* far_pointer(uint16_t segment, uint16_t offset);
 
-// Settings. Configuring empties the arena.
+// Settings. Configuring empties the arena; the size is rounded down to whole
+// paragraphs and limited to kMaxHeapBytes. Until configured the arena has the
+// default size.
 void far_heap_configure(unsigned long size_bytes);
 // Makes the n-th farmalloc from now on fail (1 = the next one); 0 = never.
 void far_heap_fail_allocation(unsigned long n);

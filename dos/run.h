@@ -4,6 +4,7 @@
 //   zentar [--headless] [--keys SCRIPT] [--keys-file FILE] [--machine NAME]
 //          [--heap KB] [--refresh HZ] [--dump DIR] [--record DIR] [--trace FILE]
 //          [--data-dir DIR] [--scale N] [--fullscreen] [--help] [--version]
+//   and for tests and the window: [--fail-alloc N] [--font PSF] [--integer-scaling]
 //
 // Exit status: 0 a normal end; 1 a fatal error or a refused machine; 2 a bad
 // command line or no display; 3 the headless key script ran out while the
@@ -32,6 +33,15 @@ struct Options {
   bool integer_scaling = false;
   std::string font_path;       // --font PSF: console font of the window
 };
+
+// What the command line asks for. kError leaves one line naming the fault in
+// *error (without the "zentar: " prefix). The key script, with --keys-file
+// appended to --keys, is read and checked here, so either front end may parse
+// options.keys again without failing.
+enum class CommandLine { kRun, kHelp, kVersion, kError };
+CommandLine parse_command_line(int argc, char** argv, Options* options, std::string* error);
+// The --help text: every option with a short line.
+const char* usage_text();
 
 // Parses argv, runs program() on the chosen front end and returns the exit
 // status (also when the program ends through exit_program).

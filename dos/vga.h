@@ -4,6 +4,7 @@
 // auto-increment).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace dos {
 
@@ -40,6 +41,17 @@ void vga_show(uint32_t offset, const uint8_t* source, uint32_t length);
 const uint8_t* video_memory();         // kVgaBytes bytes, row 0 first
 const DacEntry* dac_entries();         // 256 entries
 bool graphics_frame_shown();           // a frame was shown in mode 13h this run
+// The pixels of the last frame shown in mode 13h (kVgaBytes bytes), kept when
+// video memory changes afterwards without being shown; all 0 before any.
+const uint8_t* last_graphics_frame();
+// The adapter's 256 default colours, loaded by setting mode 13h.
+void default_dac(DacEntry* entries);
+
+// Set by the run. Resetting returns the adapter to its power-on state: text
+// mode, video memory cleared, default colours, no frame shown.
+void vga_reset();
+// Every frame shown in mode 13h is also written as DIR/000001.png, ... ("" off).
+void set_record_dir(const std::string& dir);
 // One documented 6-bit to 8-bit conversion, 63 -> 255.
 inline uint8_t dac_to_8bit(uint8_t v) {
   return static_cast<uint8_t>((v * 255 + 31) / 63);

@@ -1,0 +1,76 @@
+// PNG files through libpng.
+#include "dos/png_image.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+namespace dos {
+namespace {
+
+// Writes rows of bytes_per_row bytes; the colour type and palette are set by
+// the caller through prepare(png, info).
+template <typename Prepare>
+bool WritePng(const std::string& path, const uint8_t* data, int width, int height,
+              int bytes_per_row, Prepare prepare) {
+  if (data == nullptr || width <= 0 || height <= 0) {
+    errno = EINVAL;
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (png == nullptr || info == nullptr) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    errno = ENOMEM;
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int y = 0; y < height; ++y)
+    rows[y] = const_cast<png_bytep>(data + static_cast<size_t>(y) * bytes_per_row);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    errno = EIO;
+    return false;
+  }
+  png_init_io(png, file);
+  prepare(png, info);
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
+                       const DacEntry* dac) {
+  if (dac == nullptr) {
+    errno = EINVAL;
+    return false;
+  }
+  png_color palette[256];
+  for (int i = 0; i < 256; ++i)
+    palette[i] = png_color{dac_to_8bit(dac[i].red), dac_to_8bit(dac[i].green),
+                           dac_to_8bit(dac[i].blue)};
+  return WritePng(path, pixels, width, height, width, [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette, 256);
+  });
+}
+
+bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height) {
+  return WritePng(path, rgb, width, height, width * 3, [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  });
+}
+
+}  // namespace dos
