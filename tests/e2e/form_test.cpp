@@ -58,8 +58,8 @@ TEST(Form, FilledConfirmedAndSavedOnEveryMachine) {
     EXPECT_EQ(rows[3],
               "Anyway, you be done dude. The application is saved as ZBBS.APP. Just");
     EXPECT_EQ(rows[4], "upload it to Quorvale, 555-555-0142.");
-    for (int c = 56; c <= 63; ++c) EXPECT_EQ(run.attr_at(c, 4), 0x0A) << "file name, column " << c;
-    EXPECT_EQ(run.attr_at(64, 4), 0x07);
+    for (int c = 55; c <= 62; ++c) EXPECT_EQ(run.attr_at(c, 4), 0x0A) << "file name, column " << c;
+    EXPECT_EQ(run.attr_at(63, 4), 0x07);
   }
 }
 
