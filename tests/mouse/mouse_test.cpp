@@ -153,6 +153,16 @@ TEST_F(MouseTest, PressThenReleaseInOnePoll) {
   EXPECT_EQ(GetInput(kLeft), 0);
 }
 
+TEST_F(MouseTest, KeyComesBeforeAPress) {
+  ASSERT_TRUE(dos::push_key('a'));
+  ASSERT_TRUE(dos::push_extended_key(72));
+  Click(0);
+  EXPECT_EQ(GetInput(kLeft), 'a');
+  EXPECT_EQ(GetInput(kLeft), kKeyUp);
+  EXPECT_EQ(GetInput(kLeft), -1);
+  EXPECT_EQ(WaitForInput(kLeft), -2);
+}
+
 TEST(MouseRect, MInBIncludesItsEdges) {
   const struct {
     int16_t x, y, inside;
