@@ -1,0 +1,74 @@
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/dos/run_in_process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Files : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = FreshDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "cwd");
+    fs::create_directories(root_ / "data");
+    previous_ = fs::current_path();
+    fs::current_path(root_ / "cwd");
+    dos::set_data_dir((root_ / "data").string());
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    dos::set_data_dir("");
+  }
+  void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+  static std::string ReadFd(int fd) {
+    char buf[64] = {};
+    ssize_t n = read(fd, buf, sizeof buf);
+    close(fd);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+  }
+  fs::path root_, previous_;
+};
+
+TEST_F(Files, TheCurrentDirectoryComesFirstThenTheDataDirectory) {
+  Write(root_ / "data" / "PALETTE.DAT", "data");
+  EXPECT_EQ(ReadFd(dos::open_data_file("PALETTE.DAT")), "data");
+  Write(root_ / "cwd" / "PALETTE.DAT", "here");
+  EXPECT_EQ(ReadFd(dos::open_data_file("PALETTE.DAT")), "here");
+}
+
+TEST_F(Files, MissingFilesAndDirectoriesAreNotOpened) {
+  EXPECT_EQ(dos::open_data_file("FONTLOW.DAT"), -1);
+  EXPECT_EQ(errno, ENOENT);
+  fs::create_directories(root_ / "cwd" / "ZENTAR.3D");
+  EXPECT_EQ(dos::open_data_file("ZENTAR.3D"), -1);
+  EXPECT_EQ(dos::open_data_file(""), -1);
+}
+
+TEST_F(Files, AReadOnlyFileOpensForReadingOnly) {
+  Write(root_ / "cwd" / "RO.DAT", "ro");
+  fs::permissions(root_ / "cwd" / "RO.DAT", fs::perms::owner_read);
+  int fd = dos::open_data_file("RO.DAT");
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(fcntl(fd, F_GETFL) & O_ACCMODE, O_RDONLY);
+  EXPECT_EQ(ReadFd(fd), "ro");
+}
+
+TEST_F(Files, TheDefaultDataDirectoryIsBesideTheProgram) {
+  dos::set_data_dir("");
+  fs::path exe = fs::read_symlink("/proc/self/exe");
+  std::string dir = dos::data_dir();
+  EXPECT_TRUE(dir == (exe.parent_path() / "data").string() ||
+              dir == (exe.parent_path() / ".." / "share" / "zentar").string())
+      << dir;
+}
+
+}  // namespace
