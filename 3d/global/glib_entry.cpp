@@ -1,5 +1,6 @@
 // GLIBLOW: the line editor. It appends and deletes at the end of the text
 // only, redraws the field after each change and copies the whole frame.
+#include <algorithm>
 #include <cstring>
 
 #include "3d/global/glib_low.h"
@@ -21,14 +22,16 @@ int16_t ReadKey() {
   return static_cast<int16_t>(key);
 }
 
-// Clears the field box behind a text of the given width. The box is cut at
-// the frame's right edge so that it cannot run onto the next row.
+// Clears the field box behind a text of the given width. The box is cut to
+// the frame, so that a field near an edge cannot run onto the next row.
 void ClearField(int16_t AX, int16_t AY, int16_t width, int16_t ABKColor) {
-  int right = AX + width + kBoxMargin;
-  if (right > kFrameWidth - 1) right = kFrameWidth - 1;
-  if (right < AX) return;
-  GFillBox(AX, AY, static_cast<int16_t>(right), static_cast<int16_t>(AY + kFieldRows - 1),
-           ABKColor);
+  int left = std::max<int>(AX, 0);
+  int right = std::min(AX + width + kBoxMargin, kFrameWidth - 1);
+  int top = std::max<int>(AY, 0);
+  int bottom = std::min(AY + kFieldRows - 1, kFrameHeight - 1);
+  if (left > right || top > bottom) return;
+  GFillBox(static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+           static_cast<int16_t>(bottom), ABKColor);
 }
 
 void DrawCursor(int16_t AX, int16_t AY, int16_t width, int16_t colour) {

@@ -90,9 +90,9 @@ class EditorTest : public RasterTest {
   }
 
   int16_t Edit(char* text, int16_t length, int16_t type, std::vector<Key> keys,
-               int16_t background = 0) {
+               int16_t background = 0, int16_t x = kX) {
     keys_.keys = std::move(keys);
-    int16_t result = GetEntry(kX, kY, text, length, kSection, background, type);
+    int16_t result = GetEntry(x, kY, text, length, kSection, background, type);
     EXPECT_EQ(keys_.next, keys_.keys.size()) << "keys left unread";
     EXPECT_EQ(dos::key_queue_length(), 0u) << "codes left in the queue";
     return result;
@@ -239,6 +239,17 @@ TEST_F(EditorTest, ATextLongerThanItsLengthRefusesUntilShortened) {
   EXPECT_STREQ(text, "abx");
   // Shown whole at the start, the cursor behind all six characters.
   EXPECT_EQ(RowsOf(keys_.screens[0], kX + 24 + 1, kCursor), CursorRows());
+}
+
+TEST_F(EditorTest, AFieldAtTheRightEdgeStaysOnItsRows) {
+  GFillBox(0, 0, 319, 199, 9);
+  char text[8] = "abc";
+  Edit(text, 5, 1, {Code(kKeyBackspace), Code(kKeyEnter)}, 0, 310);
+  // The box reached column 325: nothing of it wrapped onto the next rows.
+  for (int y = kY; y <= kY + 8; ++y) {
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(At(x, y), 9) << x << "," << y;
+  }
+  for (int y = kY; y < kY + 8; ++y) EXPECT_EQ(At(319, y), 0) << y;
 }
 
 }  // namespace
