@@ -1,0 +1,173 @@
+// What the PC's monitor shows, as pixels: the text screen through the console
+// font in the 16 colours of a colour adapter, mode 13h through the DAC; where
+// the picture sits in the window; the pointer's units; the text screen for a
+// terminal; screenshot names.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "dos/sdl/window_parts.h"
+
+namespace dos {
+namespace {
+
+// The colour adapter's 16 text colours.
+constexpr uint32_t kTextColours[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+// The adapter's cursor: scan lines 13 and 14 of the 16-line cell.
+constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
+constexpr uint8_t kBlinkBit = 0x80;
+// Driver units of the mouse across and down.
+constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+// The adapter's colour order and the terminal's (SGR) order.
+constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kMaxScreenshots = 9999;
+
+bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
+
+void PutUtf8(std::FILE* out, uint32_t c) {
+  if (c < 0x80) {
+    std::fputc(static_cast<int>(c), out);
+  } else if (c < 0x800) {
+    std::fputc(0xC0 | (c >> 6), out);
+    std::fputc(0x80 | (c & 0x3F), out);
+  } else {
+    std::fputc(0xE0 | (c >> 12), out);
+    std::fputc(0x80 | ((c >> 6) & 0x3F), out);
+    std::fputc(0x80 | (c & 0x3F), out);
+  }
+}
+
+}  // namespace
+
+const char* const kPointerShape[kPointerHeight] = {
+    "#.........", "##........", "#o#.......", "#oo#......", "#ooo#.....", "#oooo#....",
+    "#ooooo#...", "#oooooo#..", "#ooooooo#.", "#oooooo###", "#oo#oo#...", "#o#.#oo#..",
+    "##..#oo#..", "#....#oo#.", ".....#oo#.", "......##..",
+};
+
+uint32_t text_colour(int index) { return kTextColours[index & 15]; }
+
+void draw_text_screen(const Cell* cells, const ConsoleFont& font, const TextLook& look,
+                      uint32_t* pixels) {
+  for (int row = 0; row < kConsoleRows; ++row) {
+    for (int column = 0; column < kConsoleColumns; ++column) {
+      const Cell& cell = cells[row * kConsoleColumns + column];
+      const uint32_t background = kTextColours[(cell.attribute >> 4) & 7];
+      const bool hidden = (cell.attribute & kBlinkBit) != 0 && !look.blink_on;
+      const uint32_t foreground = hidden ? background : kTextColours[cell.attribute & 15];
+      const bool cursor_here = look.cursor_on && look.cursor_row == row + 1 &&
+                               look.cursor_column == column + 1;
+      for (int line = 0; line < kCellHeight; ++line) {
+        // The cursor's lines are solid in the cell's own foreground.
+        const bool cursor_line =
+            cursor_here && line >= kCursorFirstLine && line <= kCursorLastLine;
+        const uint16_t bits = cursor_line ? 0x1FF : font.rows[cell.character][line];
+        const uint32_t ink = cursor_line ? kTextColours[cell.attribute & 15] : foreground;
+        uint32_t* out = pixels + (row * kCellHeight + line) * kTextWidth + column * kCellWidth;
+        for (int x = 0; x < kCellWidth; ++x)
+          out[x] = (bits & (1u << (8 - x))) ? ink : background;
+      }
+    }
+  }
+}
+
+void draw_graphics_screen(const uint8_t* memory, const DacEntry* dac, uint32_t* pixels) {
+  uint32_t colours[256];
+  for (int i = 0; i < 256; ++i)
+    colours[i] = 0xFF000000u | (dac_to_8bit(dac[i].red & 63) << 16) |
+                 (dac_to_8bit(dac[i].green & 63) << 8) | dac_to_8bit(dac[i].blue & 63);
+  for (int i = 0; i < kVgaBytes; ++i) pixels[i] = colours[memory[i]];
+}
+
+PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
+                         bool integer_scaling) {
+  output_w = std::max(output_w, 1);
+  output_h = std::max(output_h, 1);
+  if (integer_scaling) {
+    // The widest whole multiple across that fits, with the whole multiple
+    // down nearest to 4:3 that fits (the nearer of the two neighbours first).
+    for (int fx = output_w / source_w; fx >= 1; --fx) {
+      const double ideal = source_w * fx * 0.75 / source_h;
+      const int below = static_cast<int>(ideal), above = below + 1;
+      const bool above_nearer = above - ideal < ideal - below;
+      for (int fy : {above_nearer ? above : below, above_nearer ? below : above}) {
+        const int w = source_w * fx, h = source_h * fy;
+        if (fy >= 1 && h <= output_h)
+          return {(output_w - w) / 2, (output_h - h) / 2, w, h, fx, fy};
+      }
+    }
+  }
+  int w = output_w, h = output_w * 3 / 4;
+  if (h > output_h) {
+    h = output_h;
+    w = output_h * 4 / 3;
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  return {(output_w - w) / 2, (output_h - h) / 2, w, h, std::max(1, w / source_w),
+          std::max(1, h / source_h)};
+}
+
+void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y) {
+  const long dx = std::clamp<long>(px - area.x, 0, area.w - 1);
+  const long dy = std::clamp<long>(py - area.y, 0, area.h - 1);
+  *x = static_cast<int>(dx * kUnitsAcross / area.w);
+  *y = static_cast<int>(dy * kUnitsDown / area.h);
+}
+
+void write_text_screen(std::FILE* out, const Cell* cells, bool ansi) {
+  // A row is blank when it shows nothing: blanks only (on a terminal, on black).
+  auto blank = [ansi](const Cell& c) {
+    return BlankCharacter(c.character) && (!ansi || (c.attribute & 0x70) == 0);
+  };
+  int rows = kConsoleRows;
+  while (rows > 0) {
+    const Cell* row = cells + (rows - 1) * kConsoleColumns;
+    if (!std::all_of(row, row + kConsoleColumns, blank)) break;
+    --rows;
+  }
+  for (int r = 0; r < rows; ++r) {
+    const Cell* row = cells + r * kConsoleColumns;
+    // Trailing blanks go; on a terminal only those on black, which show nothing.
+    int end = kConsoleColumns;
+    while (end > 0 && blank(row[end - 1])) --end;
+    int current = -1;
+    for (int c = 0; c < end; ++c) {
+      const uint8_t attribute = row[c].attribute;
+      if (ansi && attribute != current) {
+        const int fg = attribute & 7, bg = (attribute >> 4) & 7;
+        std::fprintf(out, "\x1b[0;%d;%d%sm", (attribute & 8 ? 90 : 30) + kSgrColour[fg],
+                     40 + kSgrColour[bg], attribute & kBlinkBit ? ";5" : "");
+        current = attribute;
+      }
+      const uint8_t ch = row[c].character;
+      PutUtf8(out, BlankCharacter(ch) ? ' ' : cp437_to_unicode(ch));
+    }
+    if (ansi && current >= 0) std::fputs("\x1b[0m", out);
+    std::fputc('\n', out);
+  }
+  std::fflush(out);
+}
+
+std::string reserve_screenshot_path(const std::string& dir) {
+  for (int n = 1; n <= kMaxScreenshots; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zentar-%04d.png", n);
+    const std::string path = dir.empty() ? name : dir + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+}  // namespace dos

@@ -1,0 +1,555 @@
+// The window front end: one SDL2 window that is the PC's monitor and keyboard.
+//
+// The picture goes through two steps each time it is shown: the PC's screen
+// (720 x 400 text or 320 x 200 graphics) is streamed into its own texture,
+// scaled by whole multiples without filtering into a render target, and that
+// target is scaled smoothly into the letter-boxed 4:3 area. Pixels stay sharp
+// at any size and the picture keeps the monitor's shape.
+//
+// Time is real. Shown frames are presented on the ticks of a refresh clock
+// (70 Hz unless told otherwise); while the program waits, the window looks
+// for host events and redraws on those ticks when what it shows has changed.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "dos/keyboard.h"
+#include "dos/mouse_driver.h"
+#include "dos/png_image.h"
+#include "dos/sdl/window_parts.h"
+#include "dos/sdl/window_script.h"
+#include "dos/window.h"
+
+namespace dos {
+namespace {
+
+constexpr const char* kTitle = "ZENTAR-NET Application";
+// The window's size at --scale 1; the default start size is twice that.
+constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
+// The refresh clock used for waits and blinking when frames are unpaced.
+constexpr double kAdapterRefreshHz = 70;
+// The cursor changes phase every 16 refreshes, blinking text every 32.
+constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
+// A poll that finds nothing to do twice in a row gives the host this long.
+constexpr int kIdlePollMs = 1;
+// Mouse buttons of the driver.
+constexpr int kLeftButton = 0, kRightButton = 1;
+
+// A texture and its size.
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+};
+
+// What was last presented, to redraw only when something changed.
+struct ShownState {
+  int mode = -1;
+  Cell cells[kConsoleRows * kConsoleColumns];
+  TextLook look;
+  DacEntry dac[256];
+  bool pointer = false;
+  int pointer_x = -1, pointer_y = -1;
+};
+
+// Everything the open window holds.
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  Texture text_screen, graphics_screen;  // streaming, one per source size
+  Texture text_target, graphics_target;  // the whole-multiple upscale of each
+  int max_texture_w = 0, max_texture_h = 0;
+  ConsoleFont font;
+  std::vector<uint32_t> pixels;  // the source picture being streamed
+  bool integer_scaling = false;
+  bool paced = true;
+  double tick_ms = 1000 / kAdapterRefreshHz;
+  std::chrono::steady_clock::time_point start;
+  uint64_t refreshed_tick = 0;    // the refresh tick of the last look at the screen
+  bool dirty = true;              // the host asks for a redraw
+  bool frame_since_poll = false;  // a frame was shown since the last poll
+  bool drop_text = false;         // the text of a key press the table already gave
+  bool host_cursor_hidden = false;
+  ShownState shown;
+  WindowScript script;
+};
+
+// The one window of the run.
+Window* g_window = nullptr;
+// Set by SIGINT; acted on in the next poll, wait, delay or frame.
+volatile std::sig_atomic_t g_interrupted = 0;
+// SIGINT's handler before the window's own.
+struct sigaction g_previous_sigint;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+double NowMs(const Window& w) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start)
+      .count();
+}
+
+uint64_t TickAt(const Window& w, double ms) { return static_cast<uint64_t>(ms / w.tick_ms); }
+
+bool GraphicsMode() { return video_mode() == kModeGraphics; }
+
+TextLook CurrentLook(const Window& w) {
+  const uint64_t tick = TickAt(w, NowMs(w));
+  return {cursor_column(), cursor_row(), (tick / kCursorBlinkTicks) % 2 == 0,
+          (tick / kTextBlinkTicks) % 2 == 0};
+}
+
+void ShowHostCursor(Window& w, bool show) {
+  if (w.host_cursor_hidden == !show) return;
+  SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+  w.host_cursor_hidden = !show;
+}
+
+void DestroyTexture(Texture* t) {
+  if (t->texture != nullptr) SDL_DestroyTexture(t->texture);
+  *t = Texture{};
+}
+
+bool CreateTexture(Window& w, Texture* t, int access, int width, int height,
+                   SDL_ScaleMode mode) {
+  t->texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
+  if (t->texture == nullptr) return false;
+  SDL_SetTextureScaleMode(t->texture, mode);
+  t->w = width;
+  t->h = height;
+  return true;
+}
+
+// The upscale target of this size, made again only when the size changes;
+// null when the renderer cannot draw into textures.
+SDL_Texture* Target(Window& w, Texture* t, int width, int height) {
+  if (t->texture != nullptr && t->w == width && t->h == height) return t->texture;
+  DestroyTexture(t);
+  if (!CreateTexture(w, t, SDL_TEXTUREACCESS_TARGET, width, height, SDL_ScaleModeLinear))
+    return nullptr;
+  return t->texture;
+}
+
+PictureArea AreaNow(Window& w, int* output_w = nullptr, int* output_h = nullptr) {
+  int ow = 1, oh = 1;
+  SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
+  if (output_w != nullptr) *output_w = ow;
+  if (output_h != nullptr) *output_h = oh;
+  return GraphicsMode() ? picture_area(ow, oh, kVgaWidth, kVgaHeight, w.integer_scaling)
+                        : picture_area(ow, oh, kTextWidth, kTextHeight, w.integer_scaling);
+}
+
+// The driver's pointer over the picture, in mode-13h pixels.
+void DrawPointer(Window& w, const PictureArea& area) {
+  SDL_Rect outline[kPointerWidth * kPointerHeight], fill[kPointerWidth * kPointerHeight];
+  int outlines = 0, fills = 0;
+  const int px = area.x + mouse_x() * area.w / 640, py = area.y + mouse_y() * area.h / 200;
+  for (int r = 0; r < kPointerHeight; ++r) {
+    for (int c = 0; c < kPointerWidth; ++c) {
+      const char dot = kPointerShape[r][c];
+      if (dot == '.') continue;
+      const int x0 = px + c * area.w / kVgaWidth, x1 = px + (c + 1) * area.w / kVgaWidth;
+      const int y0 = py + r * area.h / kVgaHeight, y1 = py + (r + 1) * area.h / kVgaHeight;
+      const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+      if (dot == '#') outline[outlines++] = rect;
+      else fill[fills++] = rect;
+    }
+  }
+  const SDL_Rect clip{area.x, area.y, area.w, area.h};
+  SDL_RenderSetClipRect(w.renderer, &clip);
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderFillRects(w.renderer, outline, outlines);
+  SDL_SetRenderDrawColor(w.renderer, 255, 255, 255, 255);
+  SDL_RenderFillRects(w.renderer, fill, fills);
+  SDL_RenderSetClipRect(w.renderer, nullptr);
+}
+
+// Draws what the monitor shows now into the renderer, without presenting.
+void Compose(Window& w) {
+  const bool graphics = GraphicsMode();
+  ShownState& s = w.shown;
+  s.mode = video_mode();
+  s.pointer = mouse_pointer_shown();
+  s.pointer_x = mouse_x();
+  s.pointer_y = mouse_y();
+  Texture* source;
+  Texture* target;
+  if (graphics) {
+    std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+    draw_graphics_screen(video_memory(), s.dac, w.pixels.data());
+    source = &w.graphics_screen;
+    target = &w.graphics_target;
+  } else {
+    std::memcpy(s.cells, console_cells(), sizeof s.cells);
+    s.look = CurrentLook(w);
+    draw_text_screen(s.cells, w.font, s.look, w.pixels.data());
+    source = &w.text_screen;
+    target = &w.text_target;
+  }
+  SDL_UpdateTexture(source->texture, nullptr, w.pixels.data(), source->w * 4);
+
+  const PictureArea area = AreaNow(w);
+  const int scale_x = std::max(1, std::min(area.scale_x, w.max_texture_w / source->w));
+  const int scale_y = std::max(1, std::min(area.scale_y, w.max_texture_h / source->h));
+  SDL_Texture* upscaled = Target(w, target, source->w * scale_x, source->h * scale_y);
+  if (upscaled != nullptr) {
+    SDL_SetRenderTarget(w.renderer, upscaled);
+    SDL_RenderCopy(w.renderer, source->texture, nullptr, nullptr);
+    SDL_SetRenderTarget(w.renderer, nullptr);
+  }
+  SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(w.renderer);
+  const SDL_Rect rect{area.x, area.y, area.w, area.h};
+  SDL_RenderCopy(w.renderer, upscaled != nullptr ? upscaled : source->texture, nullptr, &rect);
+  if (s.pointer) DrawPointer(w, area);
+  ShowHostCursor(w, !s.pointer);
+}
+
+void Present(Window& w) {
+  Compose(w);
+  SDL_RenderPresent(w.renderer);
+  w.dirty = false;
+}
+
+// Whether the screen differs from what was last presented.
+bool Changed(Window& w) {
+  const ShownState& s = w.shown;
+  if (w.dirty || s.mode != video_mode() || s.pointer != mouse_pointer_shown()) return true;
+  if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
+  if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
+  const TextLook look = CurrentLook(w);
+  return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||
+         look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
+         std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
+}
+
+// On each new refresh tick, redraw when the screen changed.
+void RefreshOnTick(Window& w) {
+  const uint64_t tick = TickAt(w, NowMs(w));
+  if (tick == w.refreshed_tick) return;
+  w.refreshed_tick = tick;
+  if (Changed(w)) Present(w);
+}
+
+void SaveScreenshot(Window& w) {
+  const std::string path = reserve_screenshot_path("");
+  if (path.empty()) {
+    std::fprintf(stderr, "zentar: could not save the screen: no free zentar-NNNN.png here\n");
+    return;
+  }
+  bool saved;
+  if (GraphicsMode()) {
+    saved = write_indexed_png(path, video_memory(), kVgaWidth, kVgaHeight, dac_entries());
+  } else {
+    std::vector<uint32_t> argb(kTextWidth * kTextHeight);
+    draw_text_screen(console_cells(), w.font, CurrentLook(w), argb.data());
+    std::vector<uint8_t> rgb(argb.size() * 3);
+    for (size_t i = 0; i < argb.size(); ++i) {
+      rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
+      rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+      rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
+    }
+    saved = write_rgb_png(path, rgb.data(), kTextWidth, kTextHeight);
+  }
+  if (saved) {
+    std::fprintf(stderr, "zentar: saved the screen as %s\n", path.c_str());
+  } else {
+    ::unlink(path.c_str());
+    std::fprintf(stderr, "zentar: could not save the screen as %s\n", path.c_str());
+  }
+}
+
+void ToggleFullscreen(Window& w) {
+  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  w.dirty = true;
+}
+
+void PushBiosKey(const BiosKey& key) {
+  if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
+  else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
+}
+
+void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
+  const SDL_Scancode scancode = e.keysym.scancode;
+  const uint16_t mod = e.keysym.mod;
+  const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (mod & KMOD_ALT) != 0) {
+    if (e.repeat == 0) ToggleFullscreen(w);
+    w.drop_text = true;
+    return;
+  }
+  if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+    if (e.repeat == 0) SaveScreenshot(w);
+    return;
+  }
+  const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
+  PushBiosKey(key);
+  // Alt+letter may also type its letter; Ctrl and Alt keys are the table's alone.
+  w.drop_text = key.kind != BiosKeyKind::kNone && (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+}
+
+void TextTyped(Window& w, const char* text) {
+  if (w.drop_text) {
+    w.drop_text = false;
+    return;
+  }
+  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+  const int n = codes_for_text(text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+  for (int i = 0; i < n; ++i) push_key(codes[i]);
+}
+
+// The host pointer at window point (x, y) in the driver's units.
+void PointerAt(Window& w, int x, int y) {
+  int ow = 1, oh = 1, ww = 1, wh = 1;
+  const PictureArea area = AreaNow(w, &ow, &oh);
+  SDL_GetWindowSize(w.window, &ww, &wh);
+  int ux = 0, uy = 0;
+  driver_units_at(area, static_cast<int>(static_cast<long>(x) * ow / std::max(ww, 1)),
+                  static_cast<int>(static_cast<long>(y) * oh / std::max(wh, 1)), &ux, &uy);
+  mouse_move_to(ux, uy);
+}
+
+void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
+  const int button = e.button == SDL_BUTTON_LEFT ? kLeftButton
+                     : e.button == SDL_BUTTON_RIGHT ? kRightButton : -1;
+  if (button < 0) return;
+  PointerAt(w, e.x, e.y);
+  mouse_button_event(button, pressed);
+}
+
+[[noreturn]] void EndWithoutSaving(const char* why, int status) {
+  std::fprintf(stderr, "zentar: %s; nothing was saved\n", why);
+  exit_program(status);
+}
+
+void HandleEvent(Window& w, const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      EndWithoutSaving("the window was closed", kExitNormal);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+        EndWithoutSaving("the window was closed", kExitNormal);
+      w.dirty = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      w.dirty = true;
+      break;
+    case SDL_KEYDOWN:
+      KeyPressed(w, e.key);
+      break;
+    case SDL_TEXTINPUT:
+      TextTyped(w, e.text.text);
+      break;
+    case SDL_MOUSEMOTION:
+      PointerAt(w, e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      MouseButton(w, e.button, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+void HandleEvents(Window& w) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) HandleEvent(w, e);
+  feed_script(&w.script, static_cast<uint64_t>(NowMs(w)));
+  if (g_interrupted) {
+    g_interrupted = 0;
+    EndWithoutSaving("interrupted", kExitInterrupted);
+  }
+}
+
+// Handles events and redraws on refresh ticks until deadline_ms (or, with
+// until_key, until a key is waiting).
+void WaitUntil(Window& w, double deadline_ms, bool until_key) {
+  for (;;) {
+    HandleEvents(w);
+    if (until_key && key_waiting()) return;
+    double now = NowMs(w);
+    if (now >= deadline_ms) return;
+    RefreshOnTick(w);
+    now = NowMs(w);
+    double next = std::min(deadline_ms, (TickAt(w, now) + 1) * w.tick_ms);
+    const uint64_t script_due = next_script_time(w.script);
+    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
+    const int sleep_ms = static_cast<int>(std::ceil(next - now));
+    if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
+  }
+}
+
+void RestoreHost(Window& w) {
+  ShowHostCursor(w, true);
+  sigaction(SIGINT, &g_previous_sigint, nullptr);
+}
+
+void Close(Window* w) {
+  RestoreHost(*w);
+  DestroyTexture(&w->text_target);
+  DestroyTexture(&w->graphics_target);
+  DestroyTexture(&w->text_screen);
+  DestroyTexture(&w->graphics_screen);
+  if (w->renderer != nullptr) SDL_DestroyRenderer(w->renderer);
+  if (w->window != nullptr) SDL_DestroyWindow(w->window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (g_window == w) g_window = nullptr;
+  delete w;
+}
+
+// The window's answers to the machine.
+class WindowFrontEnd : public FrontEnd {
+ public:
+  explicit WindowFrontEnd(Window* w) : w_(w) {}
+  ~WindowFrontEnd() override {
+    if (w_ != nullptr) Close(w_);
+  }
+
+  void wait_for_key() override {
+    while (!key_waiting()) WaitUntil(*w_, HUGE_VAL, true);
+  }
+
+  void poll() override {
+    HandleEvents(*w_);
+    RefreshOnTick(*w_);
+    if (!w_->frame_since_poll && !key_waiting()) SDL_WaitEventTimeout(nullptr, kIdlePollMs);
+    w_->frame_since_poll = false;
+  }
+
+  void delay(unsigned milliseconds) override {
+    if (milliseconds == 0) {
+      HandleEvents(*w_);
+      return;
+    }
+    WaitUntil(*w_, NowMs(*w_) + milliseconds, false);
+  }
+
+  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs(*w_)); }
+
+  void frame_shown() override {
+    Window& w = *w_;
+    HandleEvents(w);
+    if (w.paced) {
+      const double now = NowMs(w);
+      WaitUntil(w, (TickAt(w, now) + 1) * w.tick_ms, false);
+      w.refreshed_tick = TickAt(w, NowMs(w));
+    }
+    Present(w);
+    w.frame_since_poll = true;
+  }
+
+  void mode_changed() override {
+    Present(*w_);
+    w_->refreshed_tick = TickAt(*w_, NowMs(*w_));
+  }
+
+  void finish(int) override {
+    if (w_ == nullptr) return;
+    RestoreHost(*w_);
+    if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    Close(w_);
+    w_ = nullptr;
+  }
+
+ private:
+  Window* w_;  // the open window; null once finished
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
+  if (g_window != nullptr) {
+    std::fprintf(stderr, "zentar: a window is open already\n");
+    return nullptr;
+  }
+  auto* w = new Window;
+  const std::string font_path = options.font_path.empty() ? kDefaultFontPath : options.font_path;
+  std::string error;
+  if (!load_console_font(font_path, &w->font, &error)) {
+    std::fprintf(stderr, "zentar: cannot read the console font %s: %s (choose one with --font)\n",
+                 font_path.c_str(), error.c_str());
+    delete w;
+    return nullptr;
+  }
+  if (!parse_window_script(options.keys, &w->script, &error)) {
+    std::fprintf(stderr, "zentar: %s\n", error.c_str());
+    delete w;
+    return nullptr;
+  }
+
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "zentar: no display for the window (%s); run with --headless\n",
+                 SDL_GetError());
+    delete w;
+    return nullptr;
+  }
+  const int scale = options.scale > 0 ? options.scale : kDefaultScale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kBaseWidth * scale, kBaseHeight * scale, flags);
+  if (w->window != nullptr) {
+    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (w->renderer == nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+  }
+  g_window = w;
+  if (w->renderer == nullptr ||
+      !CreateTexture(*w, &w->text_screen, SDL_TEXTUREACCESS_STREAMING, kTextWidth, kTextHeight,
+                     SDL_ScaleModeNearest) ||
+      !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
+                     kVgaHeight, SDL_ScaleModeNearest)) {
+    std::fprintf(stderr, "zentar: no display for the window (%s); run with --headless\n",
+                 SDL_GetError());
+    Close(w);
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window, kBaseWidth, kBaseHeight);
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(w->renderer, &info);
+  w->max_texture_w = info.max_texture_width > 0 ? info.max_texture_width : 16384;
+  w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
+  w->pixels.resize(kTextWidth * kTextHeight);
+  w->integer_scaling = options.integer_scaling;
+  w->paced = options.refresh_hz > 0;
+  w->tick_ms = 1000 / (w->paced ? options.refresh_hz : kAdapterRefreshHz);
+  w->start = std::chrono::steady_clock::now();
+  SDL_StartTextInput();
+
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, &g_previous_sigint);
+  g_interrupted = 0;
+
+  Present(*w);
+  return std::make_unique<WindowFrontEnd>(w);
+}
+
+SDL_Renderer* window_renderer() { return g_window != nullptr ? g_window->renderer : nullptr; }
+SDL_Window* window_handle() { return g_window != nullptr ? g_window->window : nullptr; }
+
+bool window_read_output(std::vector<uint32_t>* pixels, int* width, int* height) {
+  if (g_window == nullptr) return false;
+  Compose(*g_window);
+  SDL_GetRendererOutputSize(g_window->renderer, width, height);
+  pixels->assign(static_cast<size_t>(*width) * *height, 0);
+  const int ok = SDL_RenderReadPixels(g_window->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                      pixels->data(), *width * 4);
+  SDL_RenderPresent(g_window->renderer);
+  return ok == 0;
+}
+
+void window_handle_events() {
+  if (g_window != nullptr) HandleEvents(*g_window);
+}
+
+}  // namespace dos
