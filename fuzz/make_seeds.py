@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Usage: fuzz/make_seeds.py BUILD_DIR   (BUILD_DIR/data holds the shipped files)
+
+The seeds are the shipped data files plus small hand-made files that reach
+the edges of each format: short, empty, oversized, extreme values.
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def shipped(build, name):
+    with open(os.path.join(build, "data", name), "rb") as f:
+        return f.read()
+
+
+def letter(size, dots):
+    return bytes([size]) + bytes(dots)
+
+
+def font_seeds(build):
+    font = shipped(build, "FONTLOW.DAT")
+    write("font", "shipped.dat", font)
+    write("font", "empty.dat", b"")
+    write("font", "cut_record.dat", font[: 65 * 10 + 17])
+    wide = b"".join(letter(255, [255] * 64) for _ in range(100))
+    write("font", "wide_bright.dat", wide)
+    ramp = b"".join(letter(k % 10, [(k + i) % 17 for i in range(64)]) for k in range(100))
+    write("font", "ramp.dat", ramp + b"\xff" * 700)  # longer than the table
+
+
+def palette_file(rgb, num, sections, sizes):
+    data = bytes(rgb)
+    data += struct.pack("<h", num)
+    data += struct.pack("<32h", *sections)
+    data += struct.pack("<32h", *sizes)
+    return data
+
+
+def palette_seeds(build):
+    write("palette", "shipped.dat", shipped(build, "PALETTE.DAT"))
+    write("palette", "colours_only.dat", bytes(range(256)) * 3)
+    write("palette", "empty.dat", b"")
+    extreme = palette_file([63] * 768, -1, [-32768, 32767] * 16, [32767, -32768] * 16)
+    write("palette", "extreme.dat", extreme)
+    wrap = palette_file([255] * 768, 32, [250 - s for s in range(32)], [s for s in range(32)])
+    write("palette", "wrapping.dat", wrap + b"tail")
+
+
+def object_file(vertices, planes, counts=None):
+    nv, np_ = counts if counts else (len(vertices), len(planes))
+    data = bytes(104) + struct.pack("<hh", nv, np_)
+    for v in vertices:
+        data += struct.pack("<3d", *v)
+    for flag, a, b, c, d, colour in planes:
+        data += struct.pack("<B4HB", flag, a, b, c, d, colour)
+    return data
+
+
+def object_seeds(build):
+    write("object", "shipped.3d", shipped(build, "ZENTAR.3D"))
+    tetra = [(0, 0, 0.1), (0.5, 0, 0.1), (0, 0.5, 0.1), (0.1, 0.1, 0.6)]
+    faces = [(0, 0, 1, 2, 3, 2), (1, 0, 1, 3, 2, 3), (0, 1, 2, 3, 0, 4), (0, 0, 2, 3, 1, 0)]
+    write("object", "tetrahedron.3d", object_file(tetra, faces))
+    write("object", "empty_object.3d", object_file([], []))
+    write("object", "negative_counts.3d", object_file([], [], counts=(-5, -32768)))
+    write("object", "short.3d", object_file(tetra, faces)[:150])
+    write("object", "header_only.3d", bytes(104))
+    flat = [(0, 0, 0), (1, 0, 0), (0, 1, 0)]
+    write("object", "on_the_ground.3d", object_file(flat, [(0, 0, 1, 2, 0, 1)]))
+    tall = [(-1, -1, 5), (1, -1, 5), (0, 1, 20), (0, 0, -3)]
+    write("object", "above_the_light.3d",
+          object_file(tall, [(0, 0, 1, 2, 3, 1), (0, 1, 2, 3, 0, 2)]))
+    far = [(1e300, 0, 0), (-1e300, 1e300, 0), (0, 0, 1e-300)]
+    write("object", "huge_coordinates.3d", object_file(far, [(0, 0, 1, 2, 2, 1)]))
+    same = [(0.2, 0.2, 0.2)] * 3
+    write("object", "degenerate.3d", object_file(same, [(0, 0, 1, 2, 0, 1)] * 3))
+
+
+def key_seeds():
+    write("keys", "form.txt", b"x{wait 300}abc{Enter}{Down}{Up}{Esc}")
+    write("keys", "named.txt",
+          b"{Enter}{Esc}{Bksp}{Tab}{Up}{Down}{Left}{Right}{Home}{End}{PgUp}{PgDn}"
+          b"{Ins}{Del}{F1}{F10}{F11}{F12}{Ctrl+A}{Alt+z}{Ctrl+Bksp}{{")
+    write("keys", "numbers.txt", b"{Key 1}{Key 255}{Ext 0}{Ext 255}{wait 1000000000}{wait 0}")
+    write("keys", "mouse.txt", b"{Move 0 0}{Move -32768 32767}{Press L}{Release R}{press r}")
+    write("keys", "wrapped.txt", b"line one\r\nline two\n{ENTER}{esc}")
+    write("keys", "bad.txt", b"abc{Foo}def")
+    write("keys", "unclosed.txt", b"{wait 10{Enter}")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    build = sys.argv[1]
+    font_seeds(build)
+    palette_seeds(build)
+    object_seeds(build)
+    key_seeds()
+
+
+if __name__ == "__main__":
+    main()
