@@ -4,6 +4,11 @@
 // block is SSSS:0004. Allocation is first fit; a freed block merges with free
 // neighbours.
 //
+// On the host the arena starts 12 bytes into a 16-byte aligned allocation, so
+// that a block's bytes (4 past a paragraph) are 16-byte aligned there, as any
+// host allocation is: records of pointers or doubles kept in far blocks are
+// aligned. The segment:offset addresses are not affected.
+//
 // The bookkeeping lives beside the arena, not in the headers, so the program
 // cannot corrupt it. Under AddressSanitizer the free space, the headers and
 // the tail of each block's last paragraph are poisoned, so a write past a far
@@ -36,6 +41,7 @@ namespace {
 
 constexpr unsigned long kParagraph = 16;
 constexpr unsigned long kHeaderBytes = 4;
+constexpr unsigned long kHostShift = kParagraph - kHeaderBytes;  // block bytes 16-byte aligned
 
 // A run of paragraphs of the arena, used or free. The runs cover the arena
 // in address order.
@@ -46,7 +52,10 @@ struct Run {
   bool used;
 };
 
-// The arena (host memory), its size in paragraphs, and its runs.
+// The host allocation, the arena (paragraph 0) inside it, its size in
+// paragraphs, and its runs.
+uint8_t* g_host = nullptr;
+unsigned long g_host_bytes = 0;
 uint8_t* g_arena = nullptr;
 unsigned long g_paragraphs = 0;
 std::vector<Run> g_runs;
@@ -63,21 +72,22 @@ void EnsureConfigured() {
 }  // namespace
 
 void far_heap_configure(unsigned long size_bytes) {
-  if (g_arena != nullptr) {
-    FAR_UNPOISON(g_arena, g_paragraphs * kParagraph);
-    std::free(g_arena);
+  if (g_host != nullptr) {
+    FAR_UNPOISON(g_host, g_host_bytes);
+    std::free(g_host);
+    g_host = nullptr;
     g_arena = nullptr;
   }
   if (size_bytes > kMaxHeapBytes) size_bytes = kMaxHeapBytes;
   g_paragraphs = size_bytes / kParagraph;
   // One paragraph at least, so the arena always exists.
   unsigned long bytes = (g_paragraphs == 0 ? 1 : g_paragraphs) * kParagraph;
-  g_arena = static_cast<uint8_t*>(std::aligned_alloc(kParagraph, bytes));
-  if (g_arena == nullptr) {
-    std::abort();
-  }
-  std::memset(g_arena, 0, bytes);
-  FAR_POISON(g_arena, bytes);
+  g_host_bytes = bytes + kParagraph;
+  g_host = static_cast<uint8_t*>(std::aligned_alloc(kParagraph, g_host_bytes));
+  if (g_host == nullptr) std::abort();  // the host cannot hold a DOS-sized arena
+  g_arena = g_host + kHostShift;
+  std::memset(g_host, 0, g_host_bytes);
+  FAR_POISON(g_host, g_host_bytes);
   g_runs.clear();
   if (g_paragraphs != 0) g_runs.push_back(Run{0, g_paragraphs, 0, false});
   g_allocations = 0;

@@ -25,7 +25,10 @@ TEST_F(FarHeap, BlocksAreParagraphsWithAHeaderSoTheirAddressIsSSSS0004) {
   EXPECT_EQ(dos::far_offset(a), 4);
   EXPECT_EQ(dos::far_segment(b), dos::kArenaSegment + Paragraphs(100));
   EXPECT_EQ(dos::far_offset(b), 4);
-  // A block is ordinary host memory, zero the first time.
+  // A block is ordinary host memory, aligned as the host aligns allocations,
+  // and zero the first time.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % 16, 0u);
   const uint8_t* bytes = static_cast<const uint8_t*>(a);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(bytes[i], 0);
 }
