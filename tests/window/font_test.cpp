@@ -30,7 +30,7 @@ class FontFile : public ::testing::Test {
       gzclose(f);
     } else {
       std::FILE* f = std::fopen(path.c_str(), "wb");
-      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
       std::fclose(f);
     }
     return path;

@@ -27,10 +27,12 @@ namespace {
 class Window : public ::testing::Test {
  protected:
   // The offscreen driver's GL surface keeps its first size when the window
-  // is resized; the software renderer follows the window on every host.
+  // is resized; the software renderer on the driver's own framebuffer
+  // follows the window on every host (and loads no GL driver at all).
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
   }
 
