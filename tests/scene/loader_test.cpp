@@ -55,10 +55,10 @@ TEST_F(LoaderTest, RecordsAreStoredAsTheFileHoldsThem) {
   }
   TPlane p = PlaneAt(0);
   EXPECT_EQ(p.Flag, 0xA5);
-  EXPECT_EQ(p.Vs[0], 2);
-  EXPECT_EQ(p.Vs[1], 1);
-  EXPECT_EQ(p.Vs[2], 0);
-  EXPECT_EQ(p.Dir, 1);
+  EXPECT_EQ(+p.Vs[0], 2);
+  EXPECT_EQ(+p.Vs[1], 1);
+  EXPECT_EQ(+p.Vs[2], 0);
+  EXPECT_EQ(+p.Dir, 1);
   EXPECT_EQ(p.Color, 31);
   EXPECT_TRUE(Reports().empty());
 }
@@ -199,7 +199,7 @@ TEST_P(DamagedFileTest, IsRefusedAndTheObjectStays) {
   EXPECT_EQ(GetNumVals(0), 3);
   EXPECT_EQ(GetNumVals(1), 1);
   EXPECT_EQ(VertexAt(0).Pos.X, 0.5);
-  EXPECT_EQ(PlaneAt(0).Vs[1], 1);
+  EXPECT_EQ(+PlaneAt(0).Vs[1], 1);
   EXPECT_TRUE(Reports().empty());
 }
 

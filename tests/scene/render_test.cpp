@@ -105,7 +105,7 @@ TEST_F(RenderTest, TheFarthestFaceComesFirst) {
   DispObject(0, 2);
   EXPECT_EQ(OrderRefs(), (std::vector<uint16_t>{1, 0}));
   std::vector<TOrder> list = OrderList();
-  EXPECT_DOUBLE_EQ(list[0].Dist, CalcDist(From, {0, 0, -1.0 / 3}));
+  EXPECT_DOUBLE_EQ(+list[0].Dist, CalcDist(From, {0, 0, -1.0 / 3}));
   EXPECT_LT(Pixel(Expect({-5, 0, 0})), 96);  // the near face covers the far one
 }
 
@@ -143,7 +143,7 @@ TEST_F(RenderTest, TheIntroLiftsForProjectionOnly) {
   EXPECT_EQ(Projected(0).X, Expect({0, -0.5, -0.2}).X);
   EXPECT_EQ(Projected(0).Y, Expect({0, -0.5, -0.2}).Y);
   // The sort measured the stored corners.
-  EXPECT_DOUBLE_EQ(OrderList()[0].Dist, CalcDist(From, {0, 1.0 / 3, -1.0 / 3}));
+  EXPECT_DOUBLE_EQ(+OrderList()[0].Dist, CalcDist(From, {0, 1.0 / 3, -1.0 / 3}));
 }
 
 TEST_F(RenderTest, TheIntroShadowFallsFromTheLight) {
@@ -249,8 +249,8 @@ TEST_F(RenderTest, TheOrderIsTheInsertionsOrder) {
   const std::vector<TOrder> list = OrderList();
   ASSERT_EQ(list.size(), inserted.size());
   for (size_t i = 0; i < list.size(); ++i) {
-    EXPECT_EQ(list[i].Ref, inserted[i].Ref) << i;
-    EXPECT_EQ(list[i].Dist, inserted[i].Dist) << i;
+    EXPECT_EQ(+list[i].Ref, +inserted[i].Ref) << i;
+    EXPECT_EQ(+list[i].Dist, +inserted[i].Dist) << i;
   }
 }
 
