@@ -371,3 +371,48 @@ TEST_F(Run, RecordingWritesEveryShownFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+struct QuietExit {
+  int status;
+};
+
+TEST(QuietFrontEnd, WithoutARunTimeIsCountedAndWaitingForAKeyEndsWithStatusThree) {
+  dos::set_exit_hook([](int status) { throw QuietExit{status}; });
+  uint64_t start = dos::machine_time_ms();
+  dos::delay(25);
+  EXPECT_EQ(dos::kbhit(), 0);
+  EXPECT_EQ(dos::machine_time_ms(), start + 26);
+  int status = -1;
+  try {
+    dos::getch();
+  } catch (const QuietExit& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, dos::kExitScriptEnded);
+  dos::set_exit_hook(nullptr);
+}
+
+TEST(CommandLine, TheWindowsOptionsAreKeptForIt) {
+  const char* args[] = {"zentar",      "--scale",   "3",           "--fullscreen", "--integer-scaling",
+                        "--font",      "x.psf",     "--refresh=60", "--keys",      "a",
+                        "--keys",      "{Enter}",   "--data-dir",  "/d"};
+  dos::Options options;
+  std::string error;
+  ASSERT_EQ(dos::parse_command_line(14, const_cast<char**>(args), &options, &error),
+            dos::CommandLine::kRun)
+      << error;
+  EXPECT_FALSE(options.headless);
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_TRUE(options.fullscreen);
+  EXPECT_TRUE(options.integer_scaling);
+  EXPECT_EQ(options.font_path, "x.psf");
+  EXPECT_EQ(options.refresh_hz, 60);
+  EXPECT_EQ(options.keys, "a{Enter}");
+  EXPECT_EQ(options.data_dir, "/d");
+  EXPECT_EQ(options.heap_kb, 560u);
+  EXPECT_EQ(options.machine, "auto");
+}
+
+}  // namespace
