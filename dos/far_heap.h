@@ -21,7 +21,8 @@ inline constexpr unsigned long kMaxHeapBytes = (0xA000ul - kArenaSegment) * 16;
 void* farmalloc(unsigned long size);
 // Returns a block from farmalloc; null is ignored.
 void farfree(void* block);
-// Bytes still free for allocation.
+// Bytes still free for allocation, as a DOS far heap counts them: the free
+// space above the highest block in use (holes below it do not count).
 unsigned long farcoreleft();
 
 // Segment and offset of a pointer into the arena, normalised to an offset

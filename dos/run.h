@@ -9,6 +9,9 @@
 // Exit status: 0 a normal end; 1 a fatal error or a refused machine; 2 a bad
 // command line or no display; 3 the headless key script ran out while the
 // program waited for a key.
+//
+// run() lives with the front ends (library zentar_window), since it chooses
+// one; exit_program and set_exit_hook are the machine's (zentar_dos).
 #pragma once
 #include <string>
 
@@ -43,11 +46,13 @@ CommandLine parse_command_line(int argc, char** argv, Options* options, std::str
 // The --help text: every option with a short line.
 const char* usage_text();
 
-// Parses argv, runs program() on the chosen front end and returns the exit
+// Parses argv, resets the machine to its power-on state with the run's
+// settings, runs program() on the chosen front end and returns the exit
 // status (also when the program ends through exit_program).
 int run(int argc, char** argv, void (*program)());
 
-// Ends the run with this status: the front end's finish, the dumps, the trace's
+// Ends the run with this status (also outside a run, as in unit tests of the
+// library): the front end's finish, the dumps, the trace's
 // "exit STATUS" line, then the process exits. Called by fatal errors, refusals,
 // the headless front end when the script runs out, and the window on close.
 [[noreturn]] void exit_program(int status);
