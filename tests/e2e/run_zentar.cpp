@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -97,18 +98,36 @@ ProgramRun RunZentar(const std::vector<std::string>& args, const fs::path& dir) 
   return run;
 }
 
+namespace {
+
+struct PngBytes {
+  const std::string* data;
+  size_t at;
+};
+
+void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* in = static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (in->at + length > in->data->size()) png_error(png, "truncated");
+  std::copy_n(in->data->data() + in->at, length, out);
+  in->at += length;
+}
+
+}  // namespace
+
 IndexedImage ReadIndexedPng(const fs::path& path) {
+  // The file is read whole first, so nothing but libpng's own state lives
+  // across its error jump.
+  const std::string bytes = ReadText(path);
   IndexedImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return image;
+  if (bytes.size() < 8) return image;
+  PngBytes in{&bytes, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return IndexedImage{};
   }
-  png_init_io(png, file);
+  png_set_read_fn(png, &in, &ReadPngBytes);
   png_read_info(png, info);
   if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
       png_get_bit_depth(png, info) == 8) {
@@ -122,6 +141,5 @@ IndexedImage ReadIndexedPng(const fs::path& path) {
     image.height = h;
   }
   png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
   return image;
 }
