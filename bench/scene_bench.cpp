@@ -86,8 +86,7 @@ void BM_DispObjectGrid(benchmark::State& state) {
   state.counters["faces"] = faces;
   SceneEnd();
 }
-// The largest object is what the emulated PC's far heap holds beside the
-// frame (about 15,000 faces in 579 KB).
-BENCHMARK(BM_DispObjectGrid)->Arg(1000)->Arg(5000)->Arg(15000)->Complexity(benchmark::oNLogN);
+// The largest object needs the arena beyond conventional memory (about 0.9 MB).
+BENCHMARK(BM_DispObjectGrid)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity(benchmark::oNLogN);
 
 }  // namespace

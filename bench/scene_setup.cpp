@@ -19,7 +19,7 @@ int16_t Print(const char* Str1, const char* Str2) {
 }  // namespace
 
 void SceneBegin() {
-  dos::far_heap_configure(dos::kMaxHeapBytes);
+  dos::far_heap_configure(dos::kMaxArenaBytes);
   dos::set_data_dir(ZENTAR_DATA_DIR);
   SetBufReport(Print);
   AllocGraphicsBuf();
@@ -28,7 +28,7 @@ void SceneBegin() {
     Sections[s] = static_cast<int16_t>(16 + 32 * (s % 7));
     SectionSizes[s] = 4;
   }
-  InitBufs(50, 8, 5000);
+  InitBufs(100, 8, 5000);  // room for 25,000 faces and their vertexes
   AllocBufType(0, sizeof(TVertex));
   AllocBufType(1, sizeof(TPlane));
   AllocBufType(2, sizeof(TVertexXY));

@@ -78,7 +78,7 @@ void far_heap_configure(unsigned long size_bytes) {
     g_host = nullptr;
     g_arena = nullptr;
   }
-  if (size_bytes > kMaxHeapBytes) size_bytes = kMaxHeapBytes;
+  if (size_bytes > kMaxArenaBytes) size_bytes = kMaxArenaBytes;
   g_paragraphs = size_bytes / kParagraph;
   // One paragraph at least, so the arena always exists.
   unsigned long bytes = (g_paragraphs == 0 ? 1 : g_paragraphs) * kParagraph;

@@ -15,6 +15,9 @@ inline constexpr unsigned long kDefaultHeapBytes = 560ul * 1024;
 // reach the video memory at A000h: the largest heap is kMaxHeapBytes.
 inline constexpr uint16_t kArenaSegment = 0x0F4A;
 inline constexpr unsigned long kMaxHeapBytes = (0xA000ul - kArenaSegment) * 16;
+// Programs that need more than conventional memory (benchmarks of large
+// objects) may configure the arena up to the end of the 1 MB address space.
+inline constexpr unsigned long kMaxArenaBytes = (0x10000ul - kArenaSegment) * 16;
 
 // A block of at least size bytes, or null. Its contents are whatever the
 // arena held (zero the first time); callers clear what they need cleared.
@@ -33,7 +36,7 @@ uint16_t far_offset(const void* p);
 void* far_pointer(uint16_t segment, uint16_t offset);
 
 // Settings. Configuring empties the arena; the size is rounded down to whole
-// paragraphs and limited to kMaxHeapBytes. Until configured the arena has the
+// paragraphs and limited to kMaxArenaBytes (the command line allows kMaxHeapBytes). Until configured the arena has the
 // default size.
 void far_heap_configure(unsigned long size_bytes);
 // Makes the n-th farmalloc from now on fail (1 = the next one); 0 = never.

@@ -112,7 +112,8 @@ TEST_F(FarHeap, TheDefaultHeapReachesNoFurtherThanVideoMemory) {
   EXPECT_EQ(dos::farcoreleft(), 560ul * 1024);
   EXPECT_LE(dos::kArenaSegment + dos::kDefaultHeapBytes / 16, 0xA000u);
   dos::far_heap_configure(10ul * 1024 * 1024);  // limited, not taken as given
-  EXPECT_EQ(dos::farcoreleft(), dos::kMaxHeapBytes);
+  EXPECT_EQ(dos::farcoreleft(), dos::kMaxArenaBytes);
+  EXPECT_EQ(dos::kArenaSegment + dos::kMaxArenaBytes / 16, 0x10000u);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
