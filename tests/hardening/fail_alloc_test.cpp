@@ -113,4 +113,17 @@ TEST_F(FailingAllocation, DISABLED_OneFailureAsksForAFewKeys) {
   RunEveryAllocation("alloc-few", 20);
 }
 
+// The same fault on a plain setting: a heap that holds the object but not
+// the renderer's work lists.
+TEST_F(FailingAllocation, DISABLED_AHeapShortOfTheWorkListsStillLeavesOnEsc) {
+  for (const char* kb : {"140", "150", "160"}) {
+    SCOPED_TRACE(std::string("--heap ") + kb);
+    ProgramRun run = RunZentar({"--machine", "486", "--refresh", "0", "--heap", kb, "--keys",
+                                Script(20)},
+                               ScratchDir(std::string("heap-") + kb));
+    std::vector<std::string> problems = RunProblems(run, {0});
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+  }
+}
+
 }  // namespace
