@@ -9,7 +9,6 @@
 // Time is real. Shown frames are presented on the ticks of a refresh clock
 // (70 Hz unless told otherwise); while the program waits, the window looks
 // for host events and redraws on those ticks when what it shows has changed.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +16,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -38,8 +39,9 @@ constexpr double kAdapterRefreshHz = 70;
 constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
-// Mouse buttons of the driver.
+// Mouse buttons of the driver, and its units across and down.
 constexpr int kLeftButton = 0, kRightButton = 1;
+constexpr int kUnitsAcross = 640, kUnitsDown = 200;
 
 // A texture and its size.
 struct Texture {
@@ -147,7 +149,8 @@ PictureArea AreaNow(Window& w, int* output_w = nullptr, int* output_h = nullptr)
 void DrawPointer(Window& w, const PictureArea& area) {
   SDL_Rect outline[kPointerWidth * kPointerHeight], fill[kPointerWidth * kPointerHeight];
   int outlines = 0, fills = 0;
-  const int px = area.x + mouse_x() * area.w / 640, py = area.y + mouse_y() * area.h / 200;
+  const int px = area.x + mouse_x() * area.w / kUnitsAcross;
+  const int py = area.y + mouse_y() * area.h / kUnitsDown;
   for (int r = 0; r < kPointerHeight; ++r) {
     for (int c = 0; c < kPointerWidth; ++c) {
       const char dot = kPointerShape[r][c];
@@ -405,6 +408,24 @@ void Close(Window* w) {
   delete w;
 }
 
+// Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
+// would otherwise fall back to its offscreen driver and run unseen. Wayland
+// is left out when it has no place to connect to (it would say so itself).
+void ChooseVideoDrivers() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked != nullptr && *asked != 0) return;
+  const bool wayland_reachable =
+      std::getenv("WAYLAND_DISPLAY") != nullptr || std::getenv("XDG_RUNTIME_DIR") != nullptr;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "wayland" && !wayland_reachable) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // The window's answers to the machine.
 class WindowFrontEnd : public FrontEnd {
  public:
@@ -486,6 +507,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
   }
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "zentar: no display for the window (%s); run with --headless\n",
                  SDL_GetError());

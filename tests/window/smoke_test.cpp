@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -201,6 +202,26 @@ TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
   const std::string out = ReadFile(dir_ + "/out.txt");
   EXPECT_EQ(out.rfind("Well, what'd ya think?", 0), 0u) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoDisplay, OneLineAndStatus2) {
+  if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a KMS display may be reachable here";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                              ZENTAR_BINARY + " 2>&1 </dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+  const int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
 }  // namespace
