@@ -85,8 +85,9 @@ struct Window {
 Window* g_window = nullptr;
 // Set by SIGINT; acted on in the next poll, wait, delay or frame.
 volatile std::sig_atomic_t g_interrupted = 0;
-// SIGINT's handler before the window's own.
+// SIGINT's handler before the window's own, while the window's is installed.
 struct sigaction g_previous_sigint;
+bool g_sigint_installed = false;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 
@@ -392,7 +393,8 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
 
 void RestoreHost(Window& w) {
   ShowHostCursor(w, true);
-  sigaction(SIGINT, &g_previous_sigint, nullptr);
+  if (g_sigint_installed) sigaction(SIGINT, &g_previous_sigint, nullptr);
+  g_sigint_installed = false;
 }
 
 void Close(Window* w) {
@@ -549,7 +551,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, &g_previous_sigint);
+  g_sigint_installed = sigaction(SIGINT, &action, &g_previous_sigint) == 0;
   g_interrupted = 0;
 
   Present(*w);
