@@ -61,6 +61,7 @@ void LoadObject() {
   AllocBufType(3, sizeof(TOrder));
   int16_t loaded = Load3DObject("ZENTAR.3D", 0);
   if (loaded == 0) FatalError("Could not open file: ZENTAR.3D");
+  if (loaded == kObjectNoMemory) FatalError("Not enough memory for the object: ZENTAR.3D");
   if (loaded < 0) FatalError("Damaged object file, not loaded: ZENTAR.3D");
 }
 

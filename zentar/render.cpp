@@ -73,7 +73,8 @@ bool Degenerate(const TPlane& face, XYZ c0, XYZ c1, XYZ c2) {
 bool CastsNoShadow(uint16_t index) { return index >= NoShadow.size() || NoShadow[index]; }
 
 // Projects every vertex into buffer type 2, at the vertex's own index.
-void ProjectVertexes(uint16_t count, bool shadow) {
+// False when the list could not grow (the buffers have said so once).
+bool ProjectVertexes(uint16_t count, bool shadow) {
   if (shadow) NoShadow.assign(count, 0);
   for (uint16_t i = 0; i < count; ++i) {
     GetBufVal(kVertexList, i, &Vertex, sizeof Vertex);
@@ -94,15 +95,17 @@ void ProjectVertexes(uint16_t count, bool shadow) {
     int32_t x, y;
     XYZtoXY(p, &x, &y);
     VertexXY.Pos = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    AddBufVal(kProjectedList);
+    if (!AddBufVal(kProjectedList)) return false;
     SetBufVal(kProjectedList, i, &VertexXY, sizeof VertexXY);
   }
+  return true;
 }
 
 // Orders the faces farthest first into buffer type 3. The list is the one
 // an insertion would build: falling distance, equal distances in face order
-// (a stable sort), faces of colour 0 left out.
-void SortFaces() {
+// (a stable sort), faces of colour 0 left out. False when the list could not
+// grow.
+bool SortFaces() {
   const uint16_t count = GetNumVals(kPlaneList);
   Sorting.clear();
   for (uint16_t i = 0; i < count; ++i) {
@@ -120,9 +123,10 @@ void SortFaces() {
     return key(a.Dist) > key(b.Dist);
   });
   for (uint16_t n = 0; n < Sorting.size(); ++n) {
-    AddBufVal(kOrderList);
+    if (!AddBufVal(kOrderList)) return false;
     SetBufVal(kOrderList, n, &Sorting[n], sizeof(TOrder));
   }
+  return true;
 }
 
 // The colour of a face as the pixel takes it, or 0 for "not drawn". A value
@@ -190,8 +194,10 @@ void DispObject(int aSlot, int aShowSides) {
   }
 
   SetEye();
-  ProjectVertexes(vertexes, shadow);
-  if (!reuseOrder) SortFaces();
+  // A work list that cannot grow has been reported once; drawing on would
+  // report every later vertex and face again, so this drawing stops.
+  if (!ProjectVertexes(vertexes, shadow)) return;
+  if (!reuseOrder && !SortFaces()) return;
   DrawFaces(shadow, aShowSides);
   if (CurAction == kIntro && CurSubAction == kLightSweep) DrawLightMarker();
 }

@@ -202,16 +202,19 @@ int16_t Load3DObject(const char* aFilename, int16_t aSlot) {
   }
 
   // Room in the buffer types of the slot, and in the far heap.
-  if (vertexes > BufCapacity(vertexType, kVertexRecordBytes) ||
-      planes > BufCapacity(planeType, kPlaneRecordBytes) ||
+  if (BufCapacity(vertexType, kVertexRecordBytes) == 0 ||
       BufCapacity(planeType, kPlaneRecordBytes) == 0) {
+    return kObjectNoMemory;  // the buffer types were never set up
+  }
+  if (vertexes > BufCapacity(vertexType, kVertexRecordBytes) ||
+      planes > BufCapacity(planeType, kPlaneRecordBytes)) {
     return kObjectDamaged;
   }
   const uint16_t blockBytes = BufBlockBytes();
   const unsigned long need = BlocksFor(vertexes, kVertexRecordBytes, blockBytes) +
                              BlocksFor(planes, kPlaneRecordBytes, blockBytes);
   const unsigned long held = BufBlocksHeld(vertexType) + BufBlocksHeld(planeType);
-  if (!HeapCovers(need, held, blockBytes)) return kObjectDamaged;
+  if (!HeapCovers(need, held, blockBytes)) return kObjectNoMemory;
 
   // Releasing a type that was never created reports it; the load goes on.
   FreeBufType(vertexType);
@@ -221,13 +224,13 @@ int16_t Load3DObject(const char* aFilename, int16_t aSlot) {
   for (long i = 0; i < vertexes; ++i) {
     if (!AddBufVal(vertexType) ||
         !SetBufVal(vertexType, static_cast<uint16_t>(i), &vertexList[i], sizeof(TVertex))) {
-      return kObjectDamaged;
+      return kObjectNoMemory;
     }
   }
   for (long i = 0; i < planes; ++i) {
     if (!AddBufVal(planeType) ||
         !SetBufVal(planeType, static_cast<uint16_t>(i), &planeList[i], sizeof(TPlane))) {
-      return kObjectDamaged;
+      return kObjectNoMemory;
     }
   }
   return 1;

@@ -33,14 +33,19 @@ inline constexpr int kObjectHeaderBytes = 104;
 // Load3DObject's answer for a damaged file: shorter than its counts
 // announce, a corner or Dir index not below NumVertexes, a colour section of
 // 32 or more, a coordinate that is not a finite number, or an object beyond
-// the room of the slot's buffer types or of the far heap (also: a slot with
-// no buffer types). The slot's lists are then left as they were.
+// the room of the slot's buffer types. The slot's lists are then left as
+// they were.
 inline constexpr int16_t kObjectDamaged = -1;
+// Load3DObject's answer for a sound file that the far heap has no room for
+// (or a slot whose buffer types could not be set up). The lists are left as
+// they were, unless an allocation failed while they were being filled.
+inline constexpr int16_t kObjectNoMemory = -2;
 
 // Loads the object file into the vertex and face lists of slot aSlot
 // (buffer types 4 x aSlot and 4 x aSlot + 1). Returns 1 when it was loaded,
 // 0 when the file could not be opened (the lists are left as they were),
-// kObjectDamaged when the file is damaged. The whole file is read and
+// kObjectDamaged when the file is damaged, kObjectNoMemory when there is no
+// room for it. The whole file is read and
 // checked before the lists change.
 int16_t Load3DObject(const char* aFilename, int16_t aSlot);
 

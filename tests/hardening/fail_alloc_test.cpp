@@ -109,13 +109,13 @@ TEST_F(FailingAllocation, EachAllocationOfTheFirstScreensEndsAsDesigned) {
 // One failed allocation should cost the user a key or two, not one key per
 // vertex: while the renderer keeps going after its projected or order list
 // failed to grow, every later vertex and face shows another boxed message.
-TEST_F(FailingAllocation, DISABLED_OneFailureAsksForAFewKeys) {
+TEST_F(FailingAllocation, OneFailureAsksForAFewKeys) {
   RunEveryAllocation("alloc-few", 20);
 }
 
 // The same fault on a plain setting: a heap that holds the object but not
 // the renderer's work lists.
-TEST_F(FailingAllocation, DISABLED_AHeapShortOfTheWorkListsStillLeavesOnEsc) {
+TEST_F(FailingAllocation, AHeapShortOfTheWorkListsStillLeavesOnEsc) {
   for (const char* kb : {"140", "150", "160"}) {
     SCOPED_TRACE(std::string("--heap ") + kb);
     ProgramRun run = RunZentar({"--machine", "486", "--refresh", "0", "--heap", kb, "--keys",

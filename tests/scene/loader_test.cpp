@@ -194,7 +194,9 @@ TEST_P(DamagedFileTest, IsRefusedAndTheObjectStays) {
   const std::vector<uint8_t> bytes = c.bytes();
   if (c.squeeze) c.squeeze();
   ClearReports();
-  EXPECT_EQ(LoadBytes(bytes), kObjectDamaged);
+  // A file the heap has no room for is sound: it is refused as such.
+  EXPECT_EQ(LoadBytes(bytes), std::string(c.name) == "BeyondTheFarHeap" ? kObjectNoMemory
+                                                                         : kObjectDamaged);
   dos::far_heap_fail_allocation(0);
   EXPECT_EQ(GetNumVals(0), 3);
   EXPECT_EQ(GetNumVals(1), 1);
@@ -224,7 +226,7 @@ TEST_F(LoaderTest, TheHeapFreedByTheOldObjectCounts) {
   std::vector<void*> taken;
   while (dos::farcoreleft() > 4000) taken.push_back(dos::farmalloc(1000));
   EXPECT_EQ(LoadBytes(Points(208 * 4)), 1);
-  EXPECT_EQ(LoadBytes(Points(208 * 5)), kObjectDamaged);
+  EXPECT_EQ(LoadBytes(Points(208 * 5)), kObjectNoMemory);
   EXPECT_EQ(GetNumVals(0), 208 * 4);
   for (void* b : taken) dos::farfree(b);
   EXPECT_TRUE(Reports().empty());
