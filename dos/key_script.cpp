@@ -1,6 +1,8 @@
 // The key script parser.
 #include "dos/key_script.h"
 
+#include <cstdio>
+
 #include <strings.h>
 
 #include <cctype>
@@ -147,6 +149,22 @@ Outcome Item(const std::string& inside, ScriptEvent* event, uint64_t* wait) {
   return Outcome::kUnknown;
 }
 
+// The item as it stands in the script, for an error line: bytes that are not
+// printable ASCII are shown as \xHH so the line stays one line.
+std::string Printable(const std::string& item) {
+  std::string shown;
+  for (unsigned char c : item) {
+    if (c >= 32 && c < 127) {
+      shown += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool parse_key_script(const std::string& text, std::vector<ScriptEvent>* events,
@@ -185,9 +203,9 @@ bool parse_key_script(const std::string& text, std::vector<ScriptEvent>* events,
         arrival += wait;
         break;
       case Outcome::kUnknown:
-        return fail("unknown key {" + inside + "}", i);
+        return fail("unknown key {" + Printable(inside) + "}", i);
       case Outcome::kBadNumber:
-        return fail("bad number in {" + inside + "}", i);
+        return fail("bad number in {" + Printable(inside) + "}", i);
     }
     i = close;
   }

@@ -81,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, KeyScriptRefuses,
     testing::Values(
         ErrorCase{"abcdefghijk{Foo}", "key script: unknown key {Foo} at character 12"},
+        ErrorCase{"{En\nter}", "key script: unknown key {En\\x0Ater} at character 1"},
         ErrorCase{"{Enter", "key script: unclosed { at character 1"},
         ErrorCase{"x{Up{Down}", "key script: unclosed { at character 2"},
         ErrorCase{"{}", "key script: unknown key {} at character 1"},
