@@ -1,8 +1,12 @@
 // The headless front end and its machine clock.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "dos/headless/headless.h"
+#include "dos/console.h"
 #include "dos/keyboard.h"
+#include "dos/vga.h"
 #include "dos/run.h"
 
 namespace dos {
@@ -51,7 +55,27 @@ class HeadlessFrontEnd : public FrontEnd {
   }
 
   void mode_changed() override {}
-  void finish(int) override {}
+
+  // A run that ends in the text console leaves its last screen on standard
+  // output, so the farewell and the saved file's name can be read: the rows
+  // as plain text, trailing blanks and blank rows at the end left out.
+  void finish(int) override {
+    if (video_mode() != kModeText) return;
+    const Cell* cells = console_cells();
+    std::string text;
+    for (int row = 0; row < kConsoleRows; ++row) {
+      std::string line;
+      for (int column = 0; column < kConsoleColumns; ++column) {
+        const uint8_t c = cells[row * kConsoleColumns + column].character;
+        line += (c >= 32 && c < 127) ? static_cast<char>(c) : ' ';
+      }
+      line.erase(line.find_last_not_of(' ') + 1);
+      text += line + "\n";
+    }
+    text.erase(text.find_last_not_of('\n') + 1);
+    if (!text.empty()) std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+  }
 
  private:
   // Queues every event whose arrival time has come.

@@ -95,6 +95,10 @@ TEST(StartUp, EscInTheIntroGivesTheFarewellWithTheHandleInLightGreen) {
   ExpectRowColour(run, 2, 1, 6, kLightGreenOnBlack);
   ExpectRowColour(run, 2, 7, 20, kGreyOnBlack);
   EXPECT_EQ(run.cursor(), "1 4\n");
+  // The last text screen is left on standard output too.
+  EXPECT_EQ(run.out,
+            "Well, what'd ya think? Send any comments, suggestions, or requests to\n"
+            "Pelkin (which happens to be me) at Quorvale, 555-555-0142.\n");
   std::vector<std::string> trace = run.trace();
   auto has = [&](const std::string& event) {
     for (const std::string& line : trace)
