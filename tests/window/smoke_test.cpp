@@ -193,9 +193,15 @@ TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   }
   EXPECT_TRUE(graphics);
 
-  // Esc ends the run: the farewell on standard output, status 0.
+  // Esc ends the run: the farewell on standard output, status 0. On a slow
+  // or loaded machine the intro may have reached its credits, where Esc only
+  // starts the form: a second Esc then leaves from the form.
   Xdotool("key Escape");
-  const int status = WaitFor(zentar_, 30);
+  int status = WaitFor(zentar_, 3);
+  if (status == -1) {
+    Xdotool("key Escape");
+    status = WaitFor(zentar_, 30);
+  }
   ASSERT_NE(status, -1) << "still running";
   zentar_ = 0;
   ASSERT_TRUE(WIFEXITED(status));
