@@ -268,7 +268,7 @@ int run(int argc, char** argv, void (*program)()) {
   if (options.headless) {
     std::vector<ScriptEvent> script;
     parse_key_script(options.keys, &script, nullptr);
-    front = make_headless_front_end(std::move(script), options.refresh_hz);
+    front = make_headless_front_end(std::move(script), options.refresh_hz, true);
   } else {
     front = make_window_front_end(options);
     if (front == nullptr) return kExitUsage;

@@ -23,8 +23,11 @@ namespace dos {
 
 inline constexpr uint64_t kHeadlessIdlePollMs = 5000;
 
-// refresh_hz 0 runs unpaced: shown frames take no machine time.
+// refresh_hz 0 runs unpaced: shown frames take no machine time. With
+// echo_text_screen, a run that ends in the text console writes its last
+// screen to standard output.
 std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptEvent> script,
-                                                  double refresh_hz);
+                                                  double refresh_hz,
+                                                  bool echo_text_screen = false);
 
 }  // namespace dos

@@ -17,8 +17,9 @@ constexpr uint64_t kMicrosPerSecondTimesMilli = 1000000000ull;  // us per second
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  HeadlessFrontEnd(std::vector<ScriptEvent> script, double refresh_hz)
-      : script_(std::move(script)),
+  HeadlessFrontEnd(std::vector<ScriptEvent> script, double refresh_hz, bool echo_text_screen)
+      : echo_text_screen_(echo_text_screen),
+        script_(std::move(script)),
         refresh_millihertz_(refresh_hz > 0 ? static_cast<uint64_t>(std::llround(refresh_hz * 1000)) : 0) {}
 
   void wait_for_key() override {
@@ -60,7 +61,7 @@ class HeadlessFrontEnd : public FrontEnd {
   // output, so the farewell and the saved file's name can be read: the rows
   // as plain text, trailing blanks and blank rows at the end left out.
   void finish(int) override {
-    if (video_mode() != kModeText) return;
+    if (!echo_text_screen_ || video_mode() != kModeText) return;
     const Cell* cells = console_cells();
     std::string text;
     for (int row = 0; row < kConsoleRows; ++row) {
@@ -94,6 +95,7 @@ class HeadlessFrontEnd : public FrontEnd {
     Deliver();
   }
 
+  bool echo_text_screen_;            // the last text screen goes to stdout
   std::vector<ScriptEvent> script_;
   size_t next_ = 0;                  // the first event not yet delivered
   uint64_t refresh_millihertz_;      // 0: unpaced
@@ -105,8 +107,8 @@ class HeadlessFrontEnd : public FrontEnd {
 }  // namespace
 
 std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptEvent> script,
-                                                  double refresh_hz) {
-  return std::make_unique<HeadlessFrontEnd>(std::move(script), refresh_hz);
+                                                  double refresh_hz, bool echo_text_screen) {
+  return std::make_unique<HeadlessFrontEnd>(std::move(script), refresh_hz, echo_text_screen);
 }
 
 }  // namespace dos
