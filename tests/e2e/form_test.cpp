@@ -131,3 +131,19 @@ TEST(Form, WithoutACoprocessorTheNameStandsInPlaceOfTheObject) {
   EXPECT_LE(bottom, 102);
   EXPECT_NEAR((left + right) / 2.0, 159, 1.5);
 }
+
+TEST(Form, APercentInTheAcronymIsWrittenLiterally) {
+  std::string keys = kToForm;
+  for (int i = 0; i < 14; ++i) keys += "{Down}";
+  keys += "5%s%d";
+  for (int i = 14; i < 25; ++i) keys += "{Down}";
+  keys += "Y";
+  fs::path dir = ScratchDir("form-percent");
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", keys}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(AppFiles(dir), std::vector<std::string>{"5%S%D.APP"});
+  std::vector<std::string> rows = run.text_rows();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[3], "Anyway, you be done dude. The application is saved as 5%S%D.APP. Just");
+  EXPECT_NE(ReadText(dir / "5%S%D.APP").find("BBS Acronym ------------: 5%s%d\r\n"), std::string::npos);
+}
