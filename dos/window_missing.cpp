@@ -6,7 +6,7 @@
 namespace dos {
 
 std::unique_ptr<FrontEnd> make_window_front_end(const Options&) {
-  std::fprintf(stderr, "zentar: the window front end is not built yet; run with --headless\n");
+  std::fprintf(stderr, "zentar: this build has no window (built without SDL2); run with --headless\n");
   return nullptr;
 }
 
