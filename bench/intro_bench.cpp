@@ -19,10 +19,7 @@ bool IntroInShadowPhase() {
     AllocGraphicsBuf();
     LoadPalette("PALETTE.DAT");
     InitBufs(50, 8, 5000);
-    AllocBufType(0, sizeof(TVertex));
-    AllocBufType(1, sizeof(TPlane));
-    AllocBufType(2, sizeof(TVertexXY));
-    AllocBufType(3, sizeof(TOrder));
+    AllocObjectBufTypes(0);
     if (Load3DObject("ZENTAR.3D", 0) != 1) return false;
     Do3D = 1;
     CurAction = 0;

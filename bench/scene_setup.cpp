@@ -29,10 +29,7 @@ void SceneBegin() {
     SectionSizes[s] = 4;
   }
   InitBufs(100, 8, 5000);  // room for 25,000 faces and their vertexes
-  AllocBufType(0, sizeof(TVertex));
-  AllocBufType(1, sizeof(TPlane));
-  AllocBufType(2, sizeof(TVertexXY));
-  AllocBufType(3, sizeof(TOrder));
+  AllocObjectBufTypes(0);
 }
 
 void SceneEnd() {

@@ -35,10 +35,7 @@ void SetUpScene() {
   LoadNewFont(fuzz::BuiltDataFile("FONTLOW.DAT").c_str());
   LoadPalette(fuzz::BuiltDataFile("PALETTE.DAT").c_str());
   InitBufs(50, 8, 5000);
-  AllocBufType(0, sizeof(TVertex));
-  AllocBufType(1, sizeof(TPlane));
-  AllocBufType(2, sizeof(TVertexXY));
-  AllocBufType(3, sizeof(TOrder));
+  AllocObjectBufTypes(0);
 }
 
 void Take(const Shot& shot) {

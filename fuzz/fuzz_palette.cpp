@@ -50,10 +50,7 @@ std::vector<uint8_t> FanObject() {
 void SetUpScene() {
   LoadNewFont(fuzz::BuiltDataFile("FONTLOW.DAT").c_str());
   InitBufs(50, 8, 5000);
-  AllocBufType(0, sizeof(TVertex));
-  AllocBufType(1, sizeof(TPlane));
-  AllocBufType(2, sizeof(TVertexXY));
-  AllocBufType(3, sizeof(TOrder));
+  AllocObjectBufTypes(0);
   const std::vector<uint8_t> fan = FanObject();
   if (Load3DObject(fuzz::WriteInputFile(fan.data(), fan.size()), 0) != 1) __builtin_trap();
 }

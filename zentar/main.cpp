@@ -55,10 +55,7 @@ void ReportHeapAndFrame() {
 
 void LoadObject() {
   InitBufs(kMaxBufs, kMaxBufTypes, kBufSize);
-  AllocBufType(0, sizeof(TVertex));
-  AllocBufType(1, sizeof(TPlane));
-  AllocBufType(2, sizeof(TVertexXY));
-  AllocBufType(3, sizeof(TOrder));
+  AllocObjectBufTypes(0);
   int16_t loaded = Load3DObject("ZENTAR.3D", 0);
   if (loaded == 0) FatalError("Could not open file: ZENTAR.3D");
   if (loaded == kObjectNoMemory) FatalError("Not enough memory for the object: ZENTAR.3D");

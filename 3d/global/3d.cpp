@@ -154,6 +154,14 @@ bool HeapCovers(unsigned long need, unsigned long held, uint16_t blockBytes) {
 
 }  // namespace
 
+void AllocObjectBufTypes(int16_t aSlot) {
+  const uint16_t first = static_cast<uint16_t>(4 * aSlot);
+  AllocBufType(first, sizeof(TVertex));
+  AllocBufType(static_cast<uint16_t>(first + 1), sizeof(TPlane));
+  AllocBufType(static_cast<uint16_t>(first + 2), sizeof(TVertexXY));
+  AllocBufType(static_cast<uint16_t>(first + 3), sizeof(TOrder));
+}
+
 int16_t Load3DObject(const char* aFilename, int16_t aSlot) {
   const int file = dos::open_data_file(aFilename);
   if (file < 0) return 0;

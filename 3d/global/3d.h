@@ -48,6 +48,10 @@ inline constexpr int16_t kObjectNoMemory = -2;
 // room for it. The whole file is read and
 // checked before the lists change.
 int16_t Load3DObject(const char* aFilename, int16_t aSlot);
+// Creates the four buffer types of object slot aSlot, 4 x aSlot to
+// 4 x aSlot + 3, for TVertex, TPlane, TVertexXY and TOrder values. Each
+// failure is reported by the buffers; the results are not combined.
+void AllocObjectBufTypes(int16_t aSlot);
 
 void SetView(int16_t aLeft, int16_t aTop, int16_t aRight, int16_t aBottom);
 void CalcPosition(double pHAngle, double pVAngle, double pDist, XYZ* pResult);

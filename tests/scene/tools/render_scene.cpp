@@ -143,10 +143,7 @@ int main(int argc, char** argv) {
   GSetMode(19);
   LoadPalette("PALETTE.DAT");
   InitBufs(50, 8, 5000);
-  AllocBufType(0, sizeof(TVertex));
-  AllocBufType(1, sizeof(TPlane));
-  AllocBufType(2, sizeof(TVertexXY));
-  AllocBufType(3, sizeof(TOrder));
+  AllocObjectBufTypes(0);
   if (Load3DObject("ZENTAR.3D", 0) != 1) {
     std::fprintf(stderr, "render_scene: ZENTAR.3D not loaded\n");
     return 1;
