@@ -52,22 +52,25 @@ int GlyphSize(const TLetter* glyph) { return glyph == nullptr ? 0 : glyph->Size;
 
 }  // namespace
 
-void LoadNewFont(const char* AFileName) {
-  Font = 1;
+namespace {
+
+// Both loaders: the style first, then the file, or the fatal error made from
+// format (one %s for the file name).
+void LoadFontFile(const char* AFileName, int16_t style, const char* format) {
+  Font = style;
   if (ReadFontFile(AFileName) == 0) {
     char String[81];
-    std::snprintf(String, sizeof String, "Can't open font: %s!", AFileName);
+    std::snprintf(String, sizeof String, format, AFileName);
     FatalError(String);
   }
 }
 
+}  // namespace
+
+void LoadNewFont(const char* AFileName) { LoadFontFile(AFileName, 1, "Can't open font: %s!"); }
+
 void LoadFont(const char* AFileName) {
-  Font = 0;
-  if (ReadFontFile(AFileName) == 0) {
-    char String[81];
-    std::snprintf(String, sizeof String, "Cannot open font file: %s.\r\n", AFileName);
-    FatalError(String);
-  }
+  LoadFontFile(AFileName, 0, "Cannot open font file: %s.\r\n");
 }
 
 int16_t CalcWidth(const char* AText) {
