@@ -5,12 +5,15 @@
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             xvfb xdotool clang-14 libclang-rt-14-dev
+# The web page: Debian's Emscripten builds it, Debian's browser tests it.
+PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 ARGS ?=
 
-.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-run clean
+.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-run clean \
+        web web-data web-node serve test-web web-deps bench-web
 
 all: build
 
@@ -49,7 +52,7 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+test: test-plain test-asan test-web
 
 bench: build
 	./$(BUILD)/bench/zentar_bench
@@ -68,5 +71,58 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 fuzz-run: fuzz
 	./fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The web page (build-web/site): Emscripten builds the machine and the
+# program; the data files come from the native build's tools and the console
+# font is decompressed here, since the page links no zlib.
+WEB_BUILD := build-web
+WEB_NODE_BUILD := build-web-node
+WEB_FONT := /usr/share/consolefonts/Lat15-VGA16.psf.gz
+WEB_PORT ?= 8015
+# Debian's emcc finds its JavaScript parser here.
+EMENV := NODE_PATH=/usr/share/nodejs
+WEB_CMAKE = $(EMENV) emcmake cmake -S . -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=OFF \
+	-DZENTAR_WEB_DATA_DIR=$(CURDIR)/$(BUILD)/data -DZENTAR_WEB_FONT=$(CURDIR)/$(WEB_BUILD)/console.psf
+
+$(WEB_BUILD)/console.psf: $(WEB_FONT) | deps
+	mkdir -p $(WEB_BUILD)
+	gzip -dc $(WEB_FONT) > $@.tmp && mv $@.tmp $@
+
+web-data: $(BUILD)/CMakeCache.txt $(WEB_BUILD)/console.psf
+	cmake --build $(BUILD) -j $(JOBS) --target zentar_data
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	$(MAKE) $(WEB_BUILD)/console.psf
+	$(WEB_CMAKE) -B $(WEB_BUILD)
+
+$(WEB_NODE_BUILD)/CMakeCache.txt: | deps
+	$(MAKE) $(WEB_BUILD)/console.psf
+	$(WEB_CMAKE) -B $(WEB_NODE_BUILD) -DZENTAR_WEB_NODE=ON
+
+web: deps web-data $(WEB_BUILD)/CMakeCache.txt
+	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_BUILD)/site
+
+# The WebAssembly build for Node (module embedded), for the benchmark.
+web-node: deps web-data $(WEB_NODE_BUILD)/CMakeCache.txt
+	$(EMENV) cmake --build $(WEB_NODE_BUILD) -j $(JOBS)
+
+serve: web
+	@echo "Serving the page at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The browser's test driver, pinned by tests/web/package-lock.json.
+web-deps:
+	@command -v npm >/dev/null || { echo "npm is missing (Node 20 with npm is needed for the browser tests)"; exit 1; }
+	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund; }
+
+# The browser tests, when a browser is there.
+test-web: build
+	@if command -v chromium >/dev/null || [ -n "$$ZENTAR_CHROMIUM" ]; then \
+	  $(MAKE) web web-deps && node tests/web/run.mjs --site $(WEB_BUILD)/site --native $(BUILD)/zentar; \
+	else echo "No chromium: the browser tests are skipped"; fi
+
+bench-web: build web-node
+	node bench/web/intro_step.mjs --wasm $(WEB_NODE_BUILD)/zentar_intro_bench.js --native $(BUILD)/bench/zentar_bench
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_NODE_BUILD)

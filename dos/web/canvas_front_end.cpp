@@ -1,0 +1,341 @@
+// The page's front end: the PC's monitor is a canvas, its keyboard and mouse
+// the page's events. It keeps the window's contract: the same pictures (the
+// same drawing code), 70 Hz pacing on a real clock, the blinking cursor, the
+// key script in real time beside the real keys.
+//
+// The program's blocking calls (getch, kbhit polling, delay, paced frames)
+// sleep through Asyncify, so the browser runs its events and animation frames
+// while the program waits. The page's script (web/site/zentar-page.js) draws
+// what this file publishes: a picture is published only when it is due, and
+// the page shows the newest one on each animation frame.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/keyboard.h"
+#include "dos/mouse_driver.h"
+#include "dos/sdl/window_parts.h"
+#include "dos/sdl/window_script.h"
+#include "dos/web/canvas.h"
+#include "dos/window.h"
+
+// The page's side: Module.zentar, handed to the module when it is created.
+EM_JS(void, js_present, (const uint8_t* rgba, int width, int height), {
+  Module.zentar.present(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, js_finish, (int status, const char* text), {
+  Module.zentar.finish(status, UTF8ToString(text));
+});
+EM_JS(void, js_waiting_for_key, (), { Module.zentar.waiting(); });
+
+namespace dos {
+namespace {
+
+// The console font the build embeds beside the data files.
+constexpr const char* kEmbeddedFontPath = "/font/console.psf";
+// The refresh clock of waits and blinking when frames are unpaced.
+constexpr double kAdapterRefreshHz = 70;
+// The cursor changes phase every 16 refreshes, blinking text every 32.
+constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
+
+// What was last published, to publish again only when something changed.
+struct Shown {
+  int mode = -1;
+  Cell cells[kConsoleRows * kConsoleColumns];
+  TextLook look{};
+  DacEntry dac[256];
+};
+
+struct Canvas {
+  ConsoleFont font;
+  std::vector<uint32_t> argb;  // the PC's picture as the drawing code makes it
+  std::vector<uint8_t> rgba;   // the same in the canvas's byte order
+  int width = 0, height = 0;   // of the last published picture
+  bool paced = true;
+  double tick_ms = 1000 / kAdapterRefreshHz;
+  double start_ms = 0;
+  uint64_t refreshed_tick = 0;
+  bool dirty = true;
+  bool frame_since_poll = false;
+  bool waiting_for_key = false;
+  uint64_t frames = 0;  // mode-13h frames shown
+  Shown shown;
+  WindowScript script;
+};
+
+Canvas* g_canvas = nullptr;
+
+bool GraphicsMode() { return video_mode() == kModeGraphics; }
+double NowMs(const Canvas& c) { return emscripten_get_now() - c.start_ms; }
+uint64_t TickAt(const Canvas& c, double ms) { return static_cast<uint64_t>(ms / c.tick_ms); }
+
+TextLook CurrentLook(const Canvas& c) {
+  const uint64_t tick = TickAt(c, NowMs(c));
+  return {cursor_column(), cursor_row(), (tick / kCursorBlinkTicks) % 2 == 0,
+          (tick / kTextBlinkTicks) % 2 == 0};
+}
+
+// Draws the PC's screen with the window's drawing code and hands it to the page.
+void Publish(Canvas& c) {
+  Shown& s = c.shown;
+  s.mode = video_mode();
+  if (GraphicsMode()) {
+    std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+    draw_graphics_screen(video_memory(), s.dac, c.argb.data());
+    c.width = kVgaWidth;
+    c.height = kVgaHeight;
+  } else {
+    std::memcpy(s.cells, console_cells(), sizeof s.cells);
+    s.look = CurrentLook(c);
+    draw_text_screen(s.cells, c.font, s.look, c.argb.data());
+    c.width = kTextWidth;
+    c.height = kTextHeight;
+  }
+  const size_t n = static_cast<size_t>(c.width) * c.height;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t p = c.argb[i];
+    c.rgba[4 * i] = static_cast<uint8_t>(p >> 16);
+    c.rgba[4 * i + 1] = static_cast<uint8_t>(p >> 8);
+    c.rgba[4 * i + 2] = static_cast<uint8_t>(p);
+    c.rgba[4 * i + 3] = 255;
+  }
+  js_present(c.rgba.data(), c.width, c.height);
+  c.dirty = false;
+}
+
+bool Changed(const Canvas& c) {
+  const Shown& s = c.shown;
+  if (c.dirty || s.mode != video_mode()) return true;
+  if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
+  const TextLook look = CurrentLook(c);
+  return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||
+         look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
+         std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
+}
+
+void RefreshOnTick(Canvas& c) {
+  const uint64_t tick = TickAt(c, NowMs(c));
+  if (tick == c.refreshed_tick) return;
+  c.refreshed_tick = tick;
+  if (Changed(c)) Publish(c);
+}
+
+// Lets the browser run for ms milliseconds (0: one turn of its event loop).
+void Yield(double ms) { emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(ms)))); }
+
+// Delivers the key script's due events; the page's own events arrive while
+// the program sleeps.
+void HandleEvents(Canvas& c) { feed_script(&c.script, static_cast<uint64_t>(NowMs(c))); }
+
+// Yields to the browser and redraws on refresh ticks until deadline_ms (or,
+// with until_key, until a key is waiting).
+void WaitUntil(Canvas& c, double deadline_ms, bool until_key) {
+  for (;;) {
+    HandleEvents(c);
+    if (until_key && key_waiting()) return;
+    double now = NowMs(c);
+    if (now >= deadline_ms) return;
+    RefreshOnTick(c);
+    now = NowMs(c);
+    double next = std::min(deadline_ms, (TickAt(c, now) + 1) * c.tick_ms);
+    const uint64_t script_due = next_script_time(c.script);
+    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
+    Yield(next - now);
+  }
+}
+
+class CanvasFrontEnd : public FrontEnd {
+ public:
+  explicit CanvasFrontEnd(Canvas* c) : c_(c) {}
+  ~CanvasFrontEnd() override {
+    if (g_canvas == c_) g_canvas = nullptr;
+    delete c_;
+  }
+
+  void wait_for_key() override {
+    c_->waiting_for_key = true;
+    js_waiting_for_key();
+    while (!key_waiting()) WaitUntil(*c_, HUGE_VAL, true);
+    c_->waiting_for_key = false;
+  }
+
+  void poll() override {
+    HandleEvents(*c_);
+    RefreshOnTick(*c_);
+    // A program that polls without showing frames gives the browser its turn.
+    if (!c_->frame_since_poll && !key_waiting()) Yield(1);
+    c_->frame_since_poll = false;
+  }
+
+  void delay(unsigned milliseconds) override {
+    if (milliseconds == 0) {
+      HandleEvents(*c_);
+      return;
+    }
+    WaitUntil(*c_, NowMs(*c_) + milliseconds, false);
+  }
+
+  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs(*c_)); }
+
+  void frame_shown() override {
+    Canvas& c = *c_;
+    ++c.frames;
+    HandleEvents(c);
+    if (c.paced) {
+      WaitUntil(c, (TickAt(c, NowMs(c)) + 1) * c.tick_ms, false);
+      c.refreshed_tick = TickAt(c, NowMs(c));
+    } else if (c.frames % 8 == 0) {
+      // Unpaced, the page still gets a turn now and then to show and listen.
+      Yield(0);
+    }
+    Publish(c);
+    c.frame_since_poll = true;
+  }
+
+  void mode_changed() override {
+    Publish(*c_);
+    c_->refreshed_tick = TickAt(*c_, NowMs(*c_));
+  }
+
+  // The last picture stays on the canvas; a run that ends in the text
+  // console also leaves its screen as text in the page (the farewell).
+  void finish(int status) override {
+    c_->waiting_for_key = false;
+    Publish(*c_);
+    std::string text;
+    if (!GraphicsMode()) {
+      char* buffer = nullptr;
+      size_t length = 0;
+      if (std::FILE* out = open_memstream(&buffer, &length)) {
+        write_text_screen(out, console_cells(), false);
+        std::fclose(out);
+        text.assign(buffer, length);
+      }
+      std::free(buffer);
+    }
+    js_finish(status, text.c_str());
+  }
+
+ private:
+  Canvas* c_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
+  auto* c = new Canvas;
+  std::string error;
+  if (!load_console_font(kEmbeddedFontPath, &c->font, &error)) {
+    std::fprintf(stderr, "zentar: cannot read the console font: %s\n", error.c_str());
+    delete c;
+    return nullptr;
+  }
+  if (!parse_window_script(options.keys, &c->script, &error)) {
+    std::fprintf(stderr, "zentar: %s\n", error.c_str());
+    delete c;
+    return nullptr;
+  }
+  c->argb.resize(kTextWidth * kTextHeight);
+  c->rgba.resize(c->argb.size() * 4);
+  c->paced = options.refresh_hz > 0;
+  c->tick_ms = 1000 / (c->paced ? options.refresh_hz : kAdapterRefreshHz);
+  c->start_ms = emscripten_get_now();
+  g_canvas = c;
+  Publish(*c);
+  return std::make_unique<CanvasFrontEnd>(c);
+}
+
+// ---- What the page's script calls ------------------------------------------
+
+namespace {
+
+void PushBiosKey(const BiosKey& key) {
+  if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
+  else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
+}
+
+PictureArea AreaFor(int output_w, int output_h, bool integer_scaling) {
+  return GraphicsMode()
+             ? picture_area(output_w, output_h, kVgaWidth, kVgaHeight, integer_scaling)
+             : picture_area(output_w, output_h, kTextWidth, kTextHeight, integer_scaling);
+}
+
+}  // namespace
+}  // namespace dos
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, int left_alt,
+                                 int num_lock) {
+  const SDL_Scancode scancode = dos::scancode_for_code(code);
+  if (scancode == SDL_SCANCODE_UNKNOWN) return 0;
+  // Ctrl+letter takes the layout's letter, as the window's key code does.
+  SDL_Keycode keycode = 0;
+  if (key != nullptr && key[0] != 0 && key[1] == 0) {
+    const char k = key[0];
+    if (k >= 'a' && k <= 'z') keycode = k;
+    else if (k >= 'A' && k <= 'Z') keycode = k - 'A' + 'a';
+  }
+  uint16_t modifiers = 0;
+  if (ctrl) modifiers |= KMOD_LCTRL;
+  if (left_alt) modifiers |= KMOD_LALT;
+  if (num_lock) modifiers |= KMOD_NUM;
+  const dos::BiosKey bios = dos::bios_key_for_press(scancode, keycode, modifiers);
+  dos::PushBiosKey(bios);
+  return bios.kind != dos::BiosKeyKind::kNone ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
+  uint8_t codes[16];
+  const int n = dos::codes_for_text(utf8, codes, 16);
+  for (int i = 0; i < n; ++i) dos::push_key(codes[i]);
+  return n;
+}
+
+// The 4:3 area of the picture in an output of this size: x, y, w, h and the
+// whole-multiple pre-scale across and down, in a static array of six.
+EMSCRIPTEN_KEEPALIVE const int* web_area(int output_w, int output_h, int integer_scaling) {
+  static int area[6];
+  const dos::PictureArea a = dos::AreaFor(output_w, output_h, integer_scaling != 0);
+  area[0] = a.x;
+  area[1] = a.y;
+  area[2] = a.w;
+  area[3] = a.h;
+  area[4] = a.scale_x;
+  area[5] = a.scale_y;
+  return area;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int output_h,
+                                          int integer_scaling) {
+  int x = 0, y = 0;
+  dos::driver_units_at(dos::AreaFor(output_w, output_h, integer_scaling != 0), px, py, &x, &y);
+  dos::mouse_move_to(x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int pressed) {
+  if (button == 0 || button == 1) dos::mouse_button_event(button, pressed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int web_pointer_shown() { return dos::mouse_pointer_shown() ? 1 : 0; }
+// The pointer's tip in driver units: x in the low 16 bits, y in the high.
+EMSCRIPTEN_KEEPALIVE int web_pointer_at() { return dos::mouse_x() | (dos::mouse_y() << 16); }
+EMSCRIPTEN_KEEPALIVE const char* web_pointer_row(int row) {
+  return row >= 0 && row < dos::kPointerHeight ? dos::kPointerShape[row] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int web_waiting_for_key() {
+  return dos::g_canvas != nullptr && dos::g_canvas->waiting_for_key && !dos::key_waiting();
+}
+EMSCRIPTEN_KEEPALIVE int web_frames_shown() {
+  return dos::g_canvas != nullptr ? static_cast<int>(dos::g_canvas->frames) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int web_video_mode() { return dos::video_mode(); }
+
+}  // extern "C"

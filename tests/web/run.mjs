@@ -1,0 +1,148 @@
+// The page in a real browser: Debian's chromium, headless, typing real key
+// presses; its pictures are compared with the native program's dumps.
+//   node tests/web/run.mjs --site build-web/site --native build/zentar
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+
+import {
+  closeBrowser, launchBrowser, openPage, pagePicture, pictureDifference, readIndexedPng,
+  runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
+} from './harness.mjs';
+
+const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' } } });
+const here = path.dirname(fileURLToPath(import.meta.url));
+const golden = path.join(here, '..', 'e2e', 'golden');
+const fillForm = fs.readFileSync(path.join(golden, 'fill_form.keys'), 'utf8').replace(/[\r\n]+$/, '');
+// The same machine in both, so the processor report is the same.
+const MACHINE = '486';
+
+let site, browser;
+before(async () => {
+  site = await serveSite(cli.site);
+  browser = await launchBrowser();
+});
+after(async () => {
+  if (browser) await closeBrowser(browser);
+  if (site) site.server.close();
+});
+
+function address(query) {
+  return `${site.url}?${new URLSearchParams({ machine: MACHINE, ...query })}`;
+}
+
+async function expectSamePicture(page, nativeArgs, what) {
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--dump', 'dump', ...nativeArgs]);
+  const want = readIndexedPng(path.join(native.dir, 'dump', 'vga.png'));
+  const got = await pagePicture(page);
+  assert.equal(pictureDifference(got, want), null, what);
+}
+
+test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);  // the start-up report: "Hit any key..."
+  const startup = await page.evaluate(() => window.zentarPage.startupReportAt - window.zentarPage.loadedAt);
+  console.log(`start-up report ${Math.round(startup)} ms after the page's script began`);
+  // A key past the report; another once the intro runs shows the form.
+  await page.keyboard.type('x');
+  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
+  await page.keyboard.type(' ');
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', 'x{wait 300} '], 'the start of the form');
+
+  await typeScript(page, fillForm);
+  await waitUntilIdle(page);  // "Are ya sure you're done (Y/N)?"
+  await expectSamePicture(page, ['--keys', `x{wait 300} ${fillForm}`], 'the form typed and scrolled');
+
+  await page.keyboard.type('y');
+  const saved = await waitForFile(page.downloads, 'ZBBS.APP');
+  assert.deepEqual(saved, fs.readFileSync(path.join(golden, 'ZBBS.APP')));
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  const state = await page.evaluate(() => ({ ...window.zentarPage }));
+  assert.equal(state.status, 0);
+  assert.deepEqual(state.saves, ['ZBBS.APP']);
+  assert.match(state.finalText, /The application is saved as ZBBS\.APP\./);
+  assert.ok(await page.$('#saves a[download="ZBBS.APP"]'), 'a link to download it again');
+  await page.close();
+});
+
+test('three frames of the intro are the native recording\'s, pixel for pixel', async () => {
+  const frames = [40, 150, 300];
+  const keys = 'x{wait 60000}{F1}';
+  const page = await openPage(browser, { captureFrames: frames });
+  await page.goto(address({ refresh: '0', keys }));
+  await page.waitForFunction((n) => Object.keys(window.zentarPage.captured).length === n,
+    { timeout: 60000, polling: 50 }, frames.length);
+  const captured = await page.evaluate(() => window.zentarPage.captured);
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--refresh', '0', '--record', 'rec', '--keys', keys]);
+  for (const n of frames) {
+    const want = readIndexedPng(path.join(native.dir, 'rec', `${String(n).padStart(6, '0')}.png`));
+    const got = { width: captured[n].width, height: captured[n].height, rgb: Buffer.from(captured[n].rgb, 'base64') };
+    assert.equal(pictureDifference(got, want), null, `intro frame ${n}`);
+  }
+  await page.close();
+});
+
+test('Esc during the intro ends with the farewell; the page starts the program again', async () => {
+  const keys = 'x{wait 500}{Esc}';
+  const page = await openPage(browser);
+  await page.goto(address({ keys }));
+  await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 30000 });
+  const state = await page.evaluate(() => ({ ...window.zentarPage }));
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', keys]);
+  assert.equal(state.status, native.status);
+  assert.equal(state.finalText.trimEnd(), native.stdout.trimEnd());
+  assert.ok(state.finalText.length > 0);
+  // Started again from the same address, the same keys end it the same way.
+  await page.click('#restart');
+  await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.status !== null);
+  assert.equal(await page.evaluate(() => window.zentarPage.finalText), state.finalText);
+  await page.close();
+});
+
+test('Backspace and F1 stay with the PC: the page does not navigate away', async () => {
+  const page = await openPage(browser);
+  await page.goto('about:blank');  // so that going back would leave the page
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await page.evaluate(() => {
+    window.zentarPrevented = [];
+    window.addEventListener('keydown', (e) => window.zentarPrevented.push([e.code, e.defaultPrevented]));
+  });
+  const before = page.url();
+  for (const key of ['Backspace', 'F1', 'Tab', 'Escape']) await page.keyboard.press(key);
+  await sleep(300);
+  assert.equal(page.url(), before);
+  const prevented = await page.evaluate(() => window.zentarPrevented);
+  assert.deepEqual(prevented, [['Backspace', true], ['F1', true], ['Tab', true], ['Escape', true]]);
+  await page.close();
+});
+
+test('a bad option in the address shows its one-line error', async () => {
+  const cases = [
+    [{ refresh: 'fast' }, "zentar: bad refresh rate 'fast': give 0 (unpaced) to 1000 Hz"],
+    [{ machine: 'z80' }, "zentar: unknown machine 'z80' (auto, 8086, 286, 386, 386sx, 486, 486sx)"],
+    [{ dump: 'here' }, "zentar: option '--dump' is not available in the page"],
+  ];
+  const page = await openPage(browser);
+  for (const [query, line] of cases) {
+    await page.goto(`${site.url}?${new URLSearchParams(query)}`);
+    await page.waitForFunction(() => window.zentarPage.status !== null);
+    assert.equal(await page.$eval('#error', (e) => (e.hidden ? '' : e.textContent)), line);
+  }
+  await page.close();
+});
+
+test('the screenshot is the PC\'s own resolution', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await page.keyboard.press('PrintScreen');
+  const png = await waitForFile(page.downloads, 'zentar-0001.png');
+  assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
+  await page.close();
+});

@@ -1,0 +1,18 @@
+// The few zlib calls the console-font loader makes, over plain files: the web
+// build embeds the font already decompressed, so nothing is inflated here.
+#pragma once
+#include <cstdio>
+
+using gzFile = std::FILE*;
+inline constexpr int Z_OK = 0;
+
+inline gzFile gzopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+inline int gzread(gzFile file, void* buffer, unsigned length) {
+  const std::size_t n = std::fread(buffer, 1, length, file);
+  return std::ferror(file) ? -1 : static_cast<int>(n);
+}
+inline int gzclose(gzFile file) { return std::fclose(file); }
+inline const char* gzerror(gzFile, int* code) {
+  *code = -1;
+  return "read error";
+}

@@ -1,0 +1,377 @@
+// The page around the PC: starts the WebAssembly program with the options of
+// the address, hands it the keyboard and mouse, shows its pictures on the
+// canvas, offers what it saves as downloads and starts it again on request.
+//
+// The program publishes each picture at the PC's own resolution (720 x 400
+// text, 320 x 200 graphics) when it is due; the canvas shows the newest one
+// on each animation frame: a whole-multiple sharp upscale, then a smooth
+// scale into the 4:3 area (the window's two steps).
+'use strict';
+
+(() => {
+  // Options of the address that have no place in a page (files, windows).
+  const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'trace', 'data-dir',
+    'font', 'scale', 'fullscreen']);
+  // Options that take no value.
+  const FLAGS = new Set(['help', 'h', 'version', 'integer-scaling']);
+  // Keys of the PC that must never reach the browser (back, help, focus moves).
+  const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
+    'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
+    'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12']);
+  const MODE_GRAPHICS = 0x13;
+
+  const $ = (id) => document.getElementById(id);
+  const screen = $('screen');
+  const monitor = $('monitor');
+  const view = screen.getContext('2d');
+  // The PC's picture at its own resolution, and its whole-multiple upscale.
+  const source = document.createElement('canvas');
+  const sourceView = source.getContext('2d');
+  const prescaled = document.createElement('canvas');
+  const prescaledView = prescaled.getContext('2d');
+
+  // What tests and curious users can ask of the page.
+  const page = {
+    loadedAt: performance.now(),
+    startupReportAt: null,    // performance.now() when the start-up report waited for a key
+    status: null,             // the exit status once the program has ended
+    saves: [],                // names of the files offered
+    captured: {},             // frame number -> picture, for window.zentarCaptureFrames
+    errorText: '',
+    finalText: '',            // the last text screen, as text, once the program ended there
+    runs: 0,                  // how many times the program was started
+  };
+  window.zentarPage = page;
+
+  let mod = null;             // the running program's module
+  let finished = false;
+  let dirty = true;
+  let scratch = 0;            // a buffer in the module for strings; 0 until it runs
+  let screenshots = 0;
+  let shownPointer = '';
+  let lastArea = null;
+  const stdout = [];
+  const stderr = [];
+
+  // The program's functions may be called: it has started and not ended.
+  const live = () => Boolean(mod && scratch && !finished);
+
+  // ---- Options --------------------------------------------------------------
+
+  // The address's options as a command line; the program's one option table
+  // reads and checks them. Null with the reason when the page cannot take one.
+  function commandLine(search) {
+    const argv = ['--data-dir', '/data'];
+    for (const [name, value] of new URLSearchParams(search)) {
+      if (NOT_IN_PAGE.has(name)) return { error: `option '--${name}' is not available in the page` };
+      if (FLAGS.has(name) && value === '') argv.push(name === 'h' ? '-h' : `--${name}`);
+      else argv.push(`--${name}=${value}`);
+    }
+    return { argv };
+  }
+
+  // ---- The picture ----------------------------------------------------------
+
+  function present(bytes, width, height) {
+    if (source.width !== width || source.height !== height) {
+      source.width = width;
+      source.height = height;
+    }
+    sourceView.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+    dirty = true;
+    capture(width, height);
+  }
+
+  // Keeps the frames a test asked for (window.zentarCaptureFrames), as RGB.
+  function capture(width, height) {
+    const wanted = window.zentarCaptureFrames;
+    if (!wanted || !live() || mod._web_video_mode() !== MODE_GRAPHICS) return;
+    const n = mod._web_frames_shown();
+    if (!wanted.includes(n) || page.captured[n]) return;
+    page.captured[n] = pictureRgb();
+    void width;
+    void height;
+  }
+
+  // The PC's picture as read back from the canvas: base64 of RGB bytes.
+  function pictureRgb() {
+    const data = sourceView.getImageData(0, 0, source.width, source.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 4)
+      text += String.fromCharCode(data[i], data[i + 1], data[i + 2]);
+    return { width: source.width, height: source.height, rgb: btoa(text) };
+  }
+  page.picture = pictureRgb;
+  page.waitingForKey = () => live() && mod._web_waiting_for_key() !== 0;
+  page.frames = () => (live() ? mod._web_frames_shown() : 0);
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(screen.clientWidth * ratio));
+    const h = Math.max(1, Math.round(screen.clientHeight * ratio));
+    if (screen.width !== w || screen.height !== h) {
+      screen.width = w;
+      screen.height = h;
+      dirty = true;
+    }
+  }
+
+  function areaFor(w, h) {
+    if (live()) {
+      const p = mod._web_area(w, h, integerScaling() ? 1 : 0) >> 2;
+      lastArea = { key: `${w}x${h}x${source.width}`, a: Array.from(mod.HEAP32.subarray(p, p + 6)) };
+    }
+    if (lastArea && lastArea.key === `${w}x${h}x${source.width}`) return lastArea.a;
+    // After the end: the 4:3 area, centred, scaled smoothly.
+    let aw = w, ah = Math.floor(w * 3 / 4);
+    if (ah > h) { ah = h; aw = Math.floor(h * 4 / 3); }
+    return [(w - aw) >> 1, (h - ah) >> 1, aw, ah, Math.max(1, Math.floor(aw / source.width)),
+      Math.max(1, Math.floor(ah / source.height))];
+  }
+
+  function integerScaling() {
+    return new URLSearchParams(location.search).has('integer-scaling');
+  }
+
+  function pointerState() {
+    if (!live() || !mod._web_pointer_shown()) return '';
+    return String(mod._web_pointer_at());
+  }
+
+  function draw() {
+    requestAnimationFrame(draw);
+    fitCanvas();
+    const pointer = pointerState();
+    if (!dirty && pointer === shownPointer) return;
+    dirty = false;
+    shownPointer = pointer;
+    const [x, y, w, h, sx, sy] = areaFor(screen.width, screen.height);
+    prescaled.width = source.width * sx;
+    prescaled.height = source.height * sy;
+    prescaledView.imageSmoothingEnabled = false;
+    prescaledView.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+    view.fillStyle = '#000';
+    view.fillRect(0, 0, screen.width, screen.height);
+    view.imageSmoothingEnabled = true;
+    view.imageSmoothingQuality = 'high';
+    view.drawImage(prescaled, x, y, w, h);
+    if (pointer) drawPointer(Number(pointer), x, y, w, h);
+  }
+
+  // The driver's arrow over the picture, in mode-13h pixels.
+  function drawPointer(at, x, y, w, h) {
+    const px = x + Math.floor((at & 0xffff) * w / 640);
+    const py = y + Math.floor((at >>> 16) * h / 200);
+    view.save();
+    view.beginPath();
+    view.rect(x, y, w, h);
+    view.clip();
+    for (let r = 0; r < 16; ++r) {
+      const row = mod.UTF8ToString(mod._web_pointer_row(r));
+      for (let c = 0; c < row.length; ++c) {
+        if (row[c] === '.') continue;
+        const x0 = px + Math.floor(c * w / 320), x1 = px + Math.floor((c + 1) * w / 320);
+        const y0 = py + Math.floor(r * h / 200), y1 = py + Math.floor((r + 1) * h / 200);
+        view.fillStyle = row[c] === '#' ? '#000' : '#fff';
+        view.fillRect(x0, y0, Math.max(1, x1 - x0), Math.max(1, y1 - y0));
+      }
+    }
+    view.restore();
+  }
+
+  // ---- Keyboard and mouse ---------------------------------------------------
+
+  function passString(text) {
+    mod.stringToUTF8(text, scratch, 64);
+    return scratch;
+  }
+
+  function onKeyDown(e) {
+    if (e.code === 'PrintScreen') {
+      e.preventDefault();
+      if (!e.repeat) screenshot();
+      return;
+    }
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    if (RESERVED.has(e.code)) e.preventDefault();
+    if (!live()) return;
+    const altGr = e.getModifierState('AltGraph');
+    const ctrl = e.ctrlKey && !altGr;
+    const alt = e.altKey && !altGr;
+    const fromTable = mod._web_key(passString(e.code), passString(e.key), ctrl ? 1 : 0,
+      alt ? 1 : 0, e.getModifierState('NumLock') ? 1 : 0);
+    // Characters come from the key's meaning, so the user's layout holds.
+    let typed = 0;
+    if (!fromTable && !ctrl && !alt && [...e.key].length === 1) typed = mod._web_text(passString(e.key));
+    if (fromTable || typed) e.preventDefault();
+  }
+
+  function pointerAt(e) {
+    const rect = screen.getBoundingClientRect();
+    const px = Math.floor((e.clientX - rect.left) * screen.width / Math.max(1, rect.width));
+    const py = Math.floor((e.clientY - rect.top) * screen.height / Math.max(1, rect.height));
+    mod._web_mouse_move(px, py, screen.width, screen.height, integerScaling() ? 1 : 0);
+  }
+
+  function onMouse(e) {
+    if (!live()) return;
+    pointerAt(e);
+    const button = e.button === 0 ? 0 : e.button === 2 ? 1 : -1;
+    if (e.type !== 'mousemove' && button >= 0) mod._web_mouse_button(button, e.type === 'mousedown' ? 1 : 0);
+  }
+
+  function showFocus(has) {
+    $('focus-notice').hidden = has || finished;
+  }
+
+  // ---- Files, screenshots, full screen --------------------------------------
+
+  function offer(name, bytes, auto) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.textContent = `Download ${name}`;
+    const saves = $('saves');
+    saves.hidden = false;
+    saves.append(link, ' ');
+    if (auto) link.click();
+  }
+
+  // Whatever the program saved in its current directory (ACRONYM.APP); read
+  // while the program ends, before its files are closed.
+  function offerSaves(m) {
+    let names = [];
+    try {
+      names = m.FS.readdir(m.FS.cwd()).filter((n) => /\.APP$/i.test(n));
+    } catch (e) {
+      return;
+    }
+    for (const name of names) {
+      const file = `${m.FS.cwd().replace(/\/$/, '')}/${name}`;
+      // The in-memory files keep the mode the program gave; the page reads
+      // them whatever it is.
+      m.FS.chmod(file, m.FS.stat(file).mode | 0o400);
+      const bytes = m.FS.readFile(file);
+      page.saves.push(name);
+      offer(name, bytes, true);
+    }
+  }
+
+  function screenshot() {
+    const name = `zentar-${String(++screenshots).padStart(4, '0')}.png`;
+    source.toBlob((blob) => {
+      if (!blob) return;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (monitor.requestFullscreen) monitor.requestFullscreen().catch(() => {});
+    screen.focus();
+  }
+
+  // ---- The run --------------------------------------------------------------
+
+  function setStatus(text) { $('status').textContent = text; }
+
+  function showError(text) {
+    page.errorText = text;
+    const el = $('error');
+    el.textContent = text;
+    el.hidden = !text;
+  }
+
+  function ended(m, status) {
+    if (m !== mod || finished) return;
+    finished = true;
+    page.status = status;
+    if (status === 2) {
+      const line = stderr.find((l) => l.startsWith('zentar: ')) || stderr[0] || 'bad option';
+      showError(line);
+    } else if (status !== 0 && stderr.length) {
+      showError(stderr[stderr.length - 1]);
+    }
+    setStatus(status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`);
+    $('restart').hidden = false;
+    $('focus-notice').hidden = true;
+    dirty = true;
+  }
+
+  function start() {
+    ++page.runs;
+    finished = false;
+    page.status = null;
+    page.startupReportAt = null;
+    stdout.length = 0;
+    stderr.length = 0;
+    showError('');
+    $('restart').hidden = true;
+    page.finalText = '';
+    $('final-text').parentElement.hidden = true;
+    const line = commandLine(location.search);
+    if (line.error) {
+      showError(`zentar: ${line.error}`);
+      finished = true;
+      page.status = 2;
+      setStatus('Not started.');
+      return;
+    }
+    setStatus('Starting…');
+    const m = {
+      arguments: line.argv,
+      print: (text) => stdout.push(text),
+      printErr: (text) => { stderr.push(text); console.warn(text); },
+      onExit: (status) => ended(m, status),
+      onAbort: (what) => { stderr.push(`zentar: the program stopped: ${what}`); ended(m, 1); },
+      zentar: {
+        present: (bytes, w, h) => { if (m === mod) present(bytes, w, h); },
+        finish: (status, text) => {
+          if (m !== mod) return;
+          offerSaves(m);
+          page.finalText = text;
+          const el = $('final-text');
+          el.textContent = text;
+          el.parentElement.hidden = !text;
+        },
+        waiting: () => {
+          if (m !== mod || page.startupReportAt !== null) return;
+          page.startupReportAt = performance.now();
+          setStatus(`Ready in ${Math.round(page.startupReportAt - page.loadedAt)} ms.`);
+        },
+      },
+    };
+    mod = m;
+    scratch = 0;
+    // The scratch buffer is made before the program's main runs.
+    m.onRuntimeInitialized = () => { scratch = m._malloc(64); };
+    createZentar(m).catch((e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
+    screen.focus();
+  }
+
+  screen.addEventListener('keydown', onKeyDown);
+  screen.addEventListener('mousemove', onMouse);
+  screen.addEventListener('mousedown', (e) => { screen.focus(); onMouse(e); });
+  screen.addEventListener('mouseup', onMouse);
+  screen.addEventListener('contextmenu', (e) => e.preventDefault());
+  screen.addEventListener('focus', () => showFocus(true));
+  screen.addEventListener('blur', () => showFocus(false));
+  window.addEventListener('blur', () => showFocus(false));
+  $('focus-notice').addEventListener('click', () => screen.focus());
+  $('fullscreen').addEventListener('click', toggleFullscreen);
+  $('screenshot').addEventListener('click', () => { screenshot(); screen.focus(); });
+  $('restart').addEventListener('click', () => start());
+  document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
+
+  requestAnimationFrame(draw);
+  start();
+})();
