@@ -100,7 +100,8 @@ $(WEB_NODE_BUILD)/CMakeCache.txt: | deps
 
 web: deps web-data $(WEB_BUILD)/CMakeCache.txt
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@ls -l $(WEB_BUILD)/site
+	@cd $(WEB_BUILD)/site && for f in *; do \
+	  printf '%-18s %8d bytes  %8d gzipped\n' $$f $$(stat -c %s $$f) $$(gzip -9c $$f | wc -c); done
 
 # The WebAssembly build for Node (module embedded), for the benchmark.
 web-node: deps web-data $(WEB_NODE_BUILD)/CMakeCache.txt
