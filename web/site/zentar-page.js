@@ -334,7 +334,11 @@
       onExit: (status) => ended(m, status),
       onAbort: (what) => { stderr.push(`zentar: the program stopped: ${what}`); ended(m, 1); },
       zentar: {
-        present: (bytes, w, h) => { if (m === mod) present(bytes, w, h); },
+        present: (bytes, w, h) => {
+          if (m !== mod) return;
+          if (page.startupReportAt === null && $('status').textContent === 'Starting…') setStatus('Running.');
+          present(bytes, w, h);
+        },
         finish: (status, text) => {
           if (m !== mod) return;
           offerSaves(m);
@@ -344,7 +348,8 @@
           el.parentElement.hidden = !text;
         },
         waiting: () => {
-          if (m !== mod || page.startupReportAt !== null) return;
+          // The first wait in the text console is the start-up report's.
+          if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
           page.startupReportAt = performance.now();
           setStatus(`Ready in ${Math.round(page.startupReportAt - page.loadedAt)} ms.`);
         },
