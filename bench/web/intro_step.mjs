@@ -14,7 +14,7 @@ function wasmTimes() {
 }
 
 function nativeTimes() {
-  const out = execFileSync(cli.native, ['--benchmark_filter=^BM_IntroStep', '--benchmark_format=json',
+  const out = execFileSync(cli.native, ['--benchmark_filter=^BM_Intro(Shadow)?Step', '--benchmark_format=json',
     '--benchmark_min_time=2'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const scale = { ns: 1, us: 1e3, ms: 1e6, s: 1e9 };
   const ns = (name) => {

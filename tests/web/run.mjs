@@ -87,20 +87,27 @@ test('three frames of the intro are the native recording\'s, pixel for pixel', a
   await page.close();
 });
 
-test('Esc during the intro ends with the farewell; the page starts the program again', async () => {
-  const keys = 'x{wait 500}{Esc}';
+test('Esc during the intro and a refused machine end on the native final screen; the page starts again', async () => {
+  const endings = [
+    { machine: MACHINE, keys: 'x{wait 500}{Esc}' },  // the farewell
+    { machine: '8086', keys: '' },                    // the processor is refused
+  ];
   const page = await openPage(browser);
-  await page.goto(address({ keys }));
-  await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 30000 });
-  const state = await page.evaluate(() => ({ ...window.zentarPage }));
-  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', keys]);
-  assert.equal(state.status, native.status);
-  assert.equal(state.finalText.trimEnd(), native.stdout.trimEnd());
-  assert.ok(state.finalText.length > 0);
+  for (const { machine, keys } of endings) {
+    await page.goto(`${site.url}?${new URLSearchParams({ machine, keys })}`);
+    await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 30000 });
+    const state = await page.evaluate(() => ({ ...window.zentarPage }));
+    const native = await runNative(cli.native, ['--machine', machine, '--keys', keys]);
+    assert.equal(state.status, native.status, machine);
+    assert.ok(state.finalText.length > 0, machine);
+    assert.equal(state.finalText.trimEnd(), native.stdout.trimEnd(), machine);
+    assert.equal(await page.$eval('#restart', (b) => b.hidden), false, machine);
+  }
   // Started again from the same address, the same keys end it the same way.
+  const last = await page.evaluate(() => window.zentarPage.finalText);
   await page.click('#restart');
   await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.status !== null);
-  assert.equal(await page.evaluate(() => window.zentarPage.finalText), state.finalText);
+  assert.equal(await page.evaluate(() => window.zentarPage.finalText), last);
   await page.close();
 });
 
