@@ -76,7 +76,9 @@ export async function openPage(browser, options = {}) {
   if (options.captureFrames)
     await page.evaluateOnNewDocument((frames) => { window.zentarCaptureFrames = frames; }, options.captureFrames);
   page.downloads = downloads;
-  page.on('pageerror', (e) => console.error('page error:', e.stack || e.message));
+  // Errors the page's scripts threw: every test expects none.
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.stack || e.message));
   return page;
 }
 

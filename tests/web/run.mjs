@@ -30,6 +30,11 @@ after(async () => {
   if (site) site.server.close();
 });
 
+async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'errors thrown in the page');
+  await page.close();
+}
+
 function address(query) {
   return `${site.url}?${new URLSearchParams({ machine: MACHINE, ...query })}`;
 }
@@ -45,8 +50,9 @@ test('the golden form typed as key presses: the same pictures, the download and 
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);  // the start-up report: "Hit any key..."
-  const startup = await page.evaluate(() => window.zentarPage.startupReportAt - window.zentarPage.loadedAt);
-  console.log(`start-up report ${Math.round(startup)} ms after the page's script began`);
+  const { startupReportAt, loadedAt } = await page.evaluate(() => window.zentarPage);
+  console.log(`# the start-up report ${Math.round(startupReportAt)} ms after the page was opened ` +
+    `(${Math.round(startupReportAt - loadedAt)} ms after its script began)`);
   // A key past the report; another once the intro runs shows the form.
   await page.keyboard.type('x');
   await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
@@ -67,7 +73,7 @@ test('the golden form typed as key presses: the same pictures, the download and 
   assert.deepEqual(state.saves, ['ZBBS.APP']);
   assert.match(state.finalText, /The application is saved as ZBBS\.APP\./);
   assert.ok(await page.$('#saves a[download="ZBBS.APP"]'), 'a link to download it again');
-  await page.close();
+  await closePage(page);
 });
 
 test('three frames of the intro are the native recording\'s, pixel for pixel', async () => {
@@ -84,7 +90,7 @@ test('three frames of the intro are the native recording\'s, pixel for pixel', a
     const got = { width: captured[n].width, height: captured[n].height, rgb: Buffer.from(captured[n].rgb, 'base64') };
     assert.equal(pictureDifference(got, want), null, `intro frame ${n}`);
   }
-  await page.close();
+  await closePage(page);
 });
 
 test('Esc during the intro and a refused machine end on the native final screen; the page starts again', async () => {
@@ -108,7 +114,7 @@ test('Esc during the intro and a refused machine end on the native final screen;
   await page.click('#restart');
   await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.status !== null);
   assert.equal(await page.evaluate(() => window.zentarPage.finalText), last);
-  await page.close();
+  await closePage(page);
 });
 
 test('Backspace and F1 stay with the PC: the page does not navigate away', async () => {
@@ -126,7 +132,16 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
   assert.equal(page.url(), before);
   const prevented = await page.evaluate(() => window.zentarPrevented);
   assert.deepEqual(prevented, [['Backspace', true], ['F1', true], ['Tab', true], ['Escape', true]]);
-  await page.close();
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab kept the focus');
+  // Losing the keyboard says so; a click on the screen takes it back (and the
+  // mouse goes to the PC's driver).
+  const noticeShown = () => page.$eval('#focus-notice', (n) => !n.hidden);
+  await page.focus('#fullscreen');
+  assert.equal(await noticeShown(), true);
+  await page.click('#screen');
+  assert.equal(await noticeShown(), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await closePage(page);
 });
 
 test('a bad option in the address shows its one-line error', async () => {
@@ -141,7 +156,7 @@ test('a bad option in the address shows its one-line error', async () => {
     await page.waitForFunction(() => window.zentarPage.status !== null);
     assert.equal(await page.$eval('#error', (e) => (e.hidden ? '' : e.textContent)), line);
   }
-  await page.close();
+  await closePage(page);
 });
 
 test('the screenshot is the PC\'s own resolution', async () => {
@@ -151,5 +166,5 @@ test('the screenshot is the PC\'s own resolution', async () => {
   await page.keyboard.press('PrintScreen');
   const png = await waitForFile(page.downloads, 'zentar-0001.png');
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
-  await page.close();
+  await closePage(page);
 });
