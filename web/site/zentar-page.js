@@ -50,6 +50,7 @@
   let screenshots = 0;
   let shownPointer = '';
   let lastArea = null;
+  let before = new Map();     // fileTimes() as the program started
   const stdout = [];
   const stderr = [];
 
@@ -242,17 +243,21 @@
     if (auto) link.click();
   }
 
+  // The application files in the program's current directory and when each
+  // was last written.
+  function fileTimes(m) {
+    const times = new Map();
+    for (const name of m.FS.readdir('/').filter((n) => /\.APP$/i.test(n)))
+      times.set(name, m.FS.stat(`/${name}`).mtime.getTime());
+    return times;
+  }
+
   // Whatever the program saved in its current directory (ACRONYM.APP); read
   // while the program ends, before its files are closed.
   function offerSaves(m) {
-    let names = [];
-    try {
-      names = m.FS.readdir(m.FS.cwd()).filter((n) => /\.APP$/i.test(n));
-    } catch (e) {
-      return;
-    }
-    for (const name of names) {
-      const file = `${m.FS.cwd().replace(/\/$/, '')}/${name}`;
+    for (const [name, time] of fileTimes(m)) {
+      if (before.get(name) === time) continue;
+      const file = `/${name}`;
       // The in-memory files keep the mode the program gave; the page reads
       // them whatever it is.
       m.FS.chmod(file, m.FS.stat(file).mode | 0o400);
@@ -307,8 +312,11 @@
     dirty = true;
   }
 
-  function start() {
+  // Starts the program; with `opened` ({name, bytes}) that application file
+  // is put in its current directory and named on its command line.
+  function start(opened = null) {
     ++page.runs;
+    page.startedAt = page.runs === 1 ? 0 : performance.now();
     finished = false;
     page.status = null;
     page.startupReportAt = null;
@@ -327,8 +335,15 @@
       return;
     }
     setStatus('Starting…');
+    if (opened) line.argv.push(opened.name);
     const m = {
       arguments: line.argv,
+      // Files already there when the program starts are offered again only
+      // when it writes them.
+      preRun: [() => {
+        if (opened) m.FS.writeFile(`/${opened.name}`, opened.bytes);
+        before = fileTimes(m);
+      }],
       print: (text) => stdout.push(text),
       printErr: (text) => { stderr.push(text); console.warn(text); },
       onExit: (status) => ended(m, status),
@@ -351,7 +366,7 @@
           // The first wait in the text console is the start-up report's.
           if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
           page.startupReportAt = performance.now();
-          setStatus(`Ready in ${Math.round(page.startupReportAt - page.loadedAt)} ms.`);
+          setStatus(`Ready in ${Math.round(page.startupReportAt - page.startedAt)} ms.`);
         },
       },
     };
@@ -375,6 +390,14 @@
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('screenshot').addEventListener('click', () => { screenshot(); screen.focus(); });
   $('restart').addEventListener('click', () => start());
+  $('open-file').addEventListener('change', async (e) => {
+    const file = e.target.files[0];
+    e.target.value = '';
+    if (!file) return;
+    // The program finds it by a plain name in its directory.
+    const name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'OPENED.APP';
+    start({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
+  });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
   requestAnimationFrame(draw);
