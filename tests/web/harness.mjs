@@ -153,11 +153,11 @@ export async function typeScript(page, script) {
 export async function runNative(binary, args) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-native-'));
   try {
-    const { stdout } = await run(path.resolve(binary), ['--headless', ...args], { cwd: dir });
-    return { status: 0, stdout, dir };
+    const { stdout, stderr } = await run(path.resolve(binary), ['--headless', ...args], { cwd: dir });
+    return { status: 0, stdout, stderr, dir };
   } catch (e) {
     if (typeof e.code !== 'number') throw e;
-    return { status: e.code, stdout: e.stdout, dir };
+    return { status: e.code, stdout: e.stdout, stderr: e.stderr, dir };
   }
 }
 

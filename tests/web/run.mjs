@@ -144,18 +144,20 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
   await closePage(page);
 });
 
-test('a bad option in the address shows its one-line error', async () => {
-  const cases = [
-    [{ refresh: 'fast' }, "zentar: bad refresh rate 'fast': give 0 (unpaced) to 1000 Hz"],
-    [{ machine: 'z80' }, "zentar: unknown machine 'z80' (auto, 8086, 286, 386, 386sx, 486, 486sx)"],
-    [{ dump: 'here' }, "zentar: option '--dump' is not available in the page"],
-  ];
+test('a bad option in the address shows its one-line error, the program\'s own', async () => {
   const page = await openPage(browser);
-  for (const [query, line] of cases) {
+  const errorShown = () => page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));
+  for (const query of [{ refresh: 'fast' }, { machine: 'z80' }, { heap: '0' }, { nonsense: '1' }]) {
     await page.goto(`${site.url}?${new URLSearchParams(query)}`);
     await page.waitForFunction(() => window.zentarPage.status !== null);
-    assert.equal(await page.$eval('#error', (e) => (e.hidden ? '' : e.textContent)), line);
+    const [name, value] = Object.entries(query)[0];
+    const native = await runNative(cli.native, [`--${name}=${value}`]);
+    assert.equal(await errorShown(), native.stderr.split('\n')[0], name);
   }
+  // Options about files and windows have no place in a page.
+  await page.goto(`${site.url}?dump=here`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.equal(await errorShown(), "zentar: option '--dump' is not available in the page");
   await closePage(page);
 });
 

@@ -5,14 +5,17 @@
 
 using gzFile = std::FILE*;
 inline constexpr int Z_OK = 0;
+inline constexpr int Z_ERRNO = -1;
 
 inline gzFile gzopen(const char* path, const char* mode) { return std::fopen(path, mode); }
+inline gzFile gzdopen(int fd, const char* mode) { return fdopen(fd, mode); }
 inline int gzread(gzFile file, void* buffer, unsigned length) {
   const std::size_t n = std::fread(buffer, 1, length, file);
   return std::ferror(file) ? -1 : static_cast<int>(n);
 }
 inline int gzclose(gzFile file) { return std::fclose(file); }
+// Read errors here are the system's: errno tells.
 inline const char* gzerror(gzFile, int* code) {
-  *code = -1;
+  *code = Z_ERRNO;
   return "read error";
 }
