@@ -39,13 +39,13 @@ enum class CommandLine { kRun, kHelp, kVersion, kError };
 
 class OptionTable {
  public:
-  // --help (also -h) and --version are rows of every table.
-  OptionTable();
-
   void add(Option option);
   void add_positional(Positional positional);
 
-  const std::vector<Option>& options() const { return options_; }
+  // Every row in --help order: the added ones, then --help (also -h) and
+  // --version, which every table has (their apply is empty: parse answers
+  // kHelp and kVersion).
+  std::vector<Option> options() const;
   const std::vector<Positional>& positionals() const { return positionals_; }
   const Option* find(const std::string& name) const;
 

@@ -21,6 +21,7 @@ namespace dos {
 
 struct Program {
   std::string name = "zentar";  // --help, --version and the "NAME: " of messages
+  std::string version;          // --version; "" the project's version
   std::string summary;          // the line under "Usage:" in --help
   std::string epilogue;         // the text after the option rows ("" the key script's and
                                 // the exit statuses' text of the host)

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/run.h"
+#include "dos/host/run.h"
 
 namespace {
 

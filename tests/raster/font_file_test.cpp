@@ -9,7 +9,7 @@
 
 #include "3d/global/glib_low.h"
 #include "dos/console.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 
 namespace {
 
