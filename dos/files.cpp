@@ -54,7 +54,9 @@ int open_data_file(const char* name) {
   int fd = open_regular_file(name, &reason);
   if (fd >= 0) return fd;
   if (name[0] == '/') {
+    const int error = errno;
     report("cannot open " + std::string(name) + ": " + reason);
+    errno = error;
     return -1;
   }
   const int first_error = errno;
@@ -64,9 +66,10 @@ int open_data_file(const char* name) {
   if (fd >= 0) return fd;
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
+  const int error = errno == ENOENT ? first_error : errno;
   report("cannot open " + std::string(name) + ": looked in ./" + name + " (" + here_reason +
          ") and " + there + " (" + reason + ")");
-  if (errno == ENOENT) errno = first_error;
+  errno = error;
   return -1;
 }
 

@@ -135,7 +135,7 @@ int run(int argc, char** argv, const Program& program) {
   RunSettings settings;
   OptionTable table;
   add_host_options(&table, &settings);
-  if (program.add_options) program.add_options(table);
+  if (program.add_options) program.add_options(table, settings);
   std::string error;
   switch (table.parse(argc, argv, &error)) {
     case CommandLine::kHelp: {

@@ -26,8 +26,10 @@ struct Program {
   std::string epilogue;         // the text after the option rows ("" the key script's and
                                 // the exit statuses' text of the host)
   // The program's own rows and positional arguments, added after the host's;
-  // their apply functions fill the program's own settings.
-  std::function<void(OptionTable& table)> add_options;
+  // their apply functions fill the program's own settings (or the run's:
+  // settings is the one the host's rows fill, e.g. a row that chooses a
+  // front end by its name).
+  std::function<void(OptionTable& table, RunSettings& settings)> add_options;
   // Called once the command line is sound and before the machine is set up
   // or any output opened: return true with *status to end without running
   // the machine (zentar --check FILE...).

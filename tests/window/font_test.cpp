@@ -1,6 +1,7 @@
 // The console font: PSF1 and PSF2, gzipped or plain, looked up through code
 // page 437, cut into the adapter's 9 x 16 cells.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -155,6 +156,39 @@ TEST_F(FontFile, UnreadableFontsSayWhy) {
   std::string error;
   EXPECT_FALSE(load_console_font(dir_ + "/missing.psf.gz", &font, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Each reason is one clean line of text (a reason read from freed memory, as
+// zlib's message once was, shows as garbage or trips the sanitizer).
+TEST_F(FontFile, DirectoriesFifosAndDamagedDataSayWhyCleanly) {
+  std::vector<uint8_t> gzipped;
+  {
+    const std::string plain = Write("plain.psf.gz", Psf1(0x00, 16), true);
+    std::FILE* f = std::fopen(plain.c_str(), "rb");
+    for (int c; (c = std::fgetc(f)) != EOF;) gzipped.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  std::vector<uint8_t> damaged = gzipped;
+  for (size_t i = 12; i < damaged.size() - 8; i += 3) damaged[i] ^= 0x5A;
+  const std::string fifo = dir_ + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* reason;  // "" any clean reason
+  } cases[] = {{dir_, "Is a directory"},
+               {fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {Write("damaged.psf.gz", damaged, false), ""}};
+  for (const auto& c : cases) {
+    ConsoleFont font;
+    std::string error;
+    EXPECT_FALSE(load_console_font(c.path, &font, &error)) << c.path;
+    ASSERT_FALSE(error.empty()) << c.path;
+    for (char ch : error) EXPECT_TRUE(ch >= 32 && ch < 127) << c.path << ": " << error;
+    if (*c.reason != 0) {
+      EXPECT_EQ(error, c.reason) << c.path;
+    }
+  }
 }
 
 TEST(ConsoleFont, DefaultFontHasTheCodePage) {

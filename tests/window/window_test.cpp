@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/clock.h"
 #include "dos/console.h"
 #include "dos/front_end.h"
 #include "dos/keyboard.h"
@@ -22,6 +23,7 @@
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
 #include "dos/sdl/window.h"
+#include "tests/dos/run_in_process.h"
 
 namespace dos {
 namespace {
@@ -412,3 +414,28 @@ TEST(WindowFont, UnreadableFontIsOneLineAndNoWindow) {
 
 }  // namespace
 }  // namespace dos
+
+namespace {
+
+// A whole run in the window, through the host, under the offscreen driver.
+TEST(WindowRun, TheTraceIsWholeAfterTheWindowClosesAndTheStatusIsTheRunsOwn) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  const std::filesystem::path dir = FreshDir("window-trace");
+  struct Case {
+    void (*program)();
+    int status;
+  } cases[] = {{[] { dos::delay(5); }, dos::kExitNormal},
+               {[] { dos::exit_program(dos::kExitFatal); }, dos::kExitFatal}};
+  for (const Case& c : cases) {
+    const std::string trace = (dir / "trace.txt").string();
+    InProcessRun r = RunInProcess({"--window", "--refresh", "0", "--trace", trace}, c.program);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::vector<std::string> lines = ReadLines(trace);
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.substr(last.find(' ')), " exit " + std::to_string(c.status)) << last;
+  }
+}
+
+}  // namespace
