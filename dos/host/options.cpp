@@ -148,8 +148,12 @@ std::string OptionTable::help_rows() const {
 std::string OptionTable::synopsis(const std::string& program_name) const {
   std::string text = program_name + " [OPTION]...";
   for (const Positional& p : positionals_) {
-    std::string item = p.name + (p.max_count == Positional::kAnyCount ? "..." : "");
-    text += " " + (p.min_count > 0 ? item : "[" + item + "]");
+    std::string item = p.name;
+    if (p.max_count == Positional::kAnyCount) item += "...";
+    text += ' ';
+    if (p.min_count == 0) text += '[';
+    text += item;
+    if (p.min_count == 0) text += ']';
   }
   return text;
 }

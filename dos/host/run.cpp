@@ -141,8 +141,10 @@ int run(int argc, char** argv, const Program& program) {
     case CommandLine::kHelp: {
       std::string help = "Usage: " + table.synopsis(program.name) + "\n";
       if (!program.summary.empty()) help += program.summary + "\n";
-      help += "\n" + table.help_rows() + "\n" +
-              (program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue);
+      help += '\n';
+      help += table.help_rows();
+      help += '\n';
+      help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
       std::fflush(stdout);
       return kExitNormal;

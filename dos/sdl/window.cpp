@@ -400,7 +400,12 @@ void RestoreHost(Window& w) {
   g_sigint_installed = false;
 }
 
-void Close(Window* w) {
+// Closes the window. At the run's end (the process exits next) the video
+// subsystem stays up: quitting it unloads the display's GL driver, whose
+// memory the leak checker then sees as lost in a module it cannot name.
+enum class Video { kQuit, kKeepToExit };
+
+void Close(Window* w, Video video = Video::kQuit) {
   RestoreHost(*w);
   DestroyTexture(&w->text_target);
   DestroyTexture(&w->graphics_target);
@@ -408,7 +413,7 @@ void Close(Window* w) {
   DestroyTexture(&w->graphics_screen);
   if (w->renderer != nullptr) SDL_DestroyRenderer(w->renderer);
   if (w->window != nullptr) SDL_DestroyWindow(w->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (video == Video::kQuit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (g_window == w) g_window = nullptr;
   delete w;
 }
@@ -487,7 +492,7 @@ class WindowFrontEnd : public FrontEnd {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
     if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
-    Close(w_);
+    Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
 

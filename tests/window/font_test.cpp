@@ -83,11 +83,11 @@ TEST_F(FontFile, Psf1WithTableLooksCharactersUp) {
     std::string error;
     ASSERT_TRUE(load_console_font(Write(gzip ? "t.psf.gz" : "t.psf", b, gzip), &font, &error))
         << error;
-    EXPECT_EQ(font.rows['A'][0], Cell9(0x42)) << "gzip " << gzip;
+    EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], Cell9(0x42)) << "gzip " << gzip;
     // 0xC4 is a line-drawing code: column 8 (bit 1) carries on into the 9th.
     EXPECT_EQ(font.rows[0xC4][5], Cell9(0x41) | 1);
     // Without a glyph of its own: the replacement glyph; code 0 stays blank.
-    EXPECT_EQ(font.rows['Z'][0], Cell9(0x3F));
+    EXPECT_EQ(font.rows[static_cast<uint8_t>('Z')][0], Cell9(0x3F));
     EXPECT_EQ(font.rows[0][0], 0);
   }
 }
@@ -127,11 +127,11 @@ TEST_F(FontFile, Psf2WideAndTallIsCutToTheCell) {
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(Write("w.psf", b, true), &font, &error)) << error;
-  EXPECT_EQ(font.rows['A'][0], 0x100);         // glyph 0: column 0
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], 0x100);         // glyph 0: column 0
   EXPECT_EQ(font.rows[0xC4][0], 0x080);        // glyph 1: column 1, no 9th column from the font
   EXPECT_EQ(font.rows[0x82][0], 0x020);        // glyph 3: e acute
-  EXPECT_EQ(font.rows['B'][0], 0);             // only a sequence starts with B
-  EXPECT_EQ(font.rows['A'][15], 0x1FE);        // row 16 kept; rows 17 and 18 cut
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('B')][0], 0);             // only a sequence starts with B
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][15], 0x1FE);        // row 16 kept; rows 17 and 18 cut
 }
 
 TEST_F(FontFile, UnreadableFontsSayWhy) {
@@ -207,7 +207,7 @@ TEST(ConsoleFont, DefaultFontHasTheCodePage) {
   // The full block fills its 9 columns, as line drawing does.
   EXPECT_EQ(font.rows[0xDB][8], 0x1FF);
   // A letter's 9th column is blank.
-  for (uint16_t row : font.rows['M']) EXPECT_EQ(row & 1, 0);
+  for (uint16_t row : font.rows[static_cast<uint8_t>('M')]) EXPECT_EQ(row & 1, 0);
 }
 
 }  // namespace
