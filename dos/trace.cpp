@@ -13,8 +13,6 @@ TraceSink g_sink = nullptr;
 
 void set_trace_sink(TraceSink sink) { g_sink = sink; }
 
-bool trace_enabled() { return g_sink != nullptr; }
-
 void trace_event(const char* name, int64_t value) {
   if (g_sink == nullptr) return;
   g_sink(machine_time_ms(), name, 1, &value);

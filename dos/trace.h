@@ -13,7 +13,6 @@ namespace dos {
 using TraceSink = void (*)(uint64_t time_ms, const char* name, int count, const int64_t* values);
 // Installs the sink (null: none).
 void set_trace_sink(TraceSink sink);
-bool trace_enabled();
 // "T NAME VALUE" and "T NAME A B".
 void trace_event(const char* name, int64_t value);
 void trace_event(const char* name, int64_t a, int64_t b);

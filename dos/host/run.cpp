@@ -162,7 +162,12 @@ int run(int argc, char** argv, const Program& program) {
   KeyScript script;
   if (!BuildKeyScript(settings.keys, &script, &error)) return UsageError(error);
   const FrontEndFactory* factory = find_front_end(settings.front_end);
-  if (factory == nullptr) return UsageError("this build has no front end '" + settings.front_end + "'");
+  if (factory == nullptr) {
+    std::string names;
+    for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;
+    return UsageError("this build has no front end '" + settings.front_end + "' (it has " +
+                      names + ")");
+  }
   int status = kExitNormal;
   if (program.before_machine && program.before_machine(settings, &status)) return status;
 
