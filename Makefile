@@ -1,6 +1,8 @@
 # Set-up, build and test on a Debian machine.
-#   make run    install what is missing, build, start the program in its window
-#   make test   the same set-up, then every test (plain build and sanitizer build)
+#   make run     install what is missing, build, start the program in its window
+#   make test    the same set-up, then every test (plain build and sanitizer build)
+#   make builds  the Release and clang-14 builds (built, not run), as CI checks them
+# Warnings are errors only when asked (CI): make test WERROR=ON
 
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
@@ -11,8 +13,13 @@ JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 ARGS ?=
+WERROR ?= OFF
+RELEASE_BUILD := build-release
+CLANG_BUILD := build-clang
+# Leaks inside the host's own libraries (D-Bus under SDL) are not the program's.
+LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 
-.PHONY: all deps configure build run test test-plain test-asan bench fuzz fuzz-run clean \
+.PHONY: all deps configure build run test test-plain test-asan builds bench fuzz fuzz-run clean \
         web web-data web-node serve test-web web-deps bench-web
 
 all: build
@@ -34,10 +41,11 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAR_WERROR=$(WERROR)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTAR_SANITIZE=ON -DZENTAR_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTAR_SANITIZE=ON -DZENTAR_BENCH=OFF \
+	  -DZENTAR_WERROR=$(WERROR)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -50,9 +58,22 @@ test-plain: build
 
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS) \
+	  ctest --output-on-failure -j $(JOBS)
 
 test: test-plain test-asan test-web
+
+# A user's Release build and a clang build must build without a warning too.
+$(RELEASE_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=$(WERROR)
+
+$(CLANG_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZENTAR_WERROR=$(WERROR)
+
+builds: deps $(RELEASE_BUILD)/CMakeCache.txt $(CLANG_BUILD)/CMakeCache.txt
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 bench: build
 	./$(BUILD)/bench/zentar_bench
@@ -126,4 +147,5 @@ bench-web: build web-node
 	node bench/web/intro_step.mjs --wasm $(WEB_NODE_BUILD)/zentar_intro_bench.js --native $(BUILD)/bench/zentar_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_NODE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(WEB_BUILD) \
+	  $(WEB_NODE_BUILD)

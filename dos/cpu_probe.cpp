@@ -133,7 +133,6 @@ void set_machine_profile(MachineProfile profile) {
   g_model_eflags = ModelKeeps(kReservedBit1 | kInterruptFlag);
 }
 
-MachineProfile machine_profile() { return g_profile; }
 
 bool parse_machine_profile(const char* name, MachineProfile* profile) {
   static const struct {

@@ -10,7 +10,6 @@ namespace dos {
 enum class MachineProfile { kAuto, k8086, k286, k386, k386sx, k486, k486sx };
 
 void set_machine_profile(MachineProfile profile);
-MachineProfile machine_profile();
 // "auto", "8086", "286", "386", "386sx", "486", "486sx"; false for others.
 bool parse_machine_profile(const char* name, MachineProfile* profile);
 

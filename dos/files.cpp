@@ -1,11 +1,14 @@
-// Data-file look-up: the current directory, then the data directory.
+// Data-file look-up: the current directory, then the data directory. Only
+// regular files are data files, and none is opened in a way that could block.
 #include "dos/files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "dos/regular_file.h"
+#include "dos/report.h"
 
 namespace dos {
 namespace {
@@ -28,19 +31,6 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Opens a regular file (a directory of that name is not a data file).
-int OpenRegular(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    close(fd);
-    errno = EISDIR;
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 void set_data_dir(const std::string& dir) { g_data_dir = dir; }
@@ -60,12 +50,27 @@ int open_data_file(const char* name) {
     errno = ENOENT;
     return -1;
   }
-  int fd = OpenRegular(name);
-  if (fd >= 0 || name[0] == '/') return fd;
-  int first_error = errno;
-  fd = OpenRegular(data_dir() + "/" + name);
-  if (fd < 0 && errno == ENOENT) errno = first_error;
-  return fd;
+  std::string reason;
+  int fd = open_regular_file(name, &reason);
+  if (fd >= 0) return fd;
+  if (name[0] == '/') {
+    const int error = errno;
+    report("cannot open " + std::string(name) + ": " + reason);
+    errno = error;
+    return -1;
+  }
+  const int first_error = errno;
+  const std::string here_reason = reason;
+  const std::string there = data_dir() + "/" + name;
+  fd = open_regular_file(there, &reason);
+  if (fd >= 0) return fd;
+  // The program says on its screen which file it could not open; this line
+  // says where it was looked for.
+  const int error = errno == ENOENT ? first_error : errno;
+  report("cannot open " + std::string(name) + ": looked in ./" + name + " (" + here_reason +
+         ") and " + there + " (" + reason + ")");
+  errno = error;
+  return -1;
 }
 
 }  // namespace dos

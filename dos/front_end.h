@@ -32,8 +32,14 @@ class FrontEnd {
 
 // Installs the front end for the run (not owned). Null uninstalls.
 void set_front_end(FrontEnd* front_end);
-// The installed front end; a quiet headless one if none was installed, so that
+// The installed front end; the null front end if none was installed, so that
 // library code can run in unit tests.
 FrontEnd& front_end();
+
+// The null front end of the machine (what unit tests of the library get):
+// nothing shown, no keys, a machine clock that moves by delay(ms) and by 1 ms
+// for each kbhit that finds no key; waiting for a key (in getch, or polling
+// 5 s of machine time without a frame shown) ends the run with status 3.
+FrontEnd& null_front_end();
 
 }  // namespace dos

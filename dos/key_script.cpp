@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "dos/bios_keys.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 
@@ -15,38 +16,19 @@ namespace dos {
 namespace {
 
 constexpr uint64_t kMaxWaitMs = 1000000000ull;  // a wait longer than 11 days is a typo
-constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kCtrlBackspace = 127;
 
-struct NamedKey {
-  const char* name;
-  ScriptEventKind kind;
-  int code;
-};
-
-const NamedKey kNamedKeys[] = {
-    {"Enter", ScriptEventKind::kKey, kEnter},
-    {"Esc", ScriptEventKind::kKey, kEsc},
-    {"Bksp", ScriptEventKind::kKey, kBackspace},
-    {"Tab", ScriptEventKind::kKey, kTab},
-    {"Ctrl+Bksp", ScriptEventKind::kKey, kCtrlBackspace},
-    {"Up", ScriptEventKind::kExtendedKey, 72},
-    {"Down", ScriptEventKind::kExtendedKey, 80},
-    {"Left", ScriptEventKind::kExtendedKey, 75},
-    {"Right", ScriptEventKind::kExtendedKey, 77},
-    {"Home", ScriptEventKind::kExtendedKey, 71},
-    {"End", ScriptEventKind::kExtendedKey, 79},
-    {"PgUp", ScriptEventKind::kExtendedKey, 73},
-    {"PgDn", ScriptEventKind::kExtendedKey, 81},
-    {"Ins", ScriptEventKind::kExtendedKey, 82},
-    {"Del", ScriptEventKind::kExtendedKey, 83},
-    {"F11", ScriptEventKind::kExtendedKey, 133},
-    {"F12", ScriptEventKind::kExtendedKey, 134},
-};
-
-// PC keyboard scan codes of the letters A to Z.
-const uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr int kF1Scan = 59;
+// Where a fault stands: "at character N" in --keys text, "at line L,
+// character C" in a file.
+std::string Place(const std::string& text, size_t at, bool in_file) {
+  if (!in_file) return "at character " + std::to_string(at + 1);
+  size_t line = 1, line_start = 0;
+  for (size_t i = 0; i < at; ++i)
+    if (text[i] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  return "at line " + std::to_string(line) + ", character " + std::to_string(at - line_start + 1);
+}
 
 // Splits the text inside braces at blanks.
 std::vector<std::string> Words(const std::string& text) {
@@ -110,13 +92,15 @@ Outcome Item(const std::string& inside, ScriptEvent* event, uint64_t* wait) {
   };
   if (words.size() == 1) {
     for (const NamedKey& key : kNamedKeys)
-      if (Is(head, key.name)) return set(key.kind, key.code);
+      if (Is(head, key.name))
+        return set(key.extended ? ScriptEventKind::kExtendedKey : ScriptEventKind::kKey, key.code);
     if ((head[0] == 'F' || head[0] == 'f') && head.size() <= 3) {
       long long n = 0;
       if (Number(head.substr(1), 1, 10, &n))
-        return set(ScriptEventKind::kExtendedKey, kF1Scan + static_cast<int>(n) - 1);
+        return set(ScriptEventKind::kExtendedKey, function_key_scan(static_cast<int>(n)));
     }
-    if (int letter = Letter(head, "Ctrl+"); letter >= 0) return set(ScriptEventKind::kKey, letter + 1);
+    if (int letter = Letter(head, "Ctrl+"); letter >= 0)
+      return set(ScriptEventKind::kKey, ctrl_letter_code(letter));
     if (int letter = Letter(head, "Alt+"); letter >= 0)
       return set(ScriptEventKind::kExtendedKey, kLetterScan[letter]);
   }
@@ -169,10 +153,21 @@ std::string Printable(const std::string& item) {
 
 bool parse_key_script(const std::string& text, std::vector<ScriptEvent>* events,
                       std::string* error) {
-  std::vector<ScriptEvent> parsed;
-  uint64_t arrival = 0;
+  KeyScript parsed;
+  uint64_t clock = 0;
+  if (!append_key_script(text, "", &parsed, &clock, error)) return false;
+  if (events != nullptr) *events = std::move(parsed);
+  return true;
+}
+
+bool append_key_script(const std::string& text, const std::string& file, KeyScript* script,
+                       uint64_t* clock_ms, std::string* error) {
+  KeyScript parsed;
+  uint64_t arrival = *clock_ms;
   auto fail = [&](const std::string& what, size_t at) {
-    if (error != nullptr) *error = "key script: " + what + " at character " + std::to_string(at + 1);
+    if (error != nullptr)
+      *error = (file.empty() ? "key script: " : "key script " + file + ": ") + what + " " +
+               Place(text, at, !file.empty());
     return false;
   };
   for (size_t i = 0; i < text.size(); ++i) {
@@ -209,7 +204,8 @@ bool parse_key_script(const std::string& text, std::vector<ScriptEvent>* events,
     }
     i = close;
   }
-  if (events != nullptr) *events = std::move(parsed);
+  script->insert(script->end(), parsed.begin(), parsed.end());
+  *clock_ms = arrival;
   return true;
 }
 

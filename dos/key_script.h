@@ -24,11 +24,23 @@ struct ScriptEvent {
   int y;      // kMove only
 };
 
+// A parsed script: its events in order of arrival. Parsed once by the host
+// and handed to the front end, which delivers it through a ScriptCursor.
+using KeyScript = std::vector<ScriptEvent>;
+
 // The events of the script in order, or false with error set to one line
 // naming the fault and its place, e.g.
 // "key script: unknown key {Foo} at character 12".
 bool parse_key_script(const std::string& text, std::vector<ScriptEvent>* events,
                       std::string* error);
+
+// One part of a longer script (the --keys texts, then each --keys-file):
+// its events are appended to *script, their arrivals continuing from
+// *clock_ms, which its waits move on. file names the part's file in an error
+// line ("key script FILE: ... at line L, character C"); "" for --keys text,
+// whose places count in that text.
+bool append_key_script(const std::string& text, const std::string& file, KeyScript* script,
+                       uint64_t* clock_ms, std::string* error);
 
 // Delivers one event: keys to the keyboard queue (dropped when it is full, as
 // the BIOS drops them), mouse events to the mouse driver.

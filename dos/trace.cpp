@@ -1,41 +1,27 @@
-// The event trace file.
+// The event tap of the trace: events go to the host's sink, if any.
 #include "dos/trace.h"
-
-#include <cinttypes>
-#include <cstdio>
 
 #include "dos/clock.h"
 
 namespace dos {
 namespace {
 
-// The open trace file, or null when the run is not traced.
-std::FILE* g_trace = nullptr;
+// Where events go; null while the run is not traced.
+TraceSink g_sink = nullptr;
 
 }  // namespace
 
-bool trace_open(const std::string& path) {
-  trace_close();
-  g_trace = std::fopen(path.c_str(), "w");
-  return g_trace != nullptr;
-}
-
-void trace_close() {
-  if (g_trace == nullptr) return;
-  std::fclose(g_trace);
-  g_trace = nullptr;
-}
-
-bool trace_enabled() { return g_trace != nullptr; }
+void set_trace_sink(TraceSink sink) { g_sink = sink; }
 
 void trace_event(const char* name, int64_t value) {
-  if (g_trace == nullptr) return;
-  std::fprintf(g_trace, "%" PRIu64 " %s %" PRId64 "\n", machine_time_ms(), name, value);
+  if (g_sink == nullptr) return;
+  g_sink(machine_time_ms(), name, 1, &value);
 }
 
 void trace_event(const char* name, int64_t a, int64_t b) {
-  if (g_trace == nullptr) return;
-  std::fprintf(g_trace, "%" PRIu64 " %s %" PRId64 " %" PRId64 "\n", machine_time_ms(), name, a, b);
+  if (g_sink == nullptr) return;
+  const int64_t values[2] = {a, b};
+  g_sink(machine_time_ms(), name, 2, values);
 }
 
 }  // namespace dos

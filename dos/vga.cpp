@@ -1,15 +1,12 @@
 // The display adapter: mode, mode-13h video memory and the DAC. Copies into
-// video memory are the shown frames: traced, recorded, then handed to the
+// video memory are the shown frames: traced, tapped (the host records them), then handed to the
 // front end, which presents them paced to the display refresh.
 #include "dos/vga.h"
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "dos/console.h"
 #include "dos/front_end.h"
-#include "dos/png_image.h"
 #include "dos/trace.h"
 
 namespace dos {
@@ -33,11 +30,8 @@ bool g_frame_shown = false;
 DacEntry g_dac[kDacEntries] = {};
 uint8_t g_dac_index = 0;
 int g_dac_component = 0;
-// Where shown frames are recorded ("" when not), and the last number used.
-std::string g_record_dir;
-unsigned long g_recorded = 0;
-// One warning only when recording fails.
-bool g_record_failed = false;
+// Sees every frame shown in mode 13h; null when nothing does.
+FrameTap g_frame_tap = nullptr;
 // The DAC holds the default colours only after the first reset.
 bool g_initialised = false;
 
@@ -51,17 +45,6 @@ void KeepLastFrame() {
   if (!g_frame_shown || g_last_frame_saved) return;
   std::memcpy(g_last_frame, g_video, kVgaBytes);
   g_last_frame_saved = true;
-}
-
-void RecordFrame() {
-  if (g_record_dir.empty() || g_record_failed) return;
-  char name[32];
-  std::snprintf(name, sizeof name, "%06lu.png", ++g_recorded);
-  std::string path = (std::filesystem::path(g_record_dir) / name).string();
-  if (!write_indexed_png(path, g_video, kVgaWidth, kVgaHeight, g_dac)) {
-    std::fprintf(stderr, "zentar: cannot record frame %s; recording stops\n", path.c_str());
-    g_record_failed = true;
-  }
 }
 
 // One level of the hue ramps: lo + (hi - lo) * k / 4, a quarter rounded down.
@@ -116,15 +99,9 @@ void vga_reset() {
   default_dac(g_dac);
   g_dac_index = 0;
   g_dac_component = 0;
-  g_recorded = 0;
-  g_record_failed = false;
 }
 
-void set_record_dir(const std::string& dir) {
-  g_record_dir = dir;
-  g_recorded = 0;
-  g_record_failed = false;
-}
+void set_frame_tap(FrameTap tap) { g_frame_tap = tap; }
 
 void set_video_mode(int mode) {
   EnsureInitialised();
@@ -172,7 +149,7 @@ void vga_show(uint32_t offset, const uint8_t* source, uint32_t length) {
   if (!graphics) return;
   g_frame_shown = true;
   g_last_frame_saved = false;
-  RecordFrame();
+  if (g_frame_tap != nullptr) g_frame_tap(g_video, g_dac);
   front_end().frame_shown();
 }
 

@@ -4,7 +4,6 @@
 // auto-increment).
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace dos {
 
@@ -50,8 +49,10 @@ void default_dac(DacEntry* entries);
 // Set by the run. Resetting returns the adapter to its power-on state: text
 // mode, video memory cleared, default colours, no frame shown.
 void vga_reset();
-// Every frame shown in mode 13h is also written as DIR/000001.png, ... ("" off).
-void set_record_dir(const std::string& dir);
+// Sees every frame shown in mode 13h, before the front end presents it (the
+// host's --record writes them). Null: none.
+using FrameTap = void (*)(const uint8_t* memory, const DacEntry* dac);
+void set_frame_tap(FrameTap tap);
 // One documented 6-bit to 8-bit conversion, 63 -> 255.
 inline uint8_t dac_to_8bit(uint8_t v) {
   return static_cast<uint8_t>((v * 255 + 31) / 63);

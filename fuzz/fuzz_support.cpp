@@ -11,7 +11,7 @@
 #include "3d/global/glib_low.h"
 #include "dos/front_end.h"
 #include "dos/keyboard.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 
 namespace fuzz {
 namespace {

@@ -1,5 +1,5 @@
 // The program's entry: the machine runs the application.
-#include "dos/run.h"
+#include "dos/host/run.h"
 #include "zentar/zentar.h"
 
 int main(int argc, char** argv) { return dos::run(argc, argv, &ZentarMain); }

@@ -4,7 +4,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/misc.h"
 #include "dos/console.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 #include "dos/vga.h"
 
 namespace {

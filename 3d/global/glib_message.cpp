@@ -2,7 +2,9 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/keys.h"
 #include "3d/global/misc.h"
+#include "dos/console.h"
 #include "dos/keyboard.h"
+#include "dos/vga.h"
 
 namespace {
 
@@ -11,9 +13,20 @@ constexpr int16_t kBoxLeft = 64, kBoxTop = 79, kBoxRight = 184, kBoxBottom = 119
 constexpr int16_t kLineCentreX = 124, kFirstLineY = 89, kSecondLineY = 99;
 constexpr int16_t kMessageSection = 1;
 
+// While the text console is shown the box in the frame cannot be seen: the
+// two lines go on the console too, so the key the message waits for is asked
+// for where the user looks.
+void ShowOnConsole(const char* Str1, const char* Str2) {
+  dos::cprintf(Str1);
+  dos::cprintf("\r\n");
+  dos::cprintf(Str2);
+  dos::cprintf("\r\n");
+}
+
 }  // namespace
 
 int16_t Message(const char* Str1, const char* Str2) {
+  if (dos::video_mode() != dos::kModeGraphics) ShowOnConsole(Str1, Str2);
   GFillBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorBoxFill);
   GBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorWhite);
   DispText(kLineCentreX, kFirstLineY, Str1, kMessageSection, 1, 0);

@@ -7,7 +7,8 @@
 //     event's arrival.
 // The program waits for a key when it blocks in getch, or when it has polled
 // kbhit for 5 s of machine time without a frame shown or an event delivered.
-// If the script then holds nothing more, the run ends with status 3.
+// If the script then holds nothing more, the run ends with status 3 and one
+// line on standard error saying so.
 //
 // Scripted events are delivered in order once the machine time reaches their
 // arrival (checked on every kbhit, getch, delay and frame), so a key that has
@@ -17,17 +18,16 @@
 #include <vector>
 
 #include "dos/front_end.h"
-#include "dos/key_script.h"
+#include "dos/host/settings.h"
 
 namespace dos {
 
 inline constexpr uint64_t kHeadlessIdlePollMs = 5000;
 
-// refresh_hz 0 runs unpaced: shown frames take no machine time. With
+// start.refresh_hz 0 runs unpaced: shown frames take no machine time. With
 // echo_text_screen, a run that ends in the text console writes its last
-// screen to standard output.
-std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptEvent> script,
-                                                  double refresh_hz,
+// screen to standard output (printable ASCII, trailing blanks left out).
+std::unique_ptr<FrontEnd> make_headless_front_end(FrontEndStart start,
                                                   bool echo_text_screen = false);
 
 }  // namespace dos

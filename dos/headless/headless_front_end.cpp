@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <string>
 
-#include "dos/headless/headless.h"
 #include "dos/console.h"
+#include "dos/console_text.h"
+#include "dos/exit.h"
+#include "dos/headless/headless.h"
+#include "dos/host/front_ends.h"
 #include "dos/keyboard.h"
+#include "dos/report.h"
+#include "dos/script_cursor.h"
 #include "dos/vga.h"
-#include "dos/run.h"
 
 namespace dos {
 namespace {
@@ -17,10 +21,12 @@ constexpr uint64_t kMicrosPerSecondTimesMilli = 1000000000ull;  // us per second
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  HeadlessFrontEnd(std::vector<ScriptEvent> script, double refresh_hz, bool echo_text_screen)
+  HeadlessFrontEnd(FrontEndStart start, bool echo_text_screen)
       : echo_text_screen_(echo_text_screen),
-        script_(std::move(script)),
-        refresh_millihertz_(refresh_hz > 0 ? static_cast<uint64_t>(std::llround(refresh_hz * 1000)) : 0) {}
+        script_(std::move(start.script)),
+        refresh_millihertz_(start.refresh_hz > 0
+                                ? static_cast<uint64_t>(std::llround(start.refresh_hz * 1000))
+                                : 0) {}
 
   void wait_for_key() override {
     Deliver();
@@ -58,57 +64,50 @@ class HeadlessFrontEnd : public FrontEnd {
   void mode_changed() override {}
 
   // A run that ends in the text console leaves its last screen on standard
-  // output, so the farewell and the saved file's name can be read: the rows
-  // as plain text, trailing blanks and blank rows at the end left out.
+  // output, so the farewell and the saved file's name can be read.
   void finish(int) override {
     if (!echo_text_screen_ || video_mode() != kModeText) return;
-    const Cell* cells = console_cells();
-    std::string text;
-    for (int row = 0; row < kConsoleRows; ++row) {
-      std::string line;
-      for (int column = 0; column < kConsoleColumns; ++column) {
-        const uint8_t c = cells[row * kConsoleColumns + column].character;
-        line += (c >= 32 && c < 127) ? static_cast<char>(c) : ' ';
-      }
-      line.erase(line.find_last_not_of(' ') + 1);
-      text += line + "\n";
-    }
-    text.erase(text.find_last_not_of('\n') + 1);
-    if (!text.empty()) std::printf("%s\n", text.c_str());
+    const std::string text = console_text(console_cells(), {TextCharacters::kAscii, false, false});
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
   }
 
  private:
   // Queues every event whose arrival time has come.
   void Deliver() {
-    while (next_ < script_.size() && script_[next_].arrival_ms * kMicrosPerMs <= now_us_) {
-      deliver_script_event(script_[next_++]);
-      quiet_since_us_ = now_us_;
-    }
+    if (script_.deliver_due(now_us_ / kMicrosPerMs) != 0) quiet_since_us_ = now_us_;
   }
 
   // The program waits for a key: move to the next event, or end the run.
   void AwaitNextEvent() {
-    if (next_ >= script_.size()) exit_program(kExitScriptEnded);
-    uint64_t arrival_us = script_[next_].arrival_ms * kMicrosPerMs;
+    if (script_.finished()) {
+      report("the key script ran out while the program waited for a key, at " +
+             std::to_string(time_ms()) + " ms");
+      exit_program(kExitScriptEnded);
+    }
+    const uint64_t arrival_us = script_.next_arrival_ms() * kMicrosPerMs;
     if (arrival_us > now_us_) now_us_ = arrival_us;
     Deliver();
   }
 
   bool echo_text_screen_;            // the last text screen goes to stdout
-  std::vector<ScriptEvent> script_;
-  size_t next_ = 0;                  // the first event not yet delivered
+  ScriptCursor script_;
   uint64_t refresh_millihertz_;      // 0: unpaced
   uint64_t now_us_ = 0;              // machine time
   uint64_t period_remainder_ = 0;    // fraction of a microsecond, in 1/refresh_millihertz_
   uint64_t quiet_since_us_ = 0;      // last frame shown or event delivered
 };
 
+std::unique_ptr<FrontEnd> MakeForRun(const RunSettings&, FrontEndStart start) {
+  return make_headless_front_end(std::move(start), true);
+}
+
+const FrontEndRegistration kRegistration({"headless", &MakeForRun});
+
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_headless_front_end(std::vector<ScriptEvent> script,
-                                                  double refresh_hz, bool echo_text_screen) {
-  return std::make_unique<HeadlessFrontEnd>(std::move(script), refresh_hz, echo_text_screen);
+std::unique_ptr<FrontEnd> make_headless_front_end(FrontEndStart start, bool echo_text_screen) {
+  return std::make_unique<HeadlessFrontEnd>(std::move(start), echo_text_screen);
 }
 
 }  // namespace dos

@@ -1,12 +1,14 @@
 // The console font of the window: a PSF1 or PSF2 file (gzipped or plain,
 // read through zlib) turned into the 256 glyphs of code page 437 in the
 // adapter's 9 x 16 cells.
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "dos/regular_file.h"
 #include "dos/sdl/window_parts.h"
 
 namespace dos {
@@ -37,9 +39,13 @@ uint32_t Le32(const uint8_t* p) {
 }
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
-  gzFile file = gzopen(path.c_str(), "rb");
+  // Only a regular file, opened without blocking (a FIFO would hang here).
+  const int fd = open_regular_file(path, error);
+  if (fd < 0) return false;
+  gzFile file = gzdopen(fd, "rb");
   if (file == nullptr) {
-    *error = errno != 0 ? std::strerror(errno) : "cannot open";
+    ::close(fd);
+    *error = "cannot read";
     return false;
   }
   uint8_t chunk[16384];
@@ -52,13 +58,16 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>* bytes, std::string
       return false;
     }
   }
-  int code = Z_OK;
-  const char* message = n < 0 ? gzerror(file, &code) : nullptr;
-  gzclose(file);
   if (n < 0) {
-    *error = message != nullptr ? message : "read error";
+    // zlib's message lives in the stream: copy it before the stream is freed.
+    int code = Z_OK;
+    const char* message = gzerror(file, &code);
+    *error = code == Z_ERRNO ? std::strerror(errno)
+                             : (message != nullptr && *message != 0 ? message : "read error");
+    gzclose(file);
     return false;
   }
+  gzclose(file);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/console_text.h"
 #include "dos/sdl/window_parts.h"
 
 namespace dos {
@@ -24,24 +25,7 @@ constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
 constexpr uint8_t kBlinkBit = 0x80;
 // Driver units of the mouse across and down.
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
-// The adapter's colour order and the terminal's (SGR) order.
-constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kMaxScreenshots = 9999;
-
-bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
-
-void PutUtf8(std::FILE* out, uint32_t c) {
-  if (c < 0x80) {
-    std::fputc(static_cast<int>(c), out);
-  } else if (c < 0x800) {
-    std::fputc(0xC0 | (c >> 6), out);
-    std::fputc(0x80 | (c & 0x3F), out);
-  } else {
-    std::fputc(0xE0 | (c >> 12), out);
-    std::fputc(0x80 | ((c >> 6) & 0x3F), out);
-    std::fputc(0x80 | (c & 0x3F), out);
-  }
-}
 
 }  // namespace
 
@@ -122,36 +106,8 @@ void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y) {
 }
 
 void write_text_screen(std::FILE* out, const Cell* cells, bool ansi) {
-  // A row is blank when it shows nothing: blanks only (on a terminal, on black).
-  auto blank = [ansi](const Cell& c) {
-    return BlankCharacter(c.character) && (!ansi || (c.attribute & 0x70) == 0);
-  };
-  int rows = kConsoleRows;
-  while (rows > 0) {
-    const Cell* row = cells + (rows - 1) * kConsoleColumns;
-    if (!std::all_of(row, row + kConsoleColumns, blank)) break;
-    --rows;
-  }
-  for (int r = 0; r < rows; ++r) {
-    const Cell* row = cells + r * kConsoleColumns;
-    // Trailing blanks go; on a terminal only those on black, which show nothing.
-    int end = kConsoleColumns;
-    while (end > 0 && blank(row[end - 1])) --end;
-    int current = -1;
-    for (int c = 0; c < end; ++c) {
-      const uint8_t attribute = row[c].attribute;
-      if (ansi && attribute != current) {
-        const int fg = attribute & 7, bg = (attribute >> 4) & 7;
-        std::fprintf(out, "\x1b[0;%d;%d%sm", (attribute & 8 ? 90 : 30) + kSgrColour[fg],
-                     40 + kSgrColour[bg], attribute & kBlinkBit ? ";5" : "");
-        current = attribute;
-      }
-      const uint8_t ch = row[c].character;
-      PutUtf8(out, BlankCharacter(ch) ? ' ' : cp437_to_unicode(ch));
-    }
-    if (ansi && current >= 0) std::fputs("\x1b[0m", out);
-    std::fputc('\n', out);
-  }
+  const std::string text = console_text(cells, {TextCharacters::kUtf8, ansi, false});
+  std::fwrite(text.data(), 1, text.size(), out);
   std::fflush(out);
 }
 

@@ -20,12 +20,15 @@
 #include <cstring>
 #include <string>
 
+#include "dos/exit.h"
+#include "dos/host/front_ends.h"
+#include "dos/host/png_image.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/png_image.h"
+#include "dos/report.h"
+#include "dos/script_cursor.h"
+#include "dos/sdl/window.h"
 #include "dos/sdl/window_parts.h"
-#include "dos/sdl/window_script.h"
-#include "dos/window.h"
 
 namespace dos {
 namespace {
@@ -78,7 +81,7 @@ struct Window {
   bool drop_text = false;         // the text of a key press the table already gave
   bool host_cursor_hidden = false;
   ShownState shown;
-  WindowScript script;
+  ScriptCursor script;
 };
 
 // The one window of the run.
@@ -242,7 +245,7 @@ void RefreshOnTick(Window& w) {
 void SaveScreenshot(Window& w) {
   const std::string path = reserve_screenshot_path("");
   if (path.empty()) {
-    std::fprintf(stderr, "zentar: could not save the screen: no free zentar-NNNN.png here\n");
+    report("could not save the screen: no free zentar-NNNN.png here");
     return;
   }
   bool saved;
@@ -260,10 +263,10 @@ void SaveScreenshot(Window& w) {
     saved = write_rgb_png(path, rgb.data(), kTextWidth, kTextHeight);
   }
   if (saved) {
-    std::fprintf(stderr, "zentar: saved the screen as %s\n", path.c_str());
+    report("saved the screen as " + path);
   } else {
     ::unlink(path.c_str());
-    std::fprintf(stderr, "zentar: could not save the screen as %s\n", path.c_str());
+    report("could not save the screen as " + path);
   }
 }
 
@@ -328,7 +331,7 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
 }
 
 [[noreturn]] void EndWithoutSaving(const char* why, int status) {
-  std::fprintf(stderr, "zentar: %s; nothing was saved\n", why);
+  report(std::string(why) + "; nothing was saved");
   exit_program(status);
 }
 
@@ -366,7 +369,7 @@ void HandleEvent(Window& w, const SDL_Event& e) {
 void HandleEvents(Window& w) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(w, e);
-  feed_script(&w.script, static_cast<uint64_t>(NowMs(w)));
+  w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   if (g_interrupted) {
     g_interrupted = 0;
     EndWithoutSaving("interrupted", kExitInterrupted);
@@ -384,7 +387,7 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
     RefreshOnTick(w);
     now = NowMs(w);
     double next = std::min(deadline_ms, (TickAt(w, now) + 1) * w.tick_ms);
-    const uint64_t script_due = next_script_time(w.script);
+    const uint64_t script_due = w.script.next_arrival_ms();
     if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
     const int sleep_ms = static_cast<int>(std::ceil(next - now));
     if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
@@ -397,7 +400,12 @@ void RestoreHost(Window& w) {
   g_sigint_installed = false;
 }
 
-void Close(Window* w) {
+// Closes the window. At the run's end (the process exits next) the video
+// subsystem stays up: quitting it unloads the display's GL driver, whose
+// memory the leak checker then sees as lost in a module it cannot name.
+enum class Video { kQuit, kKeepToExit };
+
+void Close(Window* w, Video video = Video::kQuit) {
   RestoreHost(*w);
   DestroyTexture(&w->text_target);
   DestroyTexture(&w->graphics_target);
@@ -405,7 +413,7 @@ void Close(Window* w) {
   DestroyTexture(&w->graphics_screen);
   if (w->renderer != nullptr) SDL_DestroyRenderer(w->renderer);
   if (w->window != nullptr) SDL_DestroyWindow(w->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (video == Video::kQuit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (g_window == w) g_window = nullptr;
   delete w;
 }
@@ -431,7 +439,7 @@ void ChooseVideoDrivers() {
 // The window's answers to the machine.
 class WindowFrontEnd : public FrontEnd {
  public:
-  explicit WindowFrontEnd(Window* w) : w_(w) {}
+  explicit WindowFrontEnd(Window* w) : w_(w), start_(w->start) {}
   ~WindowFrontEnd() override {
     if (w_ != nullptr) Close(w_);
   }
@@ -455,7 +463,13 @@ class WindowFrontEnd : public FrontEnd {
     WaitUntil(*w_, NowMs(*w_) + milliseconds, false);
   }
 
-  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs(*w_)); }
+  // The run's clock outlives the window: the trace's exit line is written
+  // after finish has closed it.
+  uint64_t time_ms() override {
+    return static_cast<uint64_t>(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+            .count());
+  }
 
   void frame_shown() override {
     Window& w = *w_;
@@ -478,41 +492,44 @@ class WindowFrontEnd : public FrontEnd {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
     if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
-    Close(w_);
+    Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
 
  private:
   Window* w_;  // the open window; null once finished
+  std::chrono::steady_clock::time_point start_;  // when the run's clock started
 };
+
+std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
+  return make_window_front_end(settings.window, std::move(start));
+}
+
+const FrontEndRegistration kRegistration({"window", &MakeForRun});
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
+std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
+                                                FrontEndStart start) {
   if (g_window != nullptr) {
-    std::fprintf(stderr, "zentar: a window is open already\n");
+    report("a window is open already");
     return nullptr;
   }
   auto* w = new Window;
   const std::string font_path = options.font_path.empty() ? kDefaultFontPath : options.font_path;
   std::string error;
   if (!load_console_font(font_path, &w->font, &error)) {
-    std::fprintf(stderr, "zentar: cannot read the console font %s: %s (choose one with --font)\n",
-                 font_path.c_str(), error.c_str());
+    report("cannot read the console font " + font_path + ": " + error +
+           " (choose one with --font)");
     delete w;
     return nullptr;
   }
-  if (!parse_window_script(options.keys, &w->script, &error)) {
-    std::fprintf(stderr, "zentar: %s\n", error.c_str());
-    delete w;
-    return nullptr;
-  }
+  w->script = ScriptCursor(std::move(start.script));
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "zentar: no display for the window (%s); run with --headless\n",
-                 SDL_GetError());
+    report(std::string("no display for the window (") + SDL_GetError() + "); run with --headless");
     delete w;
     return nullptr;
   }
@@ -531,8 +548,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    std::fprintf(stderr, "zentar: no display for the window (%s); run with --headless\n",
-                 SDL_GetError());
+    report(std::string("no display for the window (") + SDL_GetError() + "); run with --headless");
     Close(w);
     return nullptr;
   }
@@ -543,8 +559,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);
   w->integer_scaling = options.integer_scaling;
-  w->paced = options.refresh_hz > 0;
-  w->tick_ms = 1000 / (w->paced ? options.refresh_hz : kAdapterRefreshHz);
+  w->paced = start.refresh_hz > 0;
+  w->tick_ms = 1000 / (w->paced ? start.refresh_hz : kAdapterRefreshHz);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
 

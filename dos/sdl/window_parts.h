@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/cp437.h"
 #include "dos/vga.h"
 
 namespace dos {
@@ -36,11 +37,6 @@ BiosKey bios_key_for_press(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t 
 // characters by their code-page-437 code, or dropped. Returns the count
 // stored (at most capacity).
 int codes_for_text(const char* utf8, uint8_t* codes, int capacity);
-
-// Code page 437: the character each of the 256 codes shows, and back (0 for
-// a character the code page does not have).
-uint32_t cp437_to_unicode(uint8_t code);
-uint8_t unicode_to_cp437(uint32_t unicode);
 
 // ---- Console font ---------------------------------------------------------
 
@@ -109,7 +105,8 @@ extern const char* const kPointerShape[kPointerHeight];
 
 // Writes the 25 rows without trailing blank rows and without trailing blanks
 // in a row, each row ended by LF; characters beyond ASCII as UTF-8. With
-// ansi, colours as SGR 16-colour sequences, reset at each row's end.
+// ansi, colours as SGR 16-colour sequences, reset at each row's end
+// (dos/console_text.h's rules).
 void write_text_screen(std::FILE* out, const Cell* cells, bool ansi);
 
 // ---- Screenshots ----------------------------------------------------------

@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/console.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 #include "zentar/zentar.h"
 
 namespace fs = std::filesystem;

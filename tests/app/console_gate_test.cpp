@@ -10,7 +10,7 @@
 #include "3d/global/glib_low.h"
 #include "dos/console.h"
 #include "dos/cpu_probe.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 
 namespace {
 

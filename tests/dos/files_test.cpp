@@ -1,6 +1,7 @@
 #include "dos/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,11 +47,41 @@ TEST_F(Files, TheCurrentDirectoryComesFirstThenTheDataDirectory) {
 }
 
 TEST_F(Files, MissingFilesAndDirectoriesAreNotOpened) {
+  testing::internal::CaptureStderr();
   EXPECT_EQ(dos::open_data_file("FONTLOW.DAT"), -1);
   EXPECT_EQ(errno, ENOENT);
   fs::create_directories(root_ / "cwd" / "ZENTAR.3D");
   EXPECT_EQ(dos::open_data_file("ZENTAR.3D"), -1);
   EXPECT_EQ(dos::open_data_file(""), -1);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Files, AFileFoundNowhereIsReportedWithThePlacesSearched) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dos::open_data_file("FONTLOW.DAT"), -1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "zentar: cannot open FONTLOW.DAT: looked in ./FONTLOW.DAT (No such file or "
+                 "directory) and " + (root_ / "data" / "FONTLOW.DAT").string() +
+                 " (No such file or directory)\n");
+}
+
+TEST_F(Files, OnlyRegularFilesAreDataFilesAndNoneBlocks) {
+  // A FIFO, a link to a device and a directory in the current directory are
+  // passed over without waiting; a link to a regular file is a data file.
+  mkfifo((root_ / "cwd" / "FONTLOW.DAT").c_str(), 0600);
+  fs::create_symlink("/dev/zero", root_ / "cwd" / "ZENTAR.3D");
+  fs::create_directories(root_ / "cwd" / "PALETTE.DAT");
+  testing::internal::CaptureStderr();
+  for (const char* name : {"FONTLOW.DAT", "ZENTAR.3D", "PALETTE.DAT"})
+    EXPECT_EQ(dos::open_data_file(name), -1) << name;
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("./FONTLOW.DAT (not a regular file)"), std::string::npos) << err;
+  EXPECT_NE(err.find("./ZENTAR.3D (not a regular file)"), std::string::npos) << err;
+  Write(root_ / "data" / "ZENTAR.3D", "object");
+  EXPECT_EQ(ReadFd(dos::open_data_file("ZENTAR.3D")), "object");
+  fs::remove(root_ / "cwd" / "ZENTAR.3D");
+  fs::create_symlink(root_ / "data" / "ZENTAR.3D", root_ / "cwd" / "ZENTAR.3D");
+  EXPECT_EQ(ReadFd(dos::open_data_file("ZENTAR.3D")), "object");
 }
 
 TEST_F(Files, AReadOnlyFileOpensForReadingOnly) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/run.h"
+#include "dos/host/run.h"
 
 namespace {
 
@@ -21,7 +21,14 @@ struct ProgramExit {
 }  // namespace
 
 InProcessRun RunInProcess(const std::vector<std::string>& args, void (*program)()) {
-  std::vector<std::string> strings = {"zentar"};
+  dos::Program zentar;
+  zentar.summary = "Fill in the ZENTAR-NET membership application on an emulated PC.";
+  zentar.main = program;
+  return RunInProcess(args, zentar);
+}
+
+InProcessRun RunInProcess(const std::vector<std::string>& args, const dos::Program& program) {
+  std::vector<std::string> strings = {program.name};
   strings.insert(strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& s : strings) argv.push_back(s.data());

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/host/run.h"
+
 struct InProcessRun {
   int status = -1;
   std::string out, err;
@@ -12,6 +14,7 @@ struct InProcessRun {
 
 // argv[0] is supplied; args follow it.
 InProcessRun RunInProcess(const std::vector<std::string>& args, void (*program)());
+InProcessRun RunInProcess(const std::vector<std::string>& args, const dos::Program& program);
 
 // A fresh empty directory for the named test.
 std::filesystem::path FreshDir(const std::string& name);

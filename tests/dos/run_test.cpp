@@ -12,7 +12,7 @@
 #include "dos/far_heap.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/run.h"
+#include "dos/host/run.h"
 #include "dos/vga.h"
 #include "tests/dos/run_in_process.h"
 
@@ -398,21 +398,24 @@ TEST(CommandLine, TheWindowsOptionsAreKeptForIt) {
   const char* args[] = {"zentar",      "--scale",   "3",           "--fullscreen", "--integer-scaling",
                         "--font",      "x.psf",     "--refresh=60", "--keys",      "a",
                         "--keys",      "{Enter}",   "--data-dir",  "/d"};
-  dos::Options options;
+  dos::RunSettings settings;
+  dos::KeyScript script;
   std::string error;
-  ASSERT_EQ(dos::parse_command_line(14, const_cast<char**>(args), &options, &error),
+  ASSERT_EQ(dos::parse_command_line(14, const_cast<char**>(args), &settings, &script, &error),
             dos::CommandLine::kRun)
       << error;
-  EXPECT_FALSE(options.headless);
-  EXPECT_EQ(options.scale, 3);
-  EXPECT_TRUE(options.fullscreen);
-  EXPECT_TRUE(options.integer_scaling);
-  EXPECT_EQ(options.font_path, "x.psf");
-  EXPECT_EQ(options.refresh_hz, 60);
-  EXPECT_EQ(options.keys, "a{Enter}");
-  EXPECT_EQ(options.data_dir, "/d");
-  EXPECT_EQ(options.heap_kb, 560u);
-  EXPECT_EQ(options.machine, "auto");
+  EXPECT_EQ(settings.front_end, "window");
+  EXPECT_EQ(settings.window.scale, 3);
+  EXPECT_TRUE(settings.window.fullscreen);
+  EXPECT_TRUE(settings.window.integer_scaling);
+  EXPECT_EQ(settings.window.font_path, "x.psf");
+  EXPECT_EQ(settings.refresh_hz, 60);
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].value, 'a');
+  EXPECT_EQ(script[1].value, 13);
+  EXPECT_EQ(settings.data_dir, "/d");
+  EXPECT_EQ(settings.heap_kb, 560u);
+  EXPECT_EQ(settings.machine, "auto");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 // Frames of an intro left to run, numbered from 1 as --record names them.
 constexpr int kBlack = 1;
-constexpr int kApproachFirst = 2, kApproachLast = 66;      // 65 band frames
+[[maybe_unused]] constexpr int kApproachFirst = 2, kApproachLast = 66;      // 65 band frames
 constexpr int kSweepFirst = 67, kSweepLast = 189;          // 123 band frames
 constexpr int kFlash = 190, kAfterFlash = 191;
 constexpr int kShadowFirst = 192, kShadowLast = 340;       // 149 band frames

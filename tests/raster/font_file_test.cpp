@@ -9,7 +9,7 @@
 
 #include "3d/global/glib_low.h"
 #include "dos/console.h"
-#include "dos/run.h"
+#include "dos/exit.h"
 
 namespace {
 
@@ -110,7 +110,11 @@ TEST_F(FontFileTest, ALongNameIsCutToTheMessageLine) {
   const std::string name(300, 'N');
   EXPECT_EQ(EndingStatus(LoadNewFont, name.c_str()), dos::kExitFatal);
   // 80 characters of message, of which the red bar shows 79 from column 2.
-  EXPECT_EQ(ConsoleRow1(), " " + ("Can't open font: " + name).substr(0, 79));
+  std::string message = "Can't open font: ";
+  message += name;
+  std::string shown = " ";
+  shown += message.substr(0, 79);
+  EXPECT_EQ(ConsoleRow1(), shown);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The console font: PSF1 and PSF2, gzipped or plain, looked up through code
 // page 437, cut into the adapter's 9 x 16 cells.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -82,11 +83,11 @@ TEST_F(FontFile, Psf1WithTableLooksCharactersUp) {
     std::string error;
     ASSERT_TRUE(load_console_font(Write(gzip ? "t.psf.gz" : "t.psf", b, gzip), &font, &error))
         << error;
-    EXPECT_EQ(font.rows['A'][0], Cell9(0x42)) << "gzip " << gzip;
+    EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], Cell9(0x42)) << "gzip " << gzip;
     // 0xC4 is a line-drawing code: column 8 (bit 1) carries on into the 9th.
     EXPECT_EQ(font.rows[0xC4][5], Cell9(0x41) | 1);
     // Without a glyph of its own: the replacement glyph; code 0 stays blank.
-    EXPECT_EQ(font.rows['Z'][0], Cell9(0x3F));
+    EXPECT_EQ(font.rows[static_cast<uint8_t>('Z')][0], Cell9(0x3F));
     EXPECT_EQ(font.rows[0][0], 0);
   }
 }
@@ -126,11 +127,11 @@ TEST_F(FontFile, Psf2WideAndTallIsCutToTheCell) {
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(Write("w.psf", b, true), &font, &error)) << error;
-  EXPECT_EQ(font.rows['A'][0], 0x100);         // glyph 0: column 0
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], 0x100);         // glyph 0: column 0
   EXPECT_EQ(font.rows[0xC4][0], 0x080);        // glyph 1: column 1, no 9th column from the font
   EXPECT_EQ(font.rows[0x82][0], 0x020);        // glyph 3: e acute
-  EXPECT_EQ(font.rows['B'][0], 0);             // only a sequence starts with B
-  EXPECT_EQ(font.rows['A'][15], 0x1FE);        // row 16 kept; rows 17 and 18 cut
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('B')][0], 0);             // only a sequence starts with B
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][15], 0x1FE);        // row 16 kept; rows 17 and 18 cut
 }
 
 TEST_F(FontFile, UnreadableFontsSayWhy) {
@@ -157,6 +158,39 @@ TEST_F(FontFile, UnreadableFontsSayWhy) {
   EXPECT_FALSE(error.empty());
 }
 
+// Each reason is one clean line of text (a reason read from freed memory, as
+// zlib's message once was, shows as garbage or trips the sanitizer).
+TEST_F(FontFile, DirectoriesFifosAndDamagedDataSayWhyCleanly) {
+  std::vector<uint8_t> gzipped;
+  {
+    const std::string plain = Write("plain.psf.gz", Psf1(0x00, 16), true);
+    std::FILE* f = std::fopen(plain.c_str(), "rb");
+    for (int c; (c = std::fgetc(f)) != EOF;) gzipped.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  std::vector<uint8_t> damaged = gzipped;
+  for (size_t i = 12; i < damaged.size() - 8; i += 3) damaged[i] ^= 0x5A;
+  const std::string fifo = dir_ + "/fifo.psf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* reason;  // "" any clean reason
+  } cases[] = {{dir_, "Is a directory"},
+               {fifo, "not a regular file"},
+               {"/dev/zero", "not a regular file"},
+               {Write("damaged.psf.gz", damaged, false), ""}};
+  for (const auto& c : cases) {
+    ConsoleFont font;
+    std::string error;
+    EXPECT_FALSE(load_console_font(c.path, &font, &error)) << c.path;
+    ASSERT_FALSE(error.empty()) << c.path;
+    for (char ch : error) EXPECT_TRUE(ch >= 32 && ch < 127) << c.path << ": " << error;
+    if (*c.reason != 0) {
+      EXPECT_EQ(error, c.reason) << c.path;
+    }
+  }
+}
+
 TEST(ConsoleFont, DefaultFontHasTheCodePage) {
   if (access(kDefaultFontPath, R_OK) != 0) GTEST_SKIP() << "no " << kDefaultFontPath;
   ConsoleFont font;
@@ -173,7 +207,7 @@ TEST(ConsoleFont, DefaultFontHasTheCodePage) {
   // The full block fills its 9 columns, as line drawing does.
   EXPECT_EQ(font.rows[0xDB][8], 0x1FF);
   // A letter's 9th column is blank.
-  for (uint16_t row : font.rows['M']) EXPECT_EQ(row & 1, 0);
+  for (uint16_t row : font.rows[static_cast<uint8_t>('M')]) EXPECT_EQ(row & 1, 0);
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
 TEST(TextPixels, CellUsesItsGlyphColoursAndCursor) {
   static ConsoleFont font;
   std::memset(&font, 0, sizeof font);
-  for (int line = 0; line < kCellHeight; ++line) font.rows['X'][line] = 0x100;  // column 0
+  for (int line = 0; line < kCellHeight; ++line) font.rows[static_cast<uint8_t>('X')][line] = 0x100;  // column 0
   static Cell cells[kConsoleRows * kConsoleColumns];
   for (Cell& c : cells) c = {' ', 0x07};
   cells[0] = {'X', 0x1E};        // yellow on blue at (1, 1)

@@ -131,10 +131,11 @@ class XServer : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/err.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-    // Leaks are looked for in the offscreen tests: the host's X, GL and D-Bus
-    // libraries keep some memory to the end, which is not the program's.
-    std::vector<std::string> env = {"DISPLAY=" + display_, "PATH=/usr/bin:/bin",
-                                    "ASAN_OPTIONS=detect_leaks=0"};
+    // Leaks are looked for here too; D-Bus (under SDL) keeps memory to the
+    // end, which is not the program's: tests/lsan.supp names it.
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_, "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=1",
+        std::string("LSAN_OPTIONS=suppressions=") + ZENTAR_SOURCE_DIR + "/tests/lsan.supp"};
     for (char** e = environ; *e != nullptr; ++e)
       if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0)
         env.push_back(*e);

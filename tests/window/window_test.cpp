@@ -13,14 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "dos/clock.h"
 #include "dos/console.h"
 #include "dos/front_end.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/run.h"
+#include "dos/exit.h"
+#include "dos/key_script.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
-#include "dos/window.h"
+#include "dos/sdl/window.h"
+#include "tests/dos/run_in_process.h"
 
 namespace dos {
 namespace {
@@ -61,11 +64,10 @@ class Window : public ::testing::Test {
 
   // Opens the window at --scale scale, unpaced so that tests run at once.
   void Open(int scale, bool integer_scaling = false) {
-    Options options;
-    options.scale = scale;
-    options.integer_scaling = integer_scaling;
-    options.refresh_hz = 0;
-    front_ = make_window_front_end(options);
+    WindowSettings settings;
+    settings.scale = scale;
+    settings.integer_scaling = integer_scaling;
+    front_ = make_window_front_end(settings, {{}, 0});
     ASSERT_NE(front_, nullptr);
     set_front_end(front_.get());
   }
@@ -382,10 +384,9 @@ TEST_F(Window, CtrlCEndsTheRunWithStatus130) {
 }
 
 TEST_F(Window, KeyScriptArrivesInRealTime) {
-  Options options;
-  options.refresh_hz = 0;
-  options.keys = "a{wait 300}b{Move 100 50}{Press L}";
-  front_ = make_window_front_end(options);
+  KeyScript script;
+  ASSERT_TRUE(parse_key_script("a{wait 300}b{Move 100 50}{Press L}", &script, nullptr));
+  front_ = make_window_front_end(WindowSettings{}, {script, 0});
   ASSERT_NE(front_, nullptr);
   set_front_end(front_.get());
   front_->poll();
@@ -402,10 +403,10 @@ TEST_F(Window, KeyScriptArrivesInRealTime) {
 
 TEST(WindowFont, UnreadableFontIsOneLineAndNoWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  Options options;
-  options.font_path = "/no/such/font.psf.gz";
+  WindowSettings settings;
+  settings.font_path = "/no/such/font.psf.gz";
   testing::internal::CaptureStderr();
-  EXPECT_EQ(make_window_front_end(options), nullptr);
+  EXPECT_EQ(make_window_front_end(settings, {}), nullptr);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("/no/such/font.psf.gz"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -413,3 +414,29 @@ TEST(WindowFont, UnreadableFontIsOneLineAndNoWindow) {
 
 }  // namespace
 }  // namespace dos
+
+namespace {
+
+// A whole run in the window, through the host, under the offscreen driver.
+TEST(WindowRun, TheTraceIsWholeAfterTheWindowClosesAndTheStatusIsTheRunsOwn) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  const std::filesystem::path dir = FreshDir("window-trace");
+  struct Case {
+    void (*program)();
+    int status;
+  } cases[] = {{[] { dos::delay(5); }, dos::kExitNormal},
+               {[] { dos::exit_program(dos::kExitFatal); }, dos::kExitFatal}};
+  for (const Case& c : cases) {
+    const std::string trace = (dir / "trace.txt").string();
+    InProcessRun r = RunInProcess({"--window", "--refresh", "0", "--trace", trace}, c.program);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const std::vector<std::string> lines = ReadLines(trace);
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    EXPECT_EQ(last.substr(last.find(' ')), " exit " + std::to_string(c.status)) << last;
+  }
+}
+
+}  // namespace

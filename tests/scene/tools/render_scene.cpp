@@ -15,7 +15,7 @@
 #include "3d/global/misc.h"
 #include "dos/far_heap.h"
 #include "dos/files.h"
-#include "dos/png_image.h"
+#include "dos/host/png_image.h"
 #include "dos/vga.h"
 #include "zentar/zentar.h"
 

@@ -11,7 +11,8 @@
 
 namespace dos {
 
-// Creates dir when needed. False with errno set when a file cannot be written.
+// Creates dir when needed. False with errno set (the first failure) when a
+// file cannot be written; the others are still written.
 bool write_dumps(const std::string& dir);
 
 }  // namespace dos

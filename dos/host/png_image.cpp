@@ -1,5 +1,5 @@
 // PNG files through libpng.
-#include "dos/png_image.h"
+#include "dos/host/png_image.h"
 
 #include <png.h>
 

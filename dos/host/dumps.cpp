@@ -1,5 +1,5 @@
 // The dump files.
-#include "dos/dumps.h"
+#include "dos/host/dumps.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,8 @@
 #include <system_error>
 
 #include "dos/console.h"
-#include "dos/png_image.h"
+#include "dos/console_text.h"
+#include "dos/host/png_image.h"
 #include "dos/vga.h"
 
 namespace dos {
@@ -18,19 +19,6 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text) {
   if (file == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fclose(file) == 0 && ok;
-}
-
-std::string TextRows() {
-  const Cell* cells = console_cells();
-  std::string text;
-  for (int row = 0; row < kConsoleRows; ++row) {
-    const Cell* line = cells + row * kConsoleColumns;
-    int end = kConsoleColumns;
-    while (end > 0 && line[end - 1].character == ' ') --end;
-    for (int column = 0; column < end; ++column) text += static_cast<char>(line[column].character);
-    text += '\n';
-  }
-  return text;
 }
 
 std::string AttributeRows() {
@@ -54,19 +42,25 @@ bool write_dumps(const std::string& dir) {
   std::filesystem::path base(dir);
   std::error_code ec;
   std::filesystem::create_directories(base, ec);
-  bool ok = WriteFile(base / "text.txt", TextRows());
-  ok = WriteFile(base / "text.attr", AttributeRows()) && ok;
-  ok = WriteFile(base / "cursor.txt",
-                 std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n") &&
-       ok;
+  int first_error = 0;
+  auto note = [&](bool written) {
+    if (!written && first_error == 0) first_error = errno != 0 ? errno : EIO;
+  };
+  errno = 0;
+  const ConsoleTextRules text_rules{TextCharacters::kBytes, false, true};
+  note(WriteFile(base / "text.txt", console_text(console_cells(), text_rules)));
+  note(WriteFile(base / "text.attr", AttributeRows()));
+  note(WriteFile(base / "cursor.txt",
+                 std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n"));
   std::filesystem::path png = base / "vga.png";
   if (graphics_frame_shown()) {
-    ok = write_indexed_png(png.string(), last_graphics_frame(), kVgaWidth, kVgaHeight,
-                           dac_entries()) && ok;
+    note(write_indexed_png(png.string(), last_graphics_frame(), kVgaWidth, kVgaHeight,
+                           dac_entries()));
   } else {
     std::filesystem::remove(png, ec);  // no graphics frame: no picture of an old run
   }
-  return ok;
+  errno = first_error;
+  return first_error == 0;
 }
 
 }  // namespace dos

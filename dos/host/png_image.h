@@ -1,4 +1,6 @@
-// PNG files through libpng, for dumps, recorded frames and screenshots.
+// PNG files through libpng, for dumps, recorded frames and screenshots. The
+// host's, not the machine's: the machine library needs only the C++
+// standard library.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +10,7 @@
 namespace dos {
 
 // An 8-bit indexed PNG of width x height pixels whose palette is the 256 DAC
-// entries converted with dac_to_8bit. False with errno-style failure on error.
+// entries converted with dac_to_8bit. False with errno set on error.
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width,
                        int height, const DacEntry* dac);
 // A 24-bit RGB PNG (3 bytes a pixel, rows top first).

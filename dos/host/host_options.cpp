@@ -1,0 +1,148 @@
+// The host's option rows: the machine, the key script, the outputs and the
+// front ends' settings.
+#include <string>
+
+#include "dos/cpu_probe.h"
+#include "dos/far_heap.h"
+#include "dos/host/run.h"
+
+namespace dos {
+namespace {
+
+constexpr unsigned long kMaxHeapKb = kMaxHeapBytes / 1024;
+constexpr unsigned long kMaxScale = 16;
+constexpr unsigned long kMaxAllocationNumber = 999999999;
+
+const char kEpilogue[] =
+    "Key script: characters type themselves; {Enter} {Esc} {Bksp} {Tab} {Up} {Down}\n"
+    "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl+X}\n"
+    "{Alt+X} {Ctrl+Bksp} {{ {Key N} {Ext N} {wait MS} {Move X Y} {Press L|R}\n"
+    "{Release L|R}.\n"
+    "\n"
+    "Exit status: 0 normal end, 1 fatal error or refused machine, 2 bad command\n"
+    "line, unusable input file or no display, 3 the headless key script ran out,\n"
+    "4 an output that was asked for could not be written, 130 interrupted.\n";
+
+ApplyOption Flag(bool* target) {
+  return [target](const std::string&, std::string*) {
+    *target = true;
+    return true;
+  };
+}
+
+ApplyOption Choose(std::string* target, const char* value) {
+  return [target, value](const std::string&, std::string*) {
+    *target = value;
+    return true;
+  };
+}
+
+// A path: any text but the empty one.
+ApplyOption Path(const char* option, std::string* target) {
+  return [option, target](const std::string& value, std::string* error) {
+    if (value.empty()) {
+      *error = std::string("option '--") + option + "' needs a value";
+      return false;
+    }
+    *target = value;
+    return true;
+  };
+}
+
+}  // namespace
+
+const char* host_help_epilogue() { return kEpilogue; }
+
+void add_host_options(OptionTable* table, RunSettings* s) {
+  table->add({"headless", "", "run without a window; keys come from the key script",
+              Choose(&s->front_end, "headless"), ""});
+  table->add({"window", "", "run in a window (the default)", Choose(&s->front_end, "window"), ""});
+  table->add({"keys", "SCRIPT", "type this key script (see below)",
+              [s](const std::string& value, std::string*) {
+                s->keys.push_back({value, ""});
+                return true;
+              },
+              ""});
+  table->add({"keys-file", "FILE", "type the key script in FILE (after --keys)",
+              [s](const std::string& value, std::string* error) {
+                if (value.empty()) {
+                  *error = "option '--keys-file' needs a value";
+                  return false;
+                }
+                s->keys.push_back({"", value});
+                return true;
+              },
+              ""});
+  table->add({"machine", "NAME", "auto (the host), 8086, 286, 386, 386sx, 486 or 486sx",
+              [s](const std::string& value, std::string* error) {
+                if (!parse_machine_profile(value.c_str(), nullptr)) {
+                  *error = "unknown machine '" + value +
+                           "' (auto, 8086, 286, 386, 386sx, 486, 486sx)";
+                  return false;
+                }
+                s->machine = value;
+                return true;
+              },
+              ""});
+  table->add({"heap", "KB",
+              "size of the far heap in KB (default " + std::to_string(kDefaultHeapBytes / 1024) +
+                  ")",
+              [s](const std::string& value, std::string* error) {
+                if (!parse_whole_number(value, 1, kMaxHeapKb, &s->heap_kb)) {
+                  *error = "bad heap size '" + value + "': give 1 to " +
+                           std::to_string(kMaxHeapKb) + " KB";
+                  return false;
+                }
+                return true;
+              },
+              ""});
+  table->add({"refresh", "HZ", "display refresh that pacing follows (default 70; 0 unpaced)",
+              [s](const std::string& value, std::string* error) {
+                double hz = 0;
+                // Below 1 Hz a window would wait minutes for each frame.
+                if (!parse_real_number(value, 0, kMaxRefreshHz, &hz) ||
+                    (hz != 0 && hz < kMinRefreshHz)) {
+                  *error = "bad refresh rate '" + value + "': give 0 (unpaced) or 1 to 1000 Hz";
+                  return false;
+                }
+                s->refresh_hz = hz;
+                return true;
+              },
+              ""});
+  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
+              Path("dump", &s->dump_dir), ""});
+  table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
+              Path("record", &s->record_dir), ""});
+  table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
+              ""});
+  table->add({"data-dir", "DIR", "look for the data files here after the current directory",
+              Path("data-dir", &s->data_dir), ""});
+  table->add({"scale", "N", "window size as N times 320 x 240",
+              [s](const std::string& value, std::string* error) {
+                unsigned long scale = 0;
+                if (!parse_whole_number(value, 1, kMaxScale, &scale)) {
+                  *error = "bad scale '" + value + "': give 1 to " + std::to_string(kMaxScale);
+                  return false;
+                }
+                s->window.scale = static_cast<int>(scale);
+                return true;
+              },
+              "window"});
+  table->add({"fullscreen", "", "start in full screen (Alt+Enter toggles)",
+              Flag(&s->window.fullscreen), "window"});
+  table->add({"integer-scaling", "", "scale the window's picture by whole multiples only",
+              Flag(&s->window.integer_scaling), "window"});
+  table->add({"font", "PSF", "console font of the window (a PSF file)",
+              Path("font", &s->window.font_path), "window"});
+  table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
+              [s](const std::string& value, std::string* error) {
+                if (!parse_whole_number(value, 0, kMaxAllocationNumber, &s->fail_allocation)) {
+                  *error = "bad allocation number '" + value + "'";
+                  return false;
+                }
+                return true;
+              },
+              "tests"});
+}
+
+}  // namespace dos

@@ -1,0 +1,77 @@
+// The command line as a table of options: one row per option (its name, its
+// argument, the setting it fills, its help line). --help is printed from the
+// table, a manual can be generated from it or checked against it, and a
+// settings file of "name value" lines (the command line's own names without
+// the dashes) can be applied through the same rows.
+//
+// The host adds its rows (dos/host/run.h: add_host_options); a program adds
+// its own rows and its positional arguments before the line is parsed.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Fills a setting from an option's value ("" for a flag); false with one
+// line in *error naming the fault (without the program's name).
+using ApplyOption = std::function<bool(const std::string& value, std::string* error)>;
+
+struct Option {
+  std::string name;      // "heap": --heap on the command line, "heap" in a settings file
+  std::string argument;  // what the value is, for the help ("KB"); "" for a flag
+  std::string help;      // one line
+  ApplyOption apply;
+  std::string section;   // groups rows in the help and the manual ("" the first group)
+};
+
+// Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
+// "FILE..." is {"FILE", 1, kAnyCount}.
+struct Positional {
+  static constexpr int kAnyCount = -1;
+  std::string name;
+  int min_count = 0, max_count = 1;
+  std::string help;
+  ApplyOption apply;  // once per argument
+};
+
+enum class CommandLine { kRun, kHelp, kVersion, kError };
+
+class OptionTable {
+ public:
+  void add(Option option);
+  void add_positional(Positional positional);
+
+  // Every row in --help order: the added ones, then --help (also -h) and
+  // --version, which every table has (their apply is empty: parse answers
+  // kHelp and kVersion).
+  std::vector<Option> options() const;
+  const std::vector<Positional>& positionals() const { return positionals_; }
+  const Option* find(const std::string& name) const;
+
+  // Parses argv[1..argc-1]: "--name VALUE", "--name=VALUE", flags, "-h",
+  // "--" (the rest are positional), positional arguments. Every row's apply
+  // runs in the order given; kError leaves one line in *error. Nothing is
+  // opened or written here.
+  CommandLine parse(int argc, char** argv, std::string* error) const;
+
+  // Applies one setting by its name, as a settings file line would.
+  bool apply(const std::string& name, const std::string& value, std::string* error) const;
+
+  // The option rows of --help: "  --name ARG  help", aligned, grouped by section.
+  std::string help_rows() const;
+  // "NAME [OPTION]... [FILE.3D]"
+  std::string synopsis(const std::string& program_name) const;
+
+ private:
+  std::vector<Option> options_;
+  std::vector<Positional> positionals_;
+};
+
+// Parsers for rows: a whole number within lo..hi, a real number within
+// lo..hi (digits and one point), a non-empty text.
+bool parse_whole_number(const std::string& text, unsigned long lo, unsigned long hi,
+                        unsigned long* value);
+bool parse_real_number(const std::string& text, double lo, double hi, double* value);
+
+}  // namespace dos

@@ -1,0 +1,192 @@
+// The run: the command line, the machine's set-up, the front end, the
+// outputs and the one ending.
+#include "dos/host/run.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "dos/console.h"
+#include "dos/cpu_probe.h"
+#include "dos/far_heap.h"
+#include "dos/files.h"
+#include "dos/front_end.h"
+#include "dos/host/dumps.h"
+#include "dos/host/front_ends.h"
+#include "dos/host/recorder.h"
+#include "dos/host/trace_file.h"
+#include "dos/keyboard.h"
+#include "dos/mouse_driver.h"
+#include "dos/regular_file.h"
+#include "dos/report.h"
+#include "dos/trace.h"
+#include "dos/vga.h"
+
+#ifndef ZENTAR_VERSION_TEXT
+#error "the build defines ZENTAR_VERSION_TEXT, the project's version"
+#endif
+
+namespace dos {
+namespace {
+
+// The dump directory of the run in progress ("" none).
+std::string g_dump_dir;
+
+int UsageError(const std::string& message) {
+  report(message);
+  std::fprintf(stderr, "Try '%s --help'.\n", program_name().c_str());
+  return kExitUsage;
+}
+
+// The key script: the --keys texts, then the --keys-file files, each in the
+// order given, their waits adding up from the start of the run.
+bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script,
+                    std::string* error) {
+  uint64_t clock_ms = 0;
+  for (const KeySource& source : sources)
+    if (source.file.empty() && !append_key_script(source.text, "", script, &clock_ms, error))
+      return false;
+  for (const KeySource& source : sources) {
+    if (source.file.empty()) continue;
+    std::string text, reason;
+    bool stopped_at_nul = false;
+    if (!read_regular_file(source.file, kMaxKeyFileBytes, &text, &reason, true,
+                           &stopped_at_nul)) {
+      if (reason.rfind("larger than", 0) == 0) reason = "larger than 1 MiB, too large for a key script";
+      *error = "cannot read key file '" + source.file + "': " + reason;
+      return false;
+    }
+    // Reading stopped at a NUL byte, which the parser refuses where it stands.
+    if (stopped_at_nul) text += '\0';
+    if (!append_key_script(text, source.file, script, &clock_ms, error)) return false;
+  }
+  return true;
+}
+
+// The host's ending of a run, after the program's status is known.
+int HostEnding(int status) {
+  front_end().finish(status);
+  if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
+    report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
+                          std::strerror(errno));
+  trace_event("exit", status);
+  std::string reason;
+  if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
+  std::fflush(stdout);
+  set_front_end(nullptr);
+  recorder_stop();
+  g_dump_dir.clear();
+  set_run_ending(nullptr);
+  return status == kExitNormal && output_failed() ? kExitOutputFailed : status;
+}
+
+// Resets the machine to its power-on state with the run's settings.
+void SetUpMachine(const RunSettings& settings) {
+  MachineProfile profile = MachineProfile::kAuto;
+  parse_machine_profile(settings.machine.c_str(), &profile);
+  set_machine_profile(profile);
+  far_heap_configure(settings.heap_kb * 1024);
+  far_heap_fail_allocation(settings.fail_allocation);
+  set_data_dir(settings.data_dir);
+  console_reset();
+  clear_key_queue();
+  vga_reset();
+  mouse_driver_reset_state();
+}
+
+// Opens the outputs, all or none: the trace file is emptied only once the
+// record directory is there, so a refused line leaves an old trace alone.
+bool OpenOutputs(const RunSettings& settings, std::string* error) {
+  std::string reason;
+  if (!settings.trace_file.empty() && !trace_file_open(settings.trace_file, &reason)) {
+    *error = "cannot write trace file '" + settings.trace_file + "': " + reason;
+    return false;
+  }
+  if (!settings.record_dir.empty() && !recorder_prepare(settings.record_dir, &reason)) {
+    trace_file_abandon();
+    *error = "cannot create record directory '" + settings.record_dir + "': " + reason;
+    return false;
+  }
+  trace_file_start();
+  recorder_start(settings.record_dir);
+  g_dump_dir = settings.dump_dir;
+  return true;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, char** argv, RunSettings* settings, KeyScript* script,
+                               std::string* error) {
+  RunSettings parsed;
+  OptionTable table;
+  add_host_options(&table, &parsed);
+  const CommandLine line = table.parse(argc, argv, error);
+  if (line != CommandLine::kRun) return line;
+  KeyScript events;
+  if (!BuildKeyScript(parsed.keys, &events, error)) return CommandLine::kError;
+  *settings = parsed;
+  *script = std::move(events);
+  return CommandLine::kRun;
+}
+
+int run(int argc, char** argv, const Program& program) {
+  set_program_name(program.name);
+  RunSettings settings;
+  OptionTable table;
+  add_host_options(&table, &settings);
+  if (program.add_options) program.add_options(table, settings);
+  std::string error;
+  switch (table.parse(argc, argv, &error)) {
+    case CommandLine::kHelp: {
+      std::string help = "Usage: " + table.synopsis(program.name) + "\n";
+      if (!program.summary.empty()) help += program.summary + "\n";
+      help += '\n';
+      help += table.help_rows();
+      help += '\n';
+      help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
+      std::fputs(help.c_str(), stdout);
+      std::fflush(stdout);
+      return kExitNormal;
+    }
+    case CommandLine::kVersion:
+      std::printf("%s %s\n", program.name.c_str(),
+                  program.version.empty() ? ZENTAR_VERSION_TEXT : program.version.c_str());
+      std::fflush(stdout);
+      return kExitNormal;
+    case CommandLine::kError:
+      return UsageError(error);
+    case CommandLine::kRun:
+      break;
+  }
+  KeyScript script;
+  if (!BuildKeyScript(settings.keys, &script, &error)) return UsageError(error);
+  const FrontEndFactory* factory = find_front_end(settings.front_end);
+  if (factory == nullptr) {
+    std::string names;
+    for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;
+    return UsageError("this build has no front end '" + settings.front_end + "' (it has " +
+                      names + ")");
+  }
+  int status = kExitNormal;
+  if (program.before_machine && program.before_machine(settings, &status)) return status;
+
+  std::unique_ptr<FrontEnd> front = factory->make(settings, {std::move(script), settings.refresh_hz});
+  if (front == nullptr) return kExitUsage;
+  SetUpMachine(settings);
+  if (!OpenOutputs(settings, &error)) return UsageError(error);
+  clear_output_failure();
+  set_run_ending(&HostEnding);
+  set_front_end(front.get());
+  if (program.main != nullptr) program.main();
+  return end_run(kExitNormal);
+}
+
+int run(int argc, char** argv, void (*main)()) {
+  Program program;
+  program.summary = "Fill in the ZENTAR-NET membership application on an emulated PC.";
+  program.main = main;
+  return run(argc, argv, program);
+}
+
+}  // namespace dos

@@ -1,0 +1,22 @@
+// One-line reports to the user on standard error, named after the program:
+// "zentar: cannot write the dumps in d: Permission denied".
+#pragma once
+#include <string>
+
+namespace dos {
+
+// The name the lines start with ("zentar" until the host sets its program's).
+void set_program_name(const std::string& name);
+const std::string& program_name();
+
+// Writes "NAME: line" and a line feed on standard error.
+void report(const std::string& line);
+
+// An output the user asked for (dumps, recorded frames, trace) could not be
+// written: reported, and a run that would end with status 0 ends with
+// kExitOutputFailed instead. The host clears the mark when a run starts.
+void report_output_failure(const std::string& line);
+bool output_failed();
+void clear_output_failure();
+
+}  // namespace dos
