@@ -101,7 +101,7 @@ WEB_FONT := /usr/share/consolefonts/Lat15-VGA16.psf.gz
 WEB_PORT ?= 8015
 # Debian's emcc finds its JavaScript parser here.
 EMENV := NODE_PATH=/usr/share/nodejs
-WEB_CMAKE = $(EMENV) emcmake cmake -S . -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=OFF \
+WEB_CMAKE = $(EMENV) emcmake cmake -S . -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=$(WERROR) \
 	-DZENTAR_WEB_DATA_DIR=$(CURDIR)/$(BUILD)/data -DZENTAR_WEB_FONT=$(CURDIR)/$(WEB_BUILD)/console.psf
 
 $(WEB_BUILD)/console.psf: $(WEB_FONT) | deps

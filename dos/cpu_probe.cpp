@@ -19,7 +19,7 @@ constexpr uint16_t kFlagsBit15 = 0x8000;       // reads 0 on the 286 and later
 constexpr uint32_t kReservedBit1 = 0x0002;     // always reads 1
 constexpr uint32_t kInterruptFlag = 0x0200;
 constexpr uint32_t kAlignmentCheck = 1u << 18;
-constexpr uint32_t kTrapFlag = 0x0100;
+[[maybe_unused]] constexpr uint32_t kTrapFlag = 0x0100;  // only the x86-64 primitives use it
 constexpr uint16_t kFpuStatusAfterInit = 0x0000;
 constexpr uint16_t kFpuControlAfterInit = 0x037F;
 

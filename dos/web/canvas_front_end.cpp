@@ -18,12 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "dos/console_text.h"
+#include "dos/host/front_ends.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/report.h"
+#include "dos/script_cursor.h"
 #include "dos/sdl/window_parts.h"
-#include "dos/sdl/window_script.h"
 #include "dos/web/canvas.h"
-#include "dos/window.h"
 
 // The page's side: Module.zentar, handed to the module when it is created.
 EM_JS(void, js_present, (const uint8_t* rgba, int width, int height), {
@@ -58,6 +60,7 @@ struct Canvas {
   std::vector<uint8_t> rgba;   // the same in the canvas's byte order
   int width = 0, height = 0;   // of the last published picture
   bool paced = true;
+  bool integer_scaling = false;
   double tick_ms = 1000 / kAdapterRefreshHz;
   double start_ms = 0;
   uint64_t refreshed_tick = 0;
@@ -66,7 +69,7 @@ struct Canvas {
   bool waiting_for_key = false;
   uint64_t frames = 0;  // mode-13h frames shown
   Shown shown;
-  WindowScript script;
+  ScriptCursor script;
 };
 
 Canvas* g_canvas = nullptr;
@@ -131,7 +134,7 @@ void Yield(double ms) { emscripten_sleep(static_cast<unsigned>(std::max(0.0, std
 
 // Delivers the key script's due events; the page's own events arrive while
 // the program sleeps.
-void HandleEvents(Canvas& c) { feed_script(&c.script, static_cast<uint64_t>(NowMs(c))); }
+void HandleEvents(Canvas& c) { c.script.deliver_due(static_cast<uint64_t>(NowMs(c))); }
 
 // Yields to the browser and redraws on refresh ticks until deadline_ms (or,
 // with until_key, until a key is waiting).
@@ -144,7 +147,7 @@ void WaitUntil(Canvas& c, double deadline_ms, bool until_key) {
     RefreshOnTick(c);
     now = NowMs(c);
     double next = std::min(deadline_ms, (TickAt(c, now) + 1) * c.tick_ms);
-    const uint64_t script_due = next_script_time(c.script);
+    const uint64_t script_due = c.script.next_arrival_ms();
     if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
     Yield(next - now);
   }
@@ -208,17 +211,8 @@ class CanvasFrontEnd : public FrontEnd {
   void finish(int status) override {
     c_->waiting_for_key = false;
     Publish(*c_);
-    std::string text;
-    if (!GraphicsMode()) {
-      char* buffer = nullptr;
-      size_t length = 0;
-      if (std::FILE* out = open_memstream(&buffer, &length)) {
-        write_text_screen(out, console_cells(), false);
-        std::fclose(out);
-        text.assign(buffer, length);
-      }
-      std::free(buffer);
-    }
+    const std::string text =
+        GraphicsMode() ? "" : console_text(console_cells(), {TextCharacters::kUtf8, false, false});
     js_finish(status, text.c_str());
   }
 
@@ -226,30 +220,30 @@ class CanvasFrontEnd : public FrontEnd {
   Canvas* c_;
 };
 
-}  // namespace
-
-std::unique_ptr<FrontEnd> make_window_front_end(const Options& options) {
+// The page's canvas is the window of this build: the run's default front end.
+std::unique_ptr<FrontEnd> MakeCanvas(const RunSettings& settings, FrontEndStart start) {
   auto* c = new Canvas;
   std::string error;
   if (!load_console_font(kEmbeddedFontPath, &c->font, &error)) {
-    std::fprintf(stderr, "zentar: cannot read the console font: %s\n", error.c_str());
+    report("cannot read the console font: " + error);
     delete c;
     return nullptr;
   }
-  if (!parse_window_script(options.keys, &c->script, &error)) {
-    std::fprintf(stderr, "zentar: %s\n", error.c_str());
-    delete c;
-    return nullptr;
-  }
+  c->script = ScriptCursor(std::move(start.script));
   c->argb.resize(kTextWidth * kTextHeight);
   c->rgba.resize(c->argb.size() * 4);
-  c->paced = options.refresh_hz > 0;
-  c->tick_ms = 1000 / (c->paced ? options.refresh_hz : kAdapterRefreshHz);
+  c->paced = start.refresh_hz > 0;
+  c->tick_ms = 1000 / (c->paced ? start.refresh_hz : kAdapterRefreshHz);
+  c->integer_scaling = settings.window.integer_scaling;
   c->start_ms = emscripten_get_now();
   g_canvas = c;
   Publish(*c);
   return std::make_unique<CanvasFrontEnd>(c);
 }
+
+const FrontEndRegistration kRegistration({"window", &MakeCanvas});
+
+}  // namespace
 
 // ---- What the page's script calls ------------------------------------------
 
@@ -260,7 +254,8 @@ void PushBiosKey(const BiosKey& key) {
   else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
 }
 
-PictureArea AreaFor(int output_w, int output_h, bool integer_scaling) {
+PictureArea AreaFor(int output_w, int output_h) {
+  const bool integer_scaling = g_canvas != nullptr && g_canvas->integer_scaling;
   return GraphicsMode()
              ? picture_area(output_w, output_h, kVgaWidth, kVgaHeight, integer_scaling)
              : picture_area(output_w, output_h, kTextWidth, kTextHeight, integer_scaling);
@@ -300,9 +295,9 @@ EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
 
 // The 4:3 area of the picture in an output of this size: x, y, w, h and the
 // whole-multiple pre-scale across and down, in a static array of six.
-EMSCRIPTEN_KEEPALIVE const int* web_area(int output_w, int output_h, int integer_scaling) {
+EMSCRIPTEN_KEEPALIVE const int* web_area(int output_w, int output_h) {
   static int area[6];
-  const dos::PictureArea a = dos::AreaFor(output_w, output_h, integer_scaling != 0);
+  const dos::PictureArea a = dos::AreaFor(output_w, output_h);
   area[0] = a.x;
   area[1] = a.y;
   area[2] = a.w;
@@ -312,10 +307,9 @@ EMSCRIPTEN_KEEPALIVE const int* web_area(int output_w, int output_h, int integer
   return area;
 }
 
-EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int output_h,
-                                          int integer_scaling) {
+EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int output_h) {
   int x = 0, y = 0;
-  dos::driver_units_at(dos::AreaFor(output_w, output_h, integer_scaling != 0), px, py, &x, &y);
+  dos::driver_units_at(dos::AreaFor(output_w, output_h), px, py, &x, &y);
   dos::mouse_move_to(x, y);
 }
 

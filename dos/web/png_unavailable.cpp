@@ -3,7 +3,7 @@
 // answer that they cannot.
 #include <cerrno>
 
-#include "dos/png_image.h"
+#include "dos/host/png_image.h"
 
 namespace dos {
 

@@ -7,7 +7,6 @@ using gzFile = std::FILE*;
 inline constexpr int Z_OK = 0;
 inline constexpr int Z_ERRNO = -1;
 
-inline gzFile gzopen(const char* path, const char* mode) { return std::fopen(path, mode); }
 inline gzFile gzdopen(int fd, const char* mode) { return fdopen(fd, mode); }
 inline int gzread(gzFile file, void* buffer, unsigned length) {
   const std::size_t n = std::fread(buffer, 1, length, file);

@@ -119,7 +119,7 @@
 
   function areaFor(w, h) {
     if (live()) {
-      const p = mod._web_area(w, h, integerScaling() ? 1 : 0) >> 2;
+      const p = mod._web_area(w, h) >> 2;
       lastArea = { key: `${w}x${h}x${source.width}`, a: Array.from(mod.HEAP32.subarray(p, p + 6)) };
     }
     if (lastArea && lastArea.key === `${w}x${h}x${source.width}`) return lastArea.a;
@@ -128,10 +128,6 @@
     if (ah > h) { ah = h; aw = Math.floor(h * 4 / 3); }
     return [(w - aw) >> 1, (h - ah) >> 1, aw, ah, Math.max(1, Math.floor(aw / source.width)),
       Math.max(1, Math.floor(ah / source.height))];
-  }
-
-  function integerScaling() {
-    return new URLSearchParams(location.search).has('integer-scaling');
   }
 
   function pointerState() {
@@ -215,7 +211,7 @@
     const rect = screen.getBoundingClientRect();
     const px = Math.floor((e.clientX - rect.left) * screen.width / Math.max(1, rect.width));
     const py = Math.floor((e.clientY - rect.top) * screen.height / Math.max(1, rect.height));
-    mod._web_mouse_move(px, py, screen.width, screen.height, integerScaling() ? 1 : 0);
+    mod._web_mouse_move(px, py, screen.width, screen.height);
   }
 
   function onMouse(e) {
