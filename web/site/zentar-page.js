@@ -12,8 +12,6 @@
   // Options of the address that have no place in a page (files, windows).
   const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'trace', 'data-dir',
     'font', 'scale', 'fullscreen']);
-  // Options that take no value.
-  const FLAGS = new Set(['help', 'h', 'version', 'integer-scaling']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
@@ -65,8 +63,8 @@
     const argv = ['--data-dir', '/data'];
     for (const [name, value] of new URLSearchParams(search)) {
       if (NOT_IN_PAGE.has(name)) return { error: `option '--${name}' is not available in the page` };
-      if (FLAGS.has(name) && value === '') argv.push(name === 'h' ? '-h' : `--${name}`);
-      else argv.push(`--${name}=${value}`);
+      // ?flag is --flag; ?name=value is --name=value (the table says which take one).
+      argv.push(value === '' ? `--${name}` : `--${name}=${value}`);
     }
     return { argv };
   }
@@ -302,6 +300,12 @@
     } else if (status !== 0 && stderr.length) {
       showError(stderr[stderr.length - 1]);
     }
+    // What it wrote without a screen (?help, ?version) is shown as text.
+    if (!page.finalText && stdout.length) {
+      $('final-text').textContent = stdout.join('\n');
+      $('final-summary').textContent = "The program's output";
+      $('final-text').parentElement.hidden = false;
+    }
     setStatus(status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`);
     $('restart').hidden = false;
     $('focus-notice').hidden = true;
@@ -354,6 +358,7 @@
           if (m !== mod) return;
           offerSaves(m);
           page.finalText = text;
+          $('final-summary').textContent = 'The last screen as text';
           const el = $('final-text');
           el.textContent = text;
           el.parentElement.hidden = !text;
