@@ -96,11 +96,12 @@ test('three frames of the intro are the native recording\'s, pixel for pixel', a
 test('Esc during the intro and a refused machine end on the native final screen; the page starts again', async () => {
   const endings = [
     { machine: MACHINE, keys: 'x{wait 500}{Esc}' },  // the farewell
-    { machine: '8086', keys: '' },                    // the processor is refused
+    { machine: '8086' },                              // the processor is refused
   ];
   const page = await openPage(browser);
-  for (const { machine, keys } of endings) {
-    await page.goto(`${site.url}?${new URLSearchParams({ machine, keys })}`);
+  for (const query of endings) {
+    const { machine, keys = '' } = query;
+    await page.goto(`${site.url}?${new URLSearchParams(query)}`);
     await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 30000 });
     const state = await page.evaluate(() => ({ ...window.zentarPage }));
     const native = await runNative(cli.native, ['--machine', machine, '--keys', keys]);
