@@ -28,8 +28,9 @@
 #include "dos/web/canvas.h"
 
 // The page's side: Module.zentar, handed to the module when it is created.
+// The picture is lent, not copied: the page copies it into its canvas at once.
 EM_JS(void, js_present, (const uint8_t* rgba, int width, int height), {
-  Module.zentar.present(HEAPU8.slice(rgba, rgba + width * height * 4), width, height);
+  Module.zentar.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(void, js_finish, (int status, const char* text), {
   Module.zentar.finish(status, UTF8ToString(text));

@@ -76,7 +76,8 @@
       source.width = width;
       source.height = height;
     }
-    sourceView.putImageData(new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+    const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
+    sourceView.putImageData(new ImageData(pixels, width, height), 0, 0);
     dirty = true;
     capture(width, height);
   }
