@@ -39,6 +39,15 @@ function address(query) {
   return `${site.url}?${new URLSearchParams({ machine: MACHINE, ...query })}`;
 }
 
+// Past "Hit any key...", then a key 300 ms into the intro shows the form.
+const TO_FORM = 'x{wait 300} ';
+async function toForm(page) {
+  await page.keyboard.type('x');
+  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
+  await page.keyboard.type(' ');
+  await waitUntilIdle(page);
+}
+
 async function expectSamePicture(page, nativeArgs, what) {
   const native = await runNative(cli.native, ['--machine', MACHINE, '--dump', 'dump', ...nativeArgs]);
   const want = readIndexedPng(path.join(native.dir, 'dump', 'vga.png'));
@@ -53,16 +62,12 @@ test('the golden form typed as key presses: the same pictures, the download and 
   const { startupReportAt, loadedAt } = await page.evaluate(() => window.zentarPage);
   console.log(`# the start-up report ${Math.round(startupReportAt)} ms after the page was opened ` +
     `(${Math.round(startupReportAt - loadedAt)} ms after its script began)`);
-  // A key past the report; another once the intro runs shows the form.
-  await page.keyboard.type('x');
-  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
-  await page.keyboard.type(' ');
-  await waitUntilIdle(page);
-  await expectSamePicture(page, ['--keys', 'x{wait 300} '], 'the start of the form');
+  await toForm(page);
+  await expectSamePicture(page, ['--keys', TO_FORM], 'the start of the form');
 
   await typeScript(page, fillForm);
   await waitUntilIdle(page);  // "Are ya sure you're done (Y/N)?"
-  await expectSamePicture(page, ['--keys', `x{wait 300} ${fillForm}`], 'the form typed and scrolled');
+  await expectSamePicture(page, ['--keys', TO_FORM + fillForm], 'the form typed and scrolled');
 
   await page.keyboard.type('y');
   const saved = await waitForFile(page.downloads, 'ZBBS.APP');
@@ -73,6 +78,23 @@ test('the golden form typed as key presses: the same pictures, the download and 
   assert.deepEqual(state.saves, ['ZBBS.APP']);
   assert.match(state.finalText, /The application is saved as ZBBS\.APP\./);
   assert.ok(await page.$('#saves a[download="ZBBS.APP"]'), 'a link to download it again');
+  await closePage(page);
+});
+
+test('keys by name typed as key presses do what the key script\'s names do', async () => {
+  const keys = 'ab{Bksp}c{Down}{Down}de{Tab}f{Up}{Home}{End}{Left}{Right}{Del}{Ins}{PgDn}{PgUp}{F1}{F12}g{Esc}';
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await toForm(page);
+  await typeScript(page, keys.replace('{Esc}', ''));
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', TO_FORM + keys.replace('{Esc}', '')], 'after the named keys');
+  // Esc in the form ends the run at once, as the script's {Esc} does.
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', TO_FORM + keys]);
+  assert.equal(await page.evaluate(() => window.zentarPage.finalText.trimEnd()), native.stdout.trimEnd());
   await closePage(page);
 });
 
