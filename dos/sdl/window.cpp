@@ -23,6 +23,7 @@
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/png_image.h"
+#include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
@@ -501,6 +502,19 @@ class WindowFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point start_;  // when the run's clock started
 };
 
+// The program's icon, where the desktop takes it from the window (X11; on
+// Wayland the desktop entry's icon is shown).
+void SetIcon(SDL_Window* window) {
+  const WindowIcon& icon = window_icon();
+  if (icon.rgba == nullptr || icon.size <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.rgba), icon.size, icon.size, 32, icon.size * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
   return make_window_front_end(settings.window, std::move(start));
 }
@@ -539,6 +553,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
+    SetIcon(w->window);
     w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (w->renderer == nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
   }
