@@ -49,7 +49,9 @@ std::vector<Option> ParseOptions(const std::string& help) {
   while (std::getline(in, line)) {
     const std::string text = Trim(line);
     const size_t indent = Indent(line);
-    if (indent > 0 && text.rfind('-', 0) == 0) {
+    const bool argument_row = indent == 2 && text.find("  ") != std::string::npos &&
+                              ((text[0] >= 'A' && text[0] <= 'Z') || text[0] == '[');
+    if ((indent > 0 && text.rfind('-', 0) == 0) || argument_row) {
       const auto gap = text.find("  ");
       Option o;
       o.synopsis = text.substr(0, gap);
@@ -101,6 +103,40 @@ std::string Synopsis(const std::string& synopsis) {
   return out;
 }
 
+// "zentar [OPTION]... [FILE]": the name bold, the placeholders italic.
+std::string UsageSynopsis(const std::string& help) {
+  const std::string usage = "Usage: ";
+  const auto at = help.find(usage);
+  if (at == std::string::npos) return "";
+  const std::string line = help.substr(at + usage.size(), help.find('\n', at) - at - usage.size());
+  std::istringstream words(line);
+  std::string word, out;
+  bool first = true;
+  while (words >> word) {
+    if (first) {
+      out += ".B " + Escape(word, true) + "\n";
+      first = false;
+      continue;
+    }
+    // Brackets, dots and bars roman, the rest italic.
+    std::string roff;
+    bool italic = false;
+    for (char c : word) {
+      const bool plain = c == '[' || c == ']' || c == '.' || c == '|';
+      if (plain == italic) {
+        roff += plain ? "\\fR" : "\\fI";
+        italic = !plain;
+      }
+      roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    }
+    if (italic) roff += "\\fR";
+    if (roff[0] == '.' || roff[0] == '\'') roff = "\\&" + roff;
+    out += roff + "\n";
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
 std::string OptionsSection(const std::vector<Option>& options) {
   std::string out;
   for (const Option& o : options) {
@@ -141,6 +177,12 @@ int main(int argc, char** argv) {
   }
   if (!Replace(&page, "@OPTIONS@", OptionsSection(options))) {
     std::fprintf(stderr, "make_man_page: the template has no @OPTIONS@\n");
+    return 1;
+  }
+  const std::string synopsis = UsageSynopsis(help);
+  if (synopsis.empty() || !Replace(&page, "@SYNOPSIS@", synopsis)) {
+    std::fprintf(stderr, "make_man_page: no usage line in %s or no @SYNOPSIS@ in %s\n", argv[2],
+                 argv[1]);
     return 1;
   }
   Replace(&page, "@VERSION@", argv[4]);
