@@ -118,11 +118,14 @@ std::string UsageSynopsis(const std::string& help) {
       first = false;
       continue;
     }
-    // Brackets, dots and bars roman, the rest italic.
+    // Brackets, bars and "..." roman, the rest italic.
     std::string roff;
     bool italic = false;
-    for (char c : word) {
-      const bool plain = c == '[' || c == ']' || c == '.' || c == '|';
+    for (size_t i = 0; i < word.size(); ++i) {
+      const char c = word[i];
+      const bool ellipsis = c == '.' && ((i + 1 < word.size() && word[i + 1] == '.') ||
+                                         (i > 0 && word[i - 1] == '.'));
+      const bool plain = c == '[' || c == ']' || c == '|' || ellipsis;
       if (plain == italic) {
         roff += plain ? "\\fR" : "\\fI";
         italic = !plain;
@@ -131,6 +134,7 @@ std::string UsageSynopsis(const std::string& help) {
     }
     if (italic) roff += "\\fR";
     if (roff[0] == '.' || roff[0] == '\'') roff = "\\&" + roff;
+    if (roff.back() == '.') roff += "\\&";  // not the end of a sentence
     out += roff + "\n";
   }
   if (!out.empty()) out.pop_back();

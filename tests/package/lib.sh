@@ -5,7 +5,7 @@ set -u
 BUILD=$1
 SOURCE=$2
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/zentar-package.XXXXXX")
-trap 'rm -rf "$SCRATCH"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$SCRATCH"' EXIT
 FAILED=0
 
 fail() {
