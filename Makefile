@@ -9,8 +9,8 @@
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             xvfb xdotool clang-14 libclang-rt-14-dev
-# Install and package checks: the validators, the manual's linter, the Debian package tools.
-PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file
+# Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
+PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
