@@ -24,7 +24,7 @@
 #include "3d/global/misc.h"
 #include "3d/global/xyz.h"
 #include "dos/files.h"
-#include "dos/png_image.h"
+#include "dos/host/png_image.h"
 #include "dos/vga.h"
 #include "zentar/zentar.h"
 

@@ -32,4 +32,15 @@ loaded=$(cat "$SCRATCH"/ld.* 2>/dev/null | sed -n 's/.*calling init: //p' | sort
 window=$(grep -iE 'libSDL|libX11|libwayland|libxcb|libdbus|libpulse|libasound' <<<"$loaded")
 [ -z "$window" ] || fail "a headless run loads window libraries: $(echo $window)"
 
+# Without its module the window is refused in one line, before any display
+# is looked for, and a headless run does not miss it.
+rm "$ROOT/usr/local/lib/zentar/modules/window.so"
+DISPLAY= WAYLAND_DISPLAY= "$ZENTAR" --keys x >"$SCRATCH/out" 2>"$SCRATCH/err"
+status=$?
+[ "$status" = 2 ] || fail "a window without its module: status $status, not 2"
+grep -qx "zentar: this build has no front end 'window'" "$SCRATCH/err" ||
+  fail "a window without its module says: $(cat "$SCRATCH/err")"
+"$ZENTAR" --headless --keys "x{wait 300} {Esc}" >/dev/null 2>&1 ||
+  fail "a headless run fails without the window's module"
+
 finish

@@ -42,8 +42,8 @@ else
   xprop -id "$window" _NET_WM_ICON | head -1 | grep -q "Icon (64 x 64)" ||
     fail "the window has no 64 x 64 icon: $(xprop -id "$window" _NET_WM_ICON | head -1)"
   maps=$(cat "/proc/$zentar/maps")
-  grep -q "/usr/local/lib/zentar/window.so" <<<"$maps" ||
-    fail "the window front end was not opened from the install's lib/zentar"
+  grep -q "/usr/local/lib/zentar/modules/window.so" <<<"$maps" ||
+    fail "the window front end was not opened from the install's lib/zentar/modules"
   grep -q "libSDL2" <<<"$maps" || fail "the window runs without SDL?"
 fi
 
