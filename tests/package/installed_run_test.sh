@@ -38,7 +38,7 @@ rm "$ROOT/usr/local/lib/zentar/modules/window.so"
 DISPLAY= WAYLAND_DISPLAY= "$ZENTAR" --keys x >"$SCRATCH/out" 2>"$SCRATCH/err"
 status=$?
 [ "$status" = 2 ] || fail "a window without its module: status $status, not 2"
-grep -qx "zentar: this build has no front end 'window'" "$SCRATCH/err" ||
+grep -q "^zentar: this build has no front end 'window' (it has headless)" "$SCRATCH/err" ||
   fail "a window without its module says: $(cat "$SCRATCH/err")"
 "$ZENTAR" --headless --keys "x{wait 300} {Esc}" >/dev/null 2>&1 ||
   fail "a headless run fails without the window's module"
