@@ -30,6 +30,10 @@ expected=$(file_list "$SCRATCH/root" | sed 's|^\(usr/share/man/man[0-9]/.*\.[0-9
 actual=$(dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | sed 's|^\./||' | LC_ALL=C sort)
 diff -u <(echo "$expected") <(echo "$actual") || fail "the package's files differ from the install"
 
+# apt would install it here: every dependency is known and can be met.
+apt-get install -s -q --no-download "$DEB" >"$SCRATCH/apt.log" 2>&1 &&
+  grep -q "^Inst zentar " "$SCRATCH/apt.log" || fail "apt-get -s install: $(cat "$SCRATCH/apt.log")"
+
 # Installed by dpkg into an empty root of its own, and run from there.
 R=$SCRATCH/dpkg-root
 mkdir -p "$R/var/lib/dpkg/info" "$R/var/lib/dpkg/updates"
