@@ -2,6 +2,7 @@
 // and at the place that its handler is given, so a click lands on the digit
 // that is seen: the left button adds the digit's place value, the right one
 // subtracts it.
+#include <cmath>
 #include <cstdio>
 
 #include "3d/global/glib_low.h"
@@ -40,6 +41,9 @@ const Field kFields[] = {
      kMinSize, kMaxSize},
 };
 
+// Coordinates are shown with two decimals.
+double RoundToShown(double v) { return std::round(v * 100) / 100; }
+
 // The text of a field as its handler formats it.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -62,6 +66,8 @@ bool Click(const Field& f, int16_t x, int16_t y) {
     case Kind::kCoord: {
       const double before = *f.value;
       if (CheckCoord(f.x, f.y, f.format, f.value, x, y) != 1) return false;
+      // The value is the one shown: steps of a hundredth add no drift.
+      *f.value = RoundToShown(*f.value);
       if (*f.value < f.lo || *f.value > f.hi) {
         *f.value = before;  // beyond what the field shows, or into the object
         return false;

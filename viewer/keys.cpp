@@ -2,6 +2,7 @@
 // PgDn move it nearer and farther, S shows or hides the shadow, F5 loads the
 // file again, Esc ends. (PrintScreen is the front end's: it saves what is
 // shown.)
+#include <cmath>
 #include <cstdio>
 
 #include "3d/global/3d.h"
@@ -30,7 +31,7 @@ void Turn(double* angle, int degrees) {
 // A tenth of a unit nearer or farther; a whole unit from 10 on.
 void Move(int direction) {
   const double step = TheScene.dist + direction * 0.05 >= 10 ? 1.0 : 0.1;
-  const double dist = TheScene.dist + direction * step;
+  const double dist = std::round((TheScene.dist + direction * step) * 100) / 100;
   if (dist >= kMinDist && dist <= kMaxDist) TheScene.dist = dist;
 }
 

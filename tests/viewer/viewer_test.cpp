@@ -173,7 +173,7 @@ const SceneCase kSceneCases[] = {
      [](Scene* s) { s->dist = 4; }},
     {"RightOnTenthsOfLightZLowersTheLight",
      [] { return Clicks({{kThirdFieldX, kLightRowY, "Z:+01.53", 6, 'R'}}); },
-     [](Scene* s) { s->light_z = 1.53 - 0.1; }},
+     [](Scene* s) { s->light_z = 1.43; }},
     {"RightOnSidesDrawsOneSided",
      [] { return Clicks({{kFirstFieldX, kDrawingRowY, "Sides:2", 6, 'R'}}); },
      [](Scene* s) { s->sides = 1; }},
