@@ -1,17 +1,13 @@
 // zentar-view end to end: the real program headless with a key script of
 // mouse moves and clicks. Its frames are compared with DispObject's drawn in
 // this process for the camera and light that the clicks should have made.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -281,66 +277,22 @@ int InSection(const std::vector<uint8_t>& band, int s) {
   }));
 }
 
-// Opens the named pipe for writing once the viewer opens it for reading,
-// writes bytes and closes it: the viewer's read of the file ends there.
-bool Feed(const fs::path& fifo, const std::string& bytes) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  int fd = -1;
-  while ((fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ::fcntl(fd, F_SETFL, 0);
-  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(fd);
-  return written;
-}
-
-bool WaitForText(const fs::path& path, const std::string& text) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (ReadText(path).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
-TEST(Viewer, DamagedFileShowsItsMessageAndF5AfterTheRepairShowsTheObject) {
+TEST(Viewer, DamagedFileShowsTheLoadersMessageInsteadOfTheObject) {
+  // (Mended and loaded again with F5: tests/viewer/repair.)
   const std::string good = ReadText(fs::path(ZENTAR_DATA_DIR) / "ZENTAR.3D");
   ASSERT_GT(good.size(), 1000u);
-  // The same file loaded directly, for the frame the repaired one must give.
-  const fs::path direct = ScratchDir("viewer-direct");
-  {
-    std::FILE* f = std::fopen((direct / "MY.3D").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(good.data(), 1, good.size(), f);
-    std::fclose(f);
-  }
-  const ProgramRun loaded =
-      RunProgram(VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "MY.3D"}, direct);
-  ASSERT_EQ(loaded.status, 0) << loaded.err;
-
-  // The file is a named pipe: the viewer's first read gets a damaged file,
-  // its read after F5 the repaired one.
-  const fs::path dir = ScratchDir("viewer-repair");
-  ASSERT_EQ(::mkfifo((dir / "MY.3D").c_str(), 0600), 0);
-  ProgramRun run;
-  std::thread viewer([&] {
-    run = RunProgram(VIEWER_BINARY,
-                     {"--record", "frames", "--keys", "{wait 100}{F5}{wait 100}{Esc}", "MY.3D"},
-                     dir);
-  });
-  const bool fed = Feed(dir / "MY.3D", good.substr(0, 300)) &&
-                   WaitForText(dir / "stderr.txt", "\n") && Feed(dir / "MY.3D", good);
-  viewer.join();
-  ASSERT_TRUE(fed);
+  const fs::path dir = ScratchDir("viewer-damaged");
+  std::FILE* f = std::fopen((dir / "MY.3D").c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(good.data(), 1, 300, f);  // cut inside the vertex records
+  std::fclose(f);
+  const ProgramRun run =
+      RunProgram(VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "MY.3D"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "zentar-view: Damaged object file, not loaded: MY.3D\n");
-  const std::vector<uint8_t> message = Band(ReadIndexedPng(run.dir / "frames" / "000001.png"));
-  ASSERT_FALSE(message.empty());
-  EXPECT_GT(InSection(message, kWarningSection), 50);   // the message in its colours
-  EXPECT_EQ(InSection(message, 6), 0);                  // and no brass of the object
-  EXPECT_TRUE(LastFrame(run).pixels == LastFrame(loaded).pixels);
+  const std::vector<uint8_t> band = Band(LastFrame(run));
+  EXPECT_GT(InSection(band, kWarningSection), 50);  // the message in its colours
+  EXPECT_EQ(InSection(band, 6), 0);                 // and no brass of the object
 }
 
 TEST(Viewer, MissingFileSaysSoOnScreenAndOnceOnStandardErrorForEachTry) {
