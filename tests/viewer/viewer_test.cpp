@@ -1,8 +1,6 @@
 // zentar-view end to end: the real program headless with a key script of
 // mouse moves and clicks. Its frames are compared with DispObject's drawn in
 // this process for the camera and light that the clicks should have made.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
