@@ -293,6 +293,14 @@ TEST(Viewer, DamagedFileShowsTheLoadersMessageInsteadOfTheObject) {
   EXPECT_EQ(InSection(band, 6), 0);                 // and no brass of the object
 }
 
+TEST(Viewer, ObjectTooBigForTheHeapSaysSo) {
+  // 120 KB hold the frame but not the shipped object's lists.
+  const ProgramRun run = RunViewer("small-heap", "", {"--heap", "120"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "zentar-view: Not enough memory for the object: ZENTAR.3D\n");
+  EXPECT_GT(InSection(Band(LastFrame(run)), kWarningSection), 50);
+}
+
 TEST(Viewer, MissingFileSaysSoOnScreenAndOnceOnStandardErrorForEachTry) {
   const ProgramRun run = RunViewer("missing", "{F5}", {"NOPE.3D"});
   ASSERT_EQ(run.status, 0) << run.err;
