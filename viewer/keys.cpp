@@ -3,11 +3,11 @@
 // file again, Esc ends. (PrintScreen is the front end's: it saves what is
 // shown.)
 #include <cmath>
-#include <cstdio>
 
 #include "3d/global/3d.h"
 #include "3d/global/buffer.h"
 #include "3d/global/keys.h"
+#include "dos/report.h"
 #include "viewer/layout.h"
 #include "viewer/viewer.h"
 
@@ -41,9 +41,10 @@ void LoadFile() {
   TheFile.result = Load3DObject(TheFile.file.c_str(), 0);
   TheFile.vertexes = GetNumVals(0);
   TheFile.faces = GetNumVals(1);
-  if (TheFile.result != 1) {
-    std::fprintf(stderr, "zentar-view: %s\n", LoadMessage(TheFile.result, TheFile.file).c_str());
-    std::fflush(stderr);
+  // A file that cannot be opened the machine has named on standard error
+  // already, with where it looked and why; the other failures are said here.
+  if (TheFile.result != 1 && TheFile.result != 0) {
+    dos::report(LoadMessage(TheFile.result, TheFile.file));
   }
 }
 

@@ -1,36 +1,26 @@
-// ZENTAR-VIEW's entry: the file argument is the viewer's, everything else
-// goes to the run of the machine.
-#include <cstdio>
+// ZENTAR-VIEW's entry: the host's options and the viewer's one positional
+// argument, the object file.
 #include <string>
-#include <vector>
 
-#include "dos/run.h"
-#include "viewer/command_line.h"
+#include "dos/host/run.h"
 #include "viewer/viewer.h"
 
-#ifndef ZENTAR_VERSION_TEXT
-#define ZENTAR_VERSION_TEXT "1.0.0"
-#endif
-
 int main(int argc, char** argv) {
-  std::string file, error;
-  std::vector<std::string> rest;
-  switch (view::SplitCommandLine(argc, argv, &file, &rest, &error)) {
-    case view::ViewerCommand::kHelp:
-      std::fputs(view::ViewerUsage(), stdout);
-      return dos::kExitNormal;
-    case view::ViewerCommand::kVersion:
-      std::puts("zentar-view " ZENTAR_VERSION_TEXT);
-      return dos::kExitNormal;
-    case view::ViewerCommand::kError:
-      std::fprintf(stderr, "zentar-view: %s\nTry 'zentar-view --help'.\n", error.c_str());
-      return dos::kExitUsage;
-    case view::ViewerCommand::kRun:
-      break;
-  }
-  if (!file.empty()) view::SetObjectFile(file);
-  std::vector<char*> args;
-  for (std::string& a : rest) args.push_back(a.data());
-  args.push_back(nullptr);
-  return dos::run(static_cast<int>(rest.size()), args.data(), &view::ViewerMain);
+  dos::Program program;
+  program.name = "zentar-view";
+  program.summary =
+      "Look at a 3D object file from every side, as the ZENTAR-NET intro draws it.\n"
+      "Click a digit of a field with the left button to add its place value, with\n"
+      "the right button to subtract it. Keys: arrows turn the camera by a degree,\n"
+      "PgUp/PgDn move it nearer/farther, S shows or hides the shadow, F5 loads the\n"
+      "file again, Esc ends; in the window PrintScreen saves the picture.";
+  program.add_options = [](dos::OptionTable& table) {
+    table.add_positional({"FILE.3D", 0, 1, "the object file (default: the shipped ZENTAR.3D)",
+                          [](const std::string& value, std::string*) {
+                            view::SetObjectFile(value);
+                            return true;
+                          }});
+  };
+  program.main = &view::ViewerMain;
+  return dos::run(argc, argv, program);
 }

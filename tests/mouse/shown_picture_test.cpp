@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/dumps.h"
+#include "dos/host/dumps.h"
+#include "dos/host/png_image.h"
+#include "dos/host/recorder.h"
 #include "dos/mouse_driver.h"
-#include "dos/png_image.h"
 #include "dos/vga.h"
 
 namespace {
@@ -92,13 +93,13 @@ TEST_F(ShownPicture, RecordedFramesAndTheDumpShowThePointerButVideoMemoryDoesNot
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   dos::vga_reset();
-  dos::set_record_dir(dir.string());
+  dos::recorder_start(dir.string());
   dos::set_video_mode(dos::kModeGraphics);
   Call(0);
   Call(1);
   Call(4, 20, 10);
   dos::vga_show(0, video_.data(), kVgaBytes);
-  dos::set_record_dir("");
+  dos::recorder_stop();
   ASSERT_TRUE(dos::write_dumps((dir / "dump").string()));
   EXPECT_EQ(std::vector<uint8_t>(dos::video_memory(), dos::video_memory() + kVgaBytes), video_);
   // The files are those of the composed picture, byte for byte.

@@ -106,6 +106,16 @@ std::string Clicks(const std::vector<Click>& clicks) {
   return script;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string::size_type start = 0, end;
+  while ((end = text.find('\n', start)) != std::string::npos) {
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string Repeat(const std::string& keys, int times) {
   std::string script;
   for (int i = 0; i < times; ++i) script += keys + "{wait 20}";
@@ -304,9 +314,13 @@ TEST(Viewer, ObjectTooBigForTheHeapSaysSo) {
 TEST(Viewer, MissingFileSaysSoOnScreenAndOnceOnStandardErrorForEachTry) {
   const ProgramRun run = RunViewer("missing", "{F5}", {"NOPE.3D"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "zentar-view: Could not open file: NOPE.3D\n"
-            "zentar-view: Could not open file: NOPE.3D\n");
+  // One line for each try, naming the file.
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.rfind("zentar-view: ", 0), 0u) << line;
+    EXPECT_NE(line.find("NOPE.3D"), std::string::npos) << line;
+  }
   const std::vector<uint8_t> band = Band(LastFrame(run));
   EXPECT_GT(InSection(band, kWarningSection), 50);
   // Clicks still work while nothing is loaded: the fields change, the band keeps the message.
@@ -320,8 +334,8 @@ TEST(Viewer, CommandLineTakesOneFileAndTheMachinesOptions) {
   const fs::path dir = ScratchDir("viewer-args");
   ProgramRun two = RunProgram(VIEWER_BINARY, {"A.3D", "B.3D"}, dir);
   EXPECT_EQ(two.status, 2);
-  EXPECT_EQ(two.err, "zentar-view: more than one file given: 'A.3D' and 'B.3D'\n"
-                     "Try 'zentar-view --help'.\n");
+  EXPECT_EQ(two.err.rfind("zentar-view: ", 0), 0u) << two.err;
+  EXPECT_NE(two.err.substr(0, two.err.find('\n')).find("B.3D"), std::string::npos) << two.err;
   ProgramRun help = RunProgram(VIEWER_BINARY, {"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zentar-view [OPTION]... [FILE.3D]\n", 0), 0u);

@@ -19,9 +19,11 @@
 #include "dos/files.h"
 #include "dos/front_end.h"
 #include "dos/headless/headless.h"
+#include "dos/host/settings.h"
 #include "dos/key_script.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/report.h"
 #include "dos/vga.h"
 #include "viewer/viewer.h"
 
@@ -50,7 +52,7 @@ class WatchingFrontEnd : public dos::FrontEnd {
     std::vector<dos::ScriptEvent> events;
     std::string error;
     EXPECT_TRUE(dos::parse_key_script(script, &events, &error)) << error;
-    inner_ = dos::make_headless_front_end(std::move(events), 70);
+    inner_ = dos::make_headless_front_end(dos::FrontEndStart{std::move(events), 70});
   }
   void wait_for_key() override { inner_->wait_for_key(); }
   void poll() override { inner_->poll(); }
@@ -86,6 +88,7 @@ ViewerRun RunViewer(const fs::path& file, const std::string& script,
   dos::vga_reset();
   dos::mouse_driver_reset_state();
   dos::set_front_end(&front);
+  dos::set_program_name("zentar-view");
   view::SetObjectFile(file.string());
   testing::internal::CaptureStderr();
   view::ViewerMain();
