@@ -1,7 +1,7 @@
 // What the monitor shows in mode 13h: video memory with the mouse driver's
-// pointer over it while the driver shows it. The driver draws its pointer
-// onto the picture it sends out, never into video memory, so a program that
-// reads video memory back finds its own pixels. Every front end, the
+// pointer over it while the driver shows it. This machine's driver draws
+// its pointer onto the picture that goes out, never into video memory, so a
+// program that reads video memory back finds its own pixels. Every front end, the
 // recorded frames and the dumps take the shown picture from here, so they
 // agree to the pixel; a run that never shows the pointer gets video memory
 // unchanged.
