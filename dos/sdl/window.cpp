@@ -30,6 +30,7 @@
 #include "dos/script_cursor.h"
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/shown_picture.h"
 
 namespace dos {
 namespace {
@@ -150,7 +151,8 @@ PictureArea AreaNow(Window& w, int* output_w = nullptr, int* output_h = nullptr)
                         : picture_area(ow, oh, kTextWidth, kTextHeight, w.integer_scaling);
 }
 
-// The driver's pointer over the picture, in mode-13h pixels.
+// The driver's pointer over the text screen, in mode-13h pixels (in mode
+// 13h it is part of the shown picture).
 void DrawPointer(Window& w, const PictureArea& area) {
   SDL_Rect outline[kPointerWidth * kPointerHeight], fill[kPointerWidth * kPointerHeight];
   int outlines = 0, fills = 0;
@@ -188,7 +190,9 @@ void Compose(Window& w) {
   Texture* target;
   if (graphics) {
     std::memcpy(s.dac, dac_entries(), sizeof s.dac);
-    draw_graphics_screen(video_memory(), s.dac, w.pixels.data());
+    uint8_t shown[kVgaBytes];
+    compose_shown_picture(video_memory(), shown);
+    draw_graphics_screen(shown, s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
@@ -213,7 +217,7 @@ void Compose(Window& w) {
   SDL_RenderClear(w.renderer);
   const SDL_Rect rect{area.x, area.y, area.w, area.h};
   SDL_RenderCopy(w.renderer, upscaled != nullptr ? upscaled : source->texture, nullptr, &rect);
-  if (s.pointer) DrawPointer(w, area);
+  if (s.pointer && !graphics) DrawPointer(w, area);
   ShowHostCursor(w, !s.pointer);
 }
 
