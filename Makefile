@@ -2,11 +2,15 @@
 #   make run     install what is missing, build, start the program in its window
 #   make test    the same set-up, then every test (plain build and sanitizer build)
 #   make builds  the Release and clang-14 builds (built, not run), as CI checks them
+#   make install install under PREFIX (default /usr/local), staged under DESTDIR if given
+#   make deb     the Debian package build/zentar_VERSION_ARCH.deb
 # Warnings are errors only when asked (CI): make test WERROR=ON
 
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             xvfb xdotool clang-14 libclang-rt-14-dev
+# Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
+PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)
@@ -18,8 +22,10 @@ RELEASE_BUILD := build-release
 CLANG_BUILD := build-clang
 # Leaks inside the host's own libraries (D-Bus under SDL) are not the program's.
 LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all deps configure build run test test-plain test-asan builds bench fuzz fuzz-run clean \
+.PHONY: all deps configure build run install deb test test-plain test-asan builds bench fuzz fuzz-run clean \
         web web-data web-node serve test-web web-deps bench-web
 
 all: build
@@ -52,6 +58,14 @@ build: deps $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/zentar $(ARGS)
+
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, build/zentar_VERSION_ARCH.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 test-plain: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -15,6 +15,7 @@
 // block (or into freed memory) is caught where it happens.
 #include "dos/far_heap.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -65,6 +66,19 @@ unsigned long g_fail_at = 0;
 
 uint8_t* ParagraphAddress(unsigned long paragraph) { return g_arena + paragraph * kParagraph; }
 
+// Zeroed memory aligned to a paragraph. calloc's large blocks are fresh
+// pages that are zero until touched, so a run pays only for the part of the
+// heap it uses; where calloc does not align to a paragraph, the memory is
+// cleared by hand.
+void* ZeroedParagraphs(unsigned long bytes) {
+  void* p = std::calloc(1, bytes);
+  if (p != nullptr && reinterpret_cast<uintptr_t>(p) % kParagraph == 0) return p;
+  std::free(p);
+  p = std::aligned_alloc(kParagraph, (bytes + kParagraph - 1) / kParagraph * kParagraph);
+  if (p != nullptr) std::memset(p, 0, bytes);
+  return p;
+}
+
 void EnsureConfigured() {
   if (g_arena == nullptr) far_heap_configure(kDefaultHeapBytes);
 }
@@ -83,10 +97,9 @@ void far_heap_configure(unsigned long size_bytes) {
   // One paragraph at least, so the arena always exists.
   unsigned long bytes = (g_paragraphs == 0 ? 1 : g_paragraphs) * kParagraph;
   g_host_bytes = bytes + kParagraph;
-  g_host = static_cast<uint8_t*>(std::aligned_alloc(kParagraph, g_host_bytes));
+  g_host = static_cast<uint8_t*>(ZeroedParagraphs(g_host_bytes));
   if (g_host == nullptr) std::abort();  // the host cannot hold a DOS-sized arena
   g_arena = g_host + kHostShift;
-  std::memset(g_host, 0, g_host_bytes);
   FAR_POISON(g_host, g_host_bytes);
   g_runs.clear();
   if (g_paragraphs != 0) g_runs.push_back(Run{0, g_paragraphs, 0, false});

@@ -7,6 +7,7 @@
 
 #include "dos/console.h"
 #include "dos/front_end.h"
+#include "dos/shown_picture.h"
 #include "dos/trace.h"
 
 namespace dos {
@@ -149,7 +150,11 @@ void vga_show(uint32_t offset, const uint8_t* source, uint32_t length) {
   if (!graphics) return;
   g_frame_shown = true;
   g_last_frame_saved = false;
-  if (g_frame_tap != nullptr) g_frame_tap(g_video, g_dac);
+  if (g_frame_tap != nullptr) {
+    static uint8_t shown[kVgaBytes];
+    compose_shown_picture(g_video, shown);
+    g_frame_tap(shown, g_dac);
+  }
   front_end().frame_shown();
 }
 

@@ -50,7 +50,8 @@ void default_dac(DacEntry* entries);
 // mode, video memory cleared, default colours, no frame shown.
 void vga_reset();
 // Sees every frame shown in mode 13h, before the front end presents it (the
-// host's --record writes them). Null: none.
+// host's --record writes them), with the mouse pointer over it while the
+// driver shows it (dos/shown_picture.h). Null: none.
 using FrameTap = void (*)(const uint8_t* memory, const DacEntry* dac);
 void set_frame_tap(FrameTap tap);
 // One documented 6-bit to 8-bit conversion, 63 -> 255.

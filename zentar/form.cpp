@@ -127,19 +127,23 @@ int MoveDown() {
 
 void SetSystem(int aSlot) {
   if (aSlot != 0) return;
-  SetView(70, -19, 248, 73);
+  SetView(kEmblemLeft, kEmblemTop, kEmblemRight, kEmblemBottom);
   Init3D();
+}
+
+void PlaceEmblemCamera() {
+  FromDist = 1.5;
+  FromH = 70;
+  FromV = 20;
+  CalcPosition(FromH, FromV, FromDist, &From);
+  Light = {-0.6, 0.3, 0.2};
 }
 
 void DispScreen() {
   GFillBox(0, 0, kFrameWidth - 1, kFrameHeight - 1, kColorBlack);
   if (Do3D == 1) {
     SetSystem(0);
-    FromDist = 1.5;
-    FromH = 70;
-    FromV = 20;
-    CalcPosition(FromH, FromV, FromDist, &From);
-    Light = {-0.6, 0.3, 0.2};
+    PlaceEmblemCamera();
     DispObject(0, 2);
   } else {
     DispText(159, 29, "ZENTAR-NET", kTitleSection, 1, 1);

@@ -3,12 +3,14 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "dos/console.h"
 #include "dos/console_text.h"
 #include "dos/host/png_image.h"
+#include "dos/shown_picture.h"
 #include "dos/vga.h"
 
 namespace dos {
@@ -54,8 +56,15 @@ bool write_dumps(const std::string& dir) {
                  std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n"));
   std::filesystem::path png = base / "vga.png";
   if (graphics_frame_shown()) {
-    note(write_indexed_png(png.string(), last_graphics_frame(), kVgaWidth, kVgaHeight,
-                           dac_entries()));
+    // Still in mode 13h the monitor shows the driver's pointer over the
+    // frame; back in the text console the frame is kept as it was.
+    static uint8_t picture[kVgaBytes];
+    if (video_mode() == kModeGraphics) {
+      compose_shown_picture(last_graphics_frame(), picture);
+    } else {
+      std::memcpy(picture, last_graphics_frame(), kVgaBytes);
+    }
+    note(write_indexed_png(png.string(), picture, kVgaWidth, kVgaHeight, dac_entries()));
   } else {
     std::filesystem::remove(png, ec);  // no graphics frame: no picture of an old run
   }

@@ -5,7 +5,9 @@
 //   cursor.txt  the cursor as "column row", both from 1, and LF;
 //   vga.png     the last frame shown in mode 13h, 320 x 200, 8-bit indexed,
 //               the palette the DAC in force when dumped; absent when no
-//               graphics frame was shown.
+//               graphics frame was shown. A run that ends in mode 13h with
+//               the mouse pointer shown has it drawn over the frame
+//               (dos/shown_picture.h).
 #pragma once
 #include <string>
 

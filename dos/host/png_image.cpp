@@ -73,4 +73,11 @@ bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int h
   });
 }
 
+bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height) {
+  return WritePng(path, rgba, width, height, width * 4, [&](png_structp png, png_infop info) {
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  });
+}
+
 }  // namespace dos

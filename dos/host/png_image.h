@@ -15,5 +15,7 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
                        int height, const DacEntry* dac);
 // A 24-bit RGB PNG (3 bytes a pixel, rows top first).
 bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height);
+// A 32-bit RGBA PNG (4 bytes a pixel, straight alpha, rows top first).
+bool write_rgba_png(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace dos

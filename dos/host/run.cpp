@@ -13,6 +13,7 @@
 #include "dos/files.h"
 #include "dos/front_end.h"
 #include "dos/host/dumps.h"
+#include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/recorder.h"
 #include "dos/host/trace_file.h"
@@ -161,15 +162,27 @@ int run(int argc, char** argv, const Program& program) {
   }
   KeyScript script;
   if (!BuildKeyScript(settings.keys, &script, &error)) return UsageError(error);
+  // A front end built as a module is opened only now that the run needs it
+  // (not for --help, --version or a program's check before the machine).
   const FrontEndFactory* factory = find_front_end(settings.front_end);
-  if (factory == nullptr) {
+  if (factory == nullptr && front_end_module_path(settings.front_end).empty()) {
     std::string names;
     for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;
+    for (const std::string& name : front_end_module_names())
+      if (find_front_end(name) == nullptr) names += (names.empty() ? "" : ", ") + name;
     return UsageError("this build has no front end '" + settings.front_end + "' (it has " +
                       names + ")");
   }
   int status = kExitNormal;
   if (program.before_machine && program.before_machine(settings, &status)) return status;
+  if (factory == nullptr) {
+    error.clear();
+    if (!open_front_end_module(settings.front_end, &error) ||
+        (factory = find_front_end(settings.front_end)) == nullptr) {
+      report(error.empty() ? "the " + settings.front_end + " module registers no front end" : error);
+      return kExitUsage;
+    }
+  }
 
   std::unique_ptr<FrontEnd> front = factory->make(settings, {std::move(script), settings.refresh_hz});
   if (front == nullptr) return kExitUsage;

@@ -29,12 +29,6 @@ constexpr int kMaxScreenshots = 9999;
 
 }  // namespace
 
-const char* const kPointerShape[kPointerHeight] = {
-    "#.........", "##........", "#o#.......", "#oo#......", "#ooo#.....", "#oooo#....",
-    "#ooooo#...", "#oooooo#..", "#ooooooo#.", "#oooooo###", "#oo#oo#...", "#o#.#oo#..",
-    "##..#oo#..", "#....#oo#.", ".....#oo#.", "......##..",
-};
-
 uint32_t text_colour(int index) { return kTextColours[index & 15]; }
 
 void draw_text_screen(const Cell* cells, const ConsoleFont& font, const TextLook& look,

@@ -23,12 +23,14 @@
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/png_image.h"
+#include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/shown_picture.h"
 
 namespace dos {
 namespace {
@@ -149,7 +151,8 @@ PictureArea AreaNow(Window& w, int* output_w = nullptr, int* output_h = nullptr)
                         : picture_area(ow, oh, kTextWidth, kTextHeight, w.integer_scaling);
 }
 
-// The driver's pointer over the picture, in mode-13h pixels.
+// The driver's pointer over the text screen, in mode-13h pixels (in mode
+// 13h it is part of the shown picture).
 void DrawPointer(Window& w, const PictureArea& area) {
   SDL_Rect outline[kPointerWidth * kPointerHeight], fill[kPointerWidth * kPointerHeight];
   int outlines = 0, fills = 0;
@@ -187,7 +190,9 @@ void Compose(Window& w) {
   Texture* target;
   if (graphics) {
     std::memcpy(s.dac, dac_entries(), sizeof s.dac);
-    draw_graphics_screen(video_memory(), s.dac, w.pixels.data());
+    uint8_t shown[kVgaBytes];
+    compose_shown_picture(video_memory(), shown);
+    draw_graphics_screen(shown, s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
@@ -212,7 +217,7 @@ void Compose(Window& w) {
   SDL_RenderClear(w.renderer);
   const SDL_Rect rect{area.x, area.y, area.w, area.h};
   SDL_RenderCopy(w.renderer, upscaled != nullptr ? upscaled : source->texture, nullptr, &rect);
-  if (s.pointer) DrawPointer(w, area);
+  if (s.pointer && !graphics) DrawPointer(w, area);
   ShowHostCursor(w, !s.pointer);
 }
 
@@ -501,6 +506,19 @@ class WindowFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point start_;  // when the run's clock started
 };
 
+// The program's icon, where the desktop takes it from the window (X11; on
+// Wayland the desktop entry's icon is shown).
+void SetIcon(SDL_Window* window) {
+  const WindowIcon& icon = window_icon();
+  if (icon.rgba == nullptr || icon.size <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.rgba), icon.size, icon.size, 32, icon.size * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
   return make_window_front_end(settings.window, std::move(start));
 }
@@ -539,6 +557,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
+    SetIcon(w->window);
     w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (w->renderer == nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
   }

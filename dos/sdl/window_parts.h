@@ -13,6 +13,7 @@
 
 #include "dos/console.h"
 #include "dos/cp437.h"
+#include "dos/shown_picture.h"
 #include "dos/vga.h"
 
 namespace dos {
@@ -95,11 +96,8 @@ PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
 // The mouse driver's units (x 0..639, y 0..199, clamped) for an output pixel.
 void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y);
 
-// The pointer arrow: rows of '#' (outline), 'o' (fill) and '.' (clear), its
-// tip at the top left; drawn in mode-13h pixels.
-inline constexpr int kPointerWidth = 10;
-inline constexpr int kPointerHeight = 16;
-extern const char* const kPointerShape[kPointerHeight];
+// The pointer arrow is the machine's (dos/shown_picture.h, included above):
+// drawn into the picture in mode 13h, over the text screen in mode 3.
 
 // ---- The text screen for a terminal ---------------------------------------
 

@@ -57,10 +57,15 @@ fs::path ScratchDir(const std::string& name) {
 }
 
 ProgramRun RunZentar(const std::vector<std::string>& args, const fs::path& dir) {
+  return RunProgram(ZENTAR_BINARY, args, dir);
+}
+
+ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                      const fs::path& dir) {
   ProgramRun run;
   run.dir = dir;
   fs::create_directories(dir);
-  std::vector<std::string> argv_s = {ZENTAR_BINARY, "--headless", "--dump", "dump",
+  std::vector<std::string> argv_s = {binary, "--headless", "--dump", "dump",
                                      "--trace", "trace.txt"};
   bool has_data_dir = false;
   for (const std::string& a : args) has_data_dir = has_data_dir || a == "--data-dir";

@@ -35,5 +35,8 @@ std::filesystem::path ScratchDir(const std::string& name);
 // Runs build/zentar --headless --dump dump --trace trace.txt ARGS in dir
 // (created if needed); the data directory is the build's unless args give one.
 ProgramRun RunZentar(const std::vector<std::string>& args, const std::filesystem::path& dir);
+// The same for another program of the machine (its binary's path).
+ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
+                      const std::filesystem::path& dir);
 
 std::string ReadText(const std::filesystem::path& path);

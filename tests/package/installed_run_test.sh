@@ -1,0 +1,46 @@
+#!/bin/bash
+# The installed program, run headless from another folder: it finds its data,
+# fills in and saves the golden form, and loads no window library.
+#   installed_run_test.sh BUILD_DIR SOURCE_DIR
+. "$(dirname "$0")/lib.sh"
+
+ROOT=$SCRATCH/root
+install_into "$ROOT" /usr/local
+ZENTAR=$ROOT/usr/local/bin/zentar
+GOLDEN=$SOURCE/tests/e2e/golden
+# Past "Hit any key...", a key later that skips the intro, the fields, and Y.
+keys="x{wait 300} $(cat "$GOLDEN/fill_form.keys")y"
+keys=${keys//$'\n'/}
+keys=${keys//$'\r'/}
+
+mkdir -p "$SCRATCH/elsewhere"
+cd "$SCRATCH/elsewhere" || exit 1
+LD_DEBUG=libs LD_DEBUG_OUTPUT="$SCRATCH/ld" "$ZENTAR" --headless --keys "$keys" \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+status=$?
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$SCRATCH/err")"
+if [ -f ZBBS.APP ]; then
+  cmp -s ZBBS.APP "$GOLDEN/ZBBS.APP" || fail "ZBBS.APP differs from the golden form"
+else
+  fail "no ZBBS.APP saved in $(pwd): $(ls)"
+fi
+grep -q "saved as ZBBS.APP" "$SCRATCH/out" || fail "the farewell does not name ZBBS.APP"
+
+# Every library the run loaded, also those opened on demand.
+loaded=$(cat "$SCRATCH"/ld.* 2>/dev/null | sed -n 's/.*calling init: //p' | sort -u)
+[ -n "$loaded" ] || fail "no library loads seen"
+window=$(grep -iE 'libSDL|libX11|libwayland|libxcb|libdbus|libpulse|libasound' <<<"$loaded")
+[ -z "$window" ] || fail "a headless run loads window libraries: $(echo $window)"
+
+# Without its module the window is refused in one line, before any display
+# is looked for, and a headless run does not miss it.
+rm "$ROOT/usr/local/lib/zentar/modules/window.so"
+DISPLAY= WAYLAND_DISPLAY= "$ZENTAR" --keys x >"$SCRATCH/out" 2>"$SCRATCH/err"
+status=$?
+[ "$status" = 2 ] || fail "a window without its module: status $status, not 2"
+grep -q "^zentar: this build has no front end 'window' (it has headless)" "$SCRATCH/err" ||
+  fail "a window without its module says: $(cat "$SCRATCH/err")"
+"$ZENTAR" --headless --keys "x{wait 300} {Esc}" >/dev/null 2>&1 ||
+  fail "a headless run fails without the window's module"
+
+finish
