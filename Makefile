@@ -107,8 +107,8 @@ fuzz-run: fuzz
 	./fuzz/run_all.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The web page (build-web/site): Emscripten builds the machine and the
-# program; the data files come from the native build's tools and the console
-# font is decompressed here, since the page links no zlib.
+# program; the data files and the icon come from the native build's tools and
+# the console font is decompressed here, since the page links no zlib.
 WEB_BUILD := build-web
 WEB_NODE_BUILD := build-web-node
 WEB_FONT := /usr/share/consolefonts/Lat15-VGA16.psf.gz
@@ -116,14 +116,14 @@ WEB_PORT ?= 8015
 # Debian's emcc finds its JavaScript parser here.
 EMENV := NODE_PATH=/usr/share/nodejs
 WEB_CMAKE = $(EMENV) emcmake cmake -S . -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=$(WERROR) \
-	-DZENTAR_WEB_DATA_DIR=$(CURDIR)/$(BUILD)/data -DZENTAR_WEB_FONT=$(CURDIR)/$(WEB_BUILD)/console.psf
+	-DZENTAR_WEB_NATIVE_BUILD=$(CURDIR)/$(BUILD) -DZENTAR_WEB_FONT=$(CURDIR)/$(WEB_BUILD)/console.psf
 
 $(WEB_BUILD)/console.psf: $(WEB_FONT) | deps
 	mkdir -p $(WEB_BUILD)
 	gzip -dc $(WEB_FONT) > $@.tmp && mv $@.tmp $@
 
 web-data: $(BUILD)/CMakeCache.txt $(WEB_BUILD)/console.psf
-	cmake --build $(BUILD) -j $(JOBS) --target zentar_data
+	cmake --build $(BUILD) -j $(JOBS) --target zentar_data zentar_icons
 
 $(WEB_BUILD)/CMakeCache.txt: | deps
 	$(MAKE) $(WEB_BUILD)/console.psf

@@ -25,6 +25,7 @@
 #include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 
 // The page's side: Module.zentar, handed to the module when it is created.
@@ -50,6 +51,8 @@ constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
 // What was last published, to publish again only when something changed.
 struct Shown {
   int mode = -1;
+  bool pointer = false;
+  int pointer_x = -1, pointer_y = -1;
   Cell cells[kConsoleRows * kConsoleColumns];
   TextLook look{};
   DacEntry dac[256];
@@ -89,9 +92,16 @@ TextLook CurrentLook(const Canvas& c) {
 void Publish(Canvas& c) {
   Shown& s = c.shown;
   s.mode = video_mode();
+  s.pointer = mouse_pointer_shown();
+  s.pointer_x = mouse_x();
+  s.pointer_y = mouse_y();
   if (GraphicsMode()) {
+    // The driver's pointer is part of the shown picture in graphics; over
+    // the text screen the page draws it.
     std::memcpy(s.dac, dac_entries(), sizeof s.dac);
-    draw_graphics_screen(video_memory(), s.dac, c.argb.data());
+    uint8_t shown[kVgaBytes];
+    compose_shown_picture(video_memory(), shown);
+    draw_graphics_screen(shown, s.dac, c.argb.data());
     c.width = kVgaWidth;
     c.height = kVgaHeight;
   } else {
@@ -115,7 +125,8 @@ void Publish(Canvas& c) {
 
 bool Changed(const Canvas& c) {
   const Shown& s = c.shown;
-  if (c.dirty || s.mode != video_mode()) return true;
+  if (c.dirty || s.mode != video_mode() || s.pointer != mouse_pointer_shown()) return true;
+  if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
   if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
   const TextLook look = CurrentLook(c);
   return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||

@@ -130,7 +130,8 @@
   }
 
   function pointerState() {
-    if (!live() || !mod._web_pointer_shown()) return '';
+    // In graphics the pointer is in the PC's picture already.
+    if (!live() || mod._web_video_mode() === MODE_GRAPHICS || !mod._web_pointer_shown()) return '';
     return String(mod._web_pointer_at());
   }
 
@@ -154,7 +155,8 @@
     if (pointer) drawPointer(Number(pointer), x, y, w, h);
   }
 
-  // The driver's arrow over the picture, in mode-13h pixels.
+  // The driver's arrow over the text screen, in mode-13h pixels as the window
+  // draws it there.
   function drawPointer(at, x, y, w, h) {
     const px = x + Math.floor((at & 0xffff) * w / 640);
     const py = y + Math.floor((at >>> 16) * h / 200);
