@@ -25,9 +25,15 @@ void FirstCleanup() { Say("first cleaned up\n"); }
 void SecondCleanup() { Say("second cleaned up\n"); }
 void RestoreCleanup() { Say("host restored\n"); }
 
-// Any ending but a normal one: a sanitizer reports a crash and exits with 1,
-// a plain build ends by the signal.
-bool DidNotEndNormally(int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }
+// After the clean-ups a crash goes on to the handler that was there before:
+// the sanitizer's report (which exits with 1) or the default action.
+#if defined(__SANITIZE_ADDRESS__)
+bool CrashEnding(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }
+constexpr const char* kCleanedUpThenCrashed = "first cleaned up(.|\n)*AddressSanitizer: SEGV";
+#else
+bool CrashEnding(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV; }
+constexpr const char* kCleanedUpThenCrashed = "first cleaned up";
+#endif
 
 // A write to a page that may not be touched: a fault raised by the processor.
 void Fault() {
@@ -72,7 +78,7 @@ TEST(TerminationDeathTest, ACrashRunsTheCleanupsAndStillCrashes) {
         Fault();
         std::exit(0);
       },
-      DidNotEndNormally, "first cleaned up");
+      CrashEnding, kCleanedUpThenCrashed);
   EXPECT_EXIT(
       {
         dos::install_termination_handler();
