@@ -202,11 +202,16 @@ bool KeepOwnership(int file, const Replaced& old) {
   return fchown(file, static_cast<uid_t>(-1), old.st.st_gid) == 0;
 }
 
-bool SetPermissions(int file, const Replaced& old) {
-  if (!old.exists) return fchmod(file, 0666 & ~CurrentUmask()) == 0;
+// Where the file system keeps no permissions, the temporary file's own
+// (this user only) stay: never wider than asked, and the save goes on.
+void SetPermissions(int file, const Replaced& old) {
+  if (!old.exists) {
+    fchmod(file, 0666 & ~CurrentUmask());
+    return;
+  }
   mode_t mode = old.st.st_mode & 0777;
   if (!KeepOwnership(file, old)) mode &= ~static_cast<mode_t>(S_IRWXG);
-  return fchmod(file, mode) == 0;
+  fchmod(file, mode);
 }
 
 // The regular file that the save would replace. A read-only one, or one this
@@ -243,7 +248,8 @@ void SaveForm() {
   if (file < 0) CannotCreate(String);
   // A size limit must fail the write, not end the process.
   void (*old_xfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  bool ok = SetPermissions(file, old) && WriteAll(file, text) && fsync(file) == 0;
+  SetPermissions(file, old);
+  bool ok = WriteAll(file, text) && fsync(file) == 0;
   int error = errno;
   if (close(file) != 0 && ok) {
     ok = false;
