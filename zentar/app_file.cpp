@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "3d/global/glib_low.h"
+#include "dos/report.h"
 #include "dos/termination.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
@@ -265,11 +266,14 @@ void SaveForm() {
     if (renamed == 0) ForgetSaveTemp();
   }
   if (renamed != 0) CannotWrite(String, error);
-  // Make the rename itself durable.
-  int dir = open(".", O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  // Make the rename itself durable. The file is saved either way; a
+  // directory that could not be flushed is said.
+  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool flushed = dir >= 0 && fsync(dir) == 0;
+  const int flush_error = errno;
+  if (dir >= 0) close(dir);
+  if (!flushed)
+    dos::report(std::string("saved ") + String + ", but the directory could not be flushed: " +
+                std::strerror(flush_error));
   TellWhereSaved(String, replaces_opened);
 }

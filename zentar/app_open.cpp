@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "dos/report.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -31,10 +31,8 @@ void WarnIfSaveRefused(const char values[kNumFields][kFieldBytes]) {
   struct stat st;
   if (lstat(name, &st) != 0 || !S_ISREG(st.st_mode)) return;
   if ((st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0) return;
-  std::fprintf(stderr,
-               "zentar: %s is read-only here; the application can only be saved under another "
-               "acronym\n",
-               name);
+  dos::report(std::string(name) +
+              " is read-only here; the application can only be saved under another acronym");
 }
 
 void Keep(const char values[kNumFields][kFieldBytes], const std::string& name) {
@@ -81,6 +79,6 @@ int IsOpenedApplication(const char* name) {
 
 void TellWhereSaved(const char* saved, int replaced_opened) {
   if (!g_opened.open || replaced_opened) return;
-  std::fprintf(stderr, "zentar: the application is saved as %s; %s, which was opened, is left as it was\n",
-               saved, g_opened.name.c_str());
+  dos::report(std::string("the application is saved as ") + saved + "; " + g_opened.name +
+              ", which was opened, is left as it was");
 }

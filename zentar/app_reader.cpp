@@ -2,7 +2,6 @@
 // that the writer follows. Strict about everything the writer makes; liberal
 // only about what a file picks up on its travels (LF ends, a missing last line
 // end, blanks trimmed at line ends).
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/regular_file.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -84,7 +84,7 @@ std::string ValueFault(const std::string& value, int field, size_t column_of_val
 int16_t ReadApplicationText(const std::string& text, char values[kNumFields][kFieldBytes],
                             std::string* fault) {
   if (text.size() > static_cast<size_t>(kAppFileLimit)) {
-    *fault = "larger than " + std::to_string(kAppFileLimit) + " bytes, not an application";
+    *fault = "larger than " + std::to_string(kAppFileLimit) + " bytes";
     return 0;
   }
   const std::vector<AppLine>& layout = ApplicationLayout();
@@ -129,21 +129,13 @@ int16_t ReadApplicationText(const std::string& text, char values[kNumFields][kFi
 
 int16_t ReadApplicationFile(const char* path, char values[kNumFields][kFieldBytes],
                             std::string* fault, struct stat* identity) {
-  // Without blocking: opening a FIFO for reading would wait for a writer.
-  int file = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (file < 0) {
-    *fault = std::strerror(errno);
-    return 0;
-  }
+  // Without blocking, regular files only: a FIFO or a device would hang the
+  // run or never end.
+  int file = dos::open_regular_file(path, fault);
+  if (file < 0) return 0;
   struct stat st;
   if (fstat(file, &st) != 0) {
     *fault = std::strerror(errno);
-    close(file);
-    return 0;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    *fault = S_ISDIR(st.st_mode) ? "a directory, not an application file"
-                                 : "not a regular file, not an application file";
     close(file);
     return 0;
   }

@@ -10,6 +10,7 @@
 #include "dos/console.h"
 #include "dos/far_heap.h"
 #include "dos/keyboard.h"
+#include "dos/report.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -91,12 +92,12 @@ void StartUp() {
   ReportHeapAndFrame();
   LoadNewFont("FONTLOW.DAT");
   if (!AnyDrawableLetter())
-    std::fprintf(stderr, "zentar: FONTLOW.DAT holds no drawable letter: the texts of the "
-                         "graphics screens will not show\n");
+    dos::report("FONTLOW.DAT holds no drawable letter: the texts of the graphics screens will "
+                "not show");
   dos::textcolor(kLightGrey);
   LoadObject();
   if (GetNumVals(kObjectFaces) == 0)
-    std::fprintf(stderr, "zentar: ZENTAR.3D holds no face: the object will not show\n");
+    dos::report("ZENTAR.3D holds no face: the object will not show");
   dos::textcolor(kLightGrey);
   dos::cprintf("Hit any key...\r\n");
   dos::getch();

@@ -13,6 +13,14 @@ namespace {
 
 constexpr int kAllSound = 0, kSomeUnsound = 1;
 
+const char kEpilogue[] =
+    "\n"
+    "Application files: zentar FILE.APP (or --open FILE) starts the form with the\n"
+    "file's values; the save writes ACRONYM.APP for the acronym then in the form.\n"
+    "A file to open that does not read ends the run with status 1, before any\n"
+    "screen. zentar --check FILE... prints \"NAME: ok\" or \"NAME: line N: what is\n"
+    "wrong\" for each file and ends with status 0 when all are sound, 1 if not.\n";
+
 struct FileSettings {
   bool check = false;
   std::vector<std::string> files;  // positional, and --open's
@@ -65,6 +73,7 @@ bool BeforeMachine(const FileSettings& files, int* status) {
 }  // namespace
 
 void AddApplicationFileOptions(dos::Program* program) {
+  program->epilogue = std::string(dos::host_help_epilogue()) + kEpilogue;
   auto files = std::make_shared<FileSettings>();
   const std::string section = "Application files";
   program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings&) {
@@ -75,7 +84,7 @@ void AddApplicationFileOptions(dos::Program* program) {
                },
                section});
     table.add({"check", "",
-               "check the application files given and exit: NAME: ok, or the line at fault",
+               "check the application files given and exit, without a screen",
                [files](const std::string&, std::string*) {
                  files->check = true;
                  return true;

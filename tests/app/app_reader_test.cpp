@@ -183,7 +183,7 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
       {"an empty line more", kSound + "\r\n", "line 41: expected the end of the file after the trailer"},
       {"text after", kSound + "PS: hi", "line 41: expected the end of the file after the trailer"},
       {"too large", kSound + std::string(kAppFileLimit, ' '),
-       "larger than 16384 bytes, not an application"},
+       "larger than 16384 bytes"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.fault) << c.what;
 }
@@ -218,11 +218,11 @@ TEST_F(AppReaderFiles, OnlyARegularFileOfAtMostTheLimitIsRead) {
       {dir_ / "ZBBS.APP", "ok"},
       {dir_ / "link.APP", "ok"},
       {dir_ / "missing.APP", "No such file or directory"},
-      {dir_ / "dir.APP", "a directory, not an application file"},
+      {dir_ / "dir.APP", "Is a directory"},
       // Opened without blocking: no writer is waited for.
-      {dir_ / "fifo.APP", "not a regular file, not an application file"},
-      {"/dev/zero", "not a regular file, not an application file"},
-      {dir_ / "big.APP", "larger than 16384 bytes, not an application"},
+      {dir_ / "fifo.APP", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir_ / "big.APP", "larger than 16384 bytes"},
       {dir_ / "at-limit.APP", "line 1: expected the title"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPath(c.path), c.result) << c.path;
