@@ -313,3 +313,23 @@ TEST_F(SaveDeathTest, AGroupThatCannotBeKeptLosesItsPermissions) {
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
 }
+
+// The file is saved; a directory that cannot be flushed after the rename is
+// said on standard error (here one this user may write but not read).
+TEST_F(SaveDeathTest, ADirectoryThatCannotBeFlushedIsSaid) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  SetField(kAcronymField, "abc");
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec |
+                            fs::perms::group_write | fs::perms::group_exec);
+  EXPECT_EXIT(
+      {
+        if (setresgid(65534, 65534, 65534) != 0 || setgroups(0, nullptr) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+          _exit(99);
+        SaveForm();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "^zentar: saved ABC\\.APP, but the directory could not be flushed: Permission denied\n$");
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
+}
