@@ -18,7 +18,14 @@ int open_regular_file(const std::string& path, std::string* reason) {
     return -1;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (reason != nullptr) *reason = std::strerror(error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
     const bool directory = S_ISDIR(st.st_mode);
     ::close(fd);
     errno = directory ? EISDIR : EINVAL;

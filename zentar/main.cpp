@@ -10,6 +10,7 @@
 #include "dos/console.h"
 #include "dos/far_heap.h"
 #include "dos/keyboard.h"
+#include "dos/report.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -29,6 +30,19 @@ constexpr int kBlack = 0, kLightGrey = 7, kLightGreen = 10;
 
 // Typed buffers: limits, and one type per record of the object in slot 0.
 constexpr uint16_t kMaxBufs = 50, kMaxBufTypes = 8, kBufSize = 5000;
+
+// The buffer type of slot 0's faces.
+constexpr int16_t kObjectFaces = 1;
+
+// A letter with at least one dot inside its width: a font without one leaves
+// every text of the graphics screens invisible.
+bool AnyDrawableLetter() {
+  for (const TLetter& letter : TheFont)
+    for (int col = 0; col < letter.Size && col < 8; ++col)
+      for (int row = 0; row < 8; ++row)
+        if (letter.Dots[col][row] != 0) return true;
+  return false;
+}
 
 void UnscrambleName() {
   for (int i = 0; i < 6; ++i)
@@ -66,6 +80,7 @@ void StartUp() {
   UnscrambleName();
   dos::delay(0);
   std::memset(Flds, 0, sizeof Flds);
+  TakeOpenedApplication();
   dos::clrscr();
   char String[81] = {};
   std::snprintf(String, sizeof String, "%s: Courtesies of %s", "ZENTAR-NET Application", Name);
@@ -76,8 +91,13 @@ void StartUp() {
   Do3D = HandleCPU(0);
   ReportHeapAndFrame();
   LoadNewFont("FONTLOW.DAT");
+  if (!AnyDrawableLetter())
+    dos::report("FONTLOW.DAT holds no drawable letter: the texts of the graphics screens will "
+                "not show");
   dos::textcolor(kLightGrey);
   LoadObject();
+  if (GetNumVals(kObjectFaces) == 0)
+    dos::report("ZENTAR.3D holds no face: the object will not show");
   dos::textcolor(kLightGrey);
   dos::cprintf("Hit any key...\r\n");
   dos::getch();

@@ -1,8 +1,11 @@
 // ZENTAR: the application module. Start-up, main loop and shutdown; the
 // application form; the application file; the intro; the object renderer.
 #pragma once
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "3d/global/3d.h"
 
@@ -61,6 +64,48 @@ void SaveForm();
 std::string ApplicationText();
 // The file name for the acronym: acronym + ".APP", upper-cased. out holds 81.
 void AppFileName(const char* acronym, char* out);
+// The file's lines in order, shared by the writer and the reader: a fixed
+// line (field -1, text the whole line) or field i's line (text the lead up to
+// and with ": ", the value following). what describes the line to a user.
+struct AppLine {
+  int field;
+  std::string text;
+  std::string what;
+};
+const std::vector<AppLine>& ApplicationLayout();
+
+// The application file read back. It takes what SaveForm writes, and is
+// liberal only where a file may have travelled: LF line ends, no line end
+// after the last line, blanks trimmed at line ends (a value then loses its
+// trailing blanks). The reader never reads more than kAppFileLimit bytes.
+inline constexpr int kAppFileLimit = 16 * 1024;
+// Reads a whole file's text into values: 1 when it is sound, else 0 with
+// "line N: what is wrong" in *fault (values are then partly filled).
+int16_t ReadApplicationText(const std::string& text, char values[kNumFields][kFieldBytes],
+                            std::string* fault);
+// Reads the regular file at path (opened without blocking, so a FIFO cannot
+// hang the run): 1 when it is sound, else 0 with the fault in *fault, such as
+// "line 7: expected ..." or "not a regular file". With identity, the file's
+// stat is left there.
+int16_t ReadApplicationFile(const char* path, char values[kNumFields][kFieldBytes],
+                            std::string* fault, struct stat* identity = nullptr);
+
+// The application opened to be amended: the form starts with its values, and
+// the save says so when it does not replace the opened file.
+// Opens the file at path; 1 when it was read, else 0 with the fault.
+int16_t OpenApplication(const char* path, std::string* fault);
+// The same for an application's text that came from elsewhere (the web
+// page's file chooser), named as its user knows it.
+int16_t OpenApplicationText(const std::string& text, const char* name, std::string* fault);
+// Forgets the opened application: the next run starts with an empty form.
+void CloseApplication();
+// The start-up: the opened values into Flds (nothing when none was opened).
+void TakeOpenedApplication();
+// True when the file name in the current directory is the opened file.
+int IsOpenedApplication(const char* name);
+// After a save: a line on standard error when an application was opened and
+// the save did not replace it, naming both files.
+void TellWhereSaved(const char* saved, int replaced_opened);
 
 // The intro.
 void SetupAction();

@@ -21,6 +21,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
+#include "dos/termination.h"
 #include "dos/trace.h"
 #include "dos/vga.h"
 
@@ -184,6 +185,7 @@ int run(int argc, char** argv, const Program& program) {
     }
   }
 
+  install_termination_handler();  // signals: clean-ups, then the signal's own status
   std::unique_ptr<FrontEnd> front = factory->make(settings, {std::move(script), settings.refresh_hz});
   if (front == nullptr) return kExitUsage;
   SetUpMachine(settings);

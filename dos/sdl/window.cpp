@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +30,7 @@
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
+#include "dos/termination.h"
 
 namespace dos {
 namespace {
@@ -88,14 +88,6 @@ struct Window {
 
 // The one window of the run.
 Window* g_window = nullptr;
-// Set by SIGINT; acted on in the next poll, wait, delay or frame.
-volatile std::sig_atomic_t g_interrupted = 0;
-// SIGINT's handler before the window's own, while the window's is installed.
-struct sigaction g_previous_sigint;
-bool g_sigint_installed = false;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
 double NowMs(const Window& w) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start)
       .count();
@@ -375,10 +367,8 @@ void HandleEvents(Window& w) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) HandleEvent(w, e);
   w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
-  if (g_interrupted) {
-    g_interrupted = 0;
-    EndWithoutSaving("interrupted", kExitInterrupted);
-  }
+  // Ctrl+C in the terminal is deferred to here while the window is open.
+  if (take_deferred_interrupt()) EndWithoutSaving("interrupted", kExitInterrupted);
 }
 
 // Handles events and redraws on refresh ticks until deadline_ms (or, with
@@ -401,8 +391,7 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
 
 void RestoreHost(Window& w) {
   ShowHostCursor(w, true);
-  if (g_sigint_installed) sigaction(SIGINT, &g_previous_sigint, nullptr);
-  g_sigint_installed = false;
+  defer_interrupts(false);
 }
 
 // Closes the window. At the run's end (the process exits next) the video
@@ -583,11 +572,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
 
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  g_sigint_installed = sigaction(SIGINT, &action, &g_previous_sigint) == 0;
-  g_interrupted = 0;
+  defer_interrupts(true);
 
   Present(*w);
   return std::make_unique<WindowFrontEnd>(w);

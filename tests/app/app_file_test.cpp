@@ -1,6 +1,7 @@
 // The application file: its bytes, its name, and a save that never destroys
 // what was there.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -168,12 +169,21 @@ TEST_F(InScratchDir, SaveReplacesAnExistingFileAndASymlinkItself) {
 
 using SaveDeathTest = InScratchDir;
 
-TEST_F(SaveDeathTest, AnAcronymWithASlashIsRefused) {
+// Names no DOS disk would have taken: a path, a control character (DEL,
+// typed as Ctrl+Backspace, included), a hidden name.
+TEST_F(SaveDeathTest, AnAcronymThatIsNoPlainFileNameIsRefused) {
   struct Case {
     const char* acronym;
     const char* message;  // a regular expression
   } cases[] = {{"../x", "Cannot open file: \\.\\./X\\.APP"},
-               {"a\\b", "Cannot open file: A\\\\B\\.APP"}};
+               {"a\\b", "Cannot open file: A\\\\B\\.APP"},
+               {"\x7f", "Cannot open file: .\\.APP"},
+               {"ab\x7f", "Cannot open file: AB.\\.APP"},
+               {"a\tb", "Cannot open file: A.B\\.APP"},
+               {"\x1b", "Cannot open file: .\\.APP"},
+               {".", "Cannot open file: \\.\\.APP"},
+               {"..", "Cannot open file: \\.\\.\\.APP"},
+               {".hid", "Cannot open file: \\.HID\\.APP"}};
   for (const Case& c : cases) {
     SetField(kAcronymField, c.acronym);
     EXPECT_EXIT(
@@ -217,4 +227,109 @@ TEST_F(SaveDeathTest, AWriteProtectedDirectoryLeavesTheOldFile) {
       ::testing::ExitedWithCode(1), "Cannot open file: ABC\\.APP");
   EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), "old application");
   EXPECT_EQ(Entries(), std::vector<std::string>{"ABC.APP"});
+}
+
+TEST_F(InScratchDir, ABlankAcronymOrOneWithADotInsideNamesAFile) {
+  for (const char* acronym : {"   ", " .x", "a.b", "~%{}"}) {
+    SetField(kAcronymField, acronym);
+    SaveForm();
+    char name[81];
+    AppFileName(acronym, name);
+    EXPECT_EQ(ReadFile(dir_ / name), ApplicationText()) << '"' << acronym << '"';
+  }
+  EXPECT_EQ(Entries().size(), 4u);
+}
+
+TEST_F(InScratchDir, DelStaysAValueCharacter) {
+  SetField(kAcronymField, "abc");
+  SetField(0, "x\x7fy");
+  SaveForm();
+  EXPECT_NE(ReadFile(dir_ / "ABC.APP").find(": x\x7fy\r\n"), std::string::npos);
+}
+
+// The permissions of the file replaced are kept; a new file gets the umask.
+TEST_F(InScratchDir, TheSaveKeepsTheOldModeAndANewFileTakesTheUmask) {
+  SetField(kAcronymField, "abc");
+  for (mode_t mode : {0600, 0640, 0604, 0660, 0664}) {
+    std::ofstream(dir_ / "ABC.APP") << "old";
+    chmod("ABC.APP", mode);
+    SaveForm();
+    struct stat st;
+    ASSERT_EQ(stat("ABC.APP", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
+  }
+  for (mode_t mask : {022, 077, 002}) {
+    fs::remove(dir_ / "ABC.APP");
+    mode_t old_mask = umask(mask);
+    SaveForm();
+    umask(old_mask);
+    struct stat st;
+    ASSERT_EQ(stat("ABC.APP", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << "umask " << std::oct << mask;
+  }
+}
+
+TEST_F(SaveDeathTest, AReadOnlyOldFileIsNotReplaced) {
+  SetField(kAcronymField, "abc");
+  for (mode_t mode : {0444, 0400, 0000}) {
+    std::ofstream(dir_ / "ABC.APP") << "old application";
+    chmod("ABC.APP", mode);
+    EXPECT_EXIT(
+        {
+          dos::set_exit_hook(&ExitShowingBar);
+          SaveForm();
+        },
+        ::testing::ExitedWithCode(1), "Cannot open file: ABC\\.APP") << std::oct << mode;
+    EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), "old application");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ABC.APP"});
+    struct stat st;
+    ASSERT_EQ(stat("ABC.APP", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+    chmod("ABC.APP", 0600);
+  }
+}
+
+// A file the saver may write but whose group it cannot give the new file:
+// the group's permissions go, so the file is open to no one new.
+TEST_F(SaveDeathTest, AGroupThatCannotBeKeptLosesItsPermissions) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to set up another user's file";
+  SetField(kAcronymField, "abc");
+  std::ofstream(dir_ / "ABC.APP") << "old application";
+  ASSERT_EQ(chown("ABC.APP", 65534, 0), 0);
+  ASSERT_EQ(chmod("ABC.APP", 0660), 0);
+  fs::permissions(dir_, fs::perms::all);
+  EXPECT_EXIT(
+      {
+        if (setresgid(65534, 65534, 65534) != 0 || setgroups(0, nullptr) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+          _exit(99);
+        SaveForm();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  struct stat st;
+  ASSERT_EQ(stat("ABC.APP", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
+}
+
+// The file is saved; a directory that cannot be flushed after the rename is
+// said on standard error (here one this user may write but not read).
+TEST_F(SaveDeathTest, ADirectoryThatCannotBeFlushedIsSaid) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  SetField(kAcronymField, "abc");
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_write | fs::perms::others_exec |
+                            fs::perms::group_write | fs::perms::group_exec);
+  EXPECT_EXIT(
+      {
+        if (setresgid(65534, 65534, 65534) != 0 || setgroups(0, nullptr) != 0 ||
+            setresuid(65534, 65534, 65534) != 0)
+          _exit(99);
+        SaveForm();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "^zentar: saved ABC\\.APP, but the directory could not be flushed: Permission denied\n$");
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
 }

@@ -102,6 +102,17 @@ std::vector<std::string> RunProblems(const ProgramRun& run, const std::vector<in
       problems.push_back(app.filename().string() + " written but not named by the farewell");
     for (const std::string& p : AppFileProblems(ReadText(app)))
       problems.push_back(app.filename().string() + ": " + p);
+    // The reader takes back whatever the save wrote, and the name is one a
+    // user finds: not hidden, no control character.
+    char values[kNumFields][kFieldBytes];
+    std::string fault;
+    if (ReadApplicationFile(app.c_str(), values, &fault) == 0)
+      problems.push_back(app.filename().string() + " does not read back: " + fault);
+    const std::string name = app.filename().string();
+    if (name[0] == '.' || std::any_of(name.begin(), name.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 32 || c == 127;
+        }))
+      problems.push_back("a file name no user would find: " + name);
   }
   if (!named.empty() && !fs::exists(run.dir / named))
     problems.push_back("the farewell names " + named + ", which is missing");

@@ -1,0 +1,123 @@
+// A signal in the middle of a save: the temporary file goes, the old
+// application stays as it was, and the process ends by that signal. This
+// program stands in for fsync and write, so that a signal can arrive exactly
+// at the save's write or its flush.
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zentar/zentar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The signal to raise at the save's next write or fsync; 0 none.
+volatile std::sig_atomic_t g_signal_at_write = 0;
+volatile std::sig_atomic_t g_signal_at_fsync = 0;
+
+// A file descriptor of the save's temporary file.
+bool IsSaveTemp(int fd) {
+  char link[64], target[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t n = readlink(link, target, sizeof target - 1);
+  if (n <= 0) return false;
+  target[n] = '\0';
+  return std::strstr(target, "/.zentar-save-") != nullptr;
+}
+
+}  // namespace
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  if (g_signal_at_write != 0 && IsSaveTemp(fd)) std::raise(g_signal_at_write);
+  return syscall(SYS_write, fd, data, size);
+}
+
+extern "C" int fsync(int fd) {
+  if (g_signal_at_fsync != 0 && IsSaveTemp(fd)) std::raise(g_signal_at_fsync);
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class SaveSignalDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("zentar-save-signal-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    std::memset(Flds, 0, sizeof Flds);
+    std::strcpy(Flds[kAcronymField], "abc");
+    std::strcpy(Flds[0], "The new board");
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    return names;
+  }
+  fs::path old_, dir_;
+};
+
+TEST_F(SaveSignalDeathTest, AtTheWriteOrTheFlushTheTemporaryFileGoesAndTheOldFileStays) {
+  struct Step {
+    const char* name;
+    volatile std::sig_atomic_t* trigger;
+  } steps[] = {{"write", &g_signal_at_write}, {"fsync", &g_signal_at_fsync}};
+  for (const Step& step : steps) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      std::ofstream(dir_ / "ABC.APP") << "old application";
+      EXPECT_EXIT(
+          {
+            *step.trigger = sig;
+            SaveForm();
+            std::exit(0);
+          },
+          testing::KilledBySignal(sig), "")
+          << strsignal(sig) << " at the " << step.name;
+      EXPECT_EQ(Entries(), std::vector<std::string>{"ABC.APP"})
+          << strsignal(sig) << " at the " << step.name;
+      EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), "old application");
+    }
+  }
+}
+
+TEST_F(SaveSignalDeathTest, ASaveThatEndedLeavesNothingForALaterSignal) {
+  // After the save, a signal ends the process without touching its file.
+  std::ofstream(dir_ / "keep.txt") << "x";
+  EXPECT_EXIT(
+      {
+        SaveForm();
+        std::raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "");
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"ABC.APP", "keep.txt"}));
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
+}
+
+}  // namespace

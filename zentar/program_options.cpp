@@ -1,0 +1,103 @@
+// The program's own rows: opening and checking application files.
+#include "zentar/program_options.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos/report.h"
+#include "zentar/zentar.h"
+
+namespace {
+
+constexpr int kAllSound = 0, kSomeUnsound = 1;
+
+const char kEpilogue[] =
+    "\n"
+    "Application files: zentar FILE.APP (or --open FILE) starts the form with the\n"
+    "file's values; the save writes ACRONYM.APP for the acronym then in the form.\n"
+    "A file to open that does not read ends the run with status 1, before any\n"
+    "screen. zentar --check FILE... prints \"NAME: ok\" or \"NAME: line N: what is\n"
+    "wrong\" for each file and ends with status 0 when all are sound, 1 if not.\n";
+
+struct FileSettings {
+  bool check = false;
+  std::vector<std::string> files;  // positional, and --open's
+};
+
+int CheckFiles(const std::vector<std::string>& files) {
+  int status = kAllSound;
+  for (const std::string& file : files) {
+    char values[kNumFields][kFieldBytes];
+    std::string fault;
+    if (ReadApplicationFile(file.c_str(), values, &fault) != 0) {
+      std::printf("%s: ok\n", file.c_str());
+    } else {
+      std::printf("%s: %s\n", file.c_str(), fault.c_str());
+      status = kSomeUnsound;
+    }
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+int UsageError(const std::string& message) {
+  dos::report(message);
+  std::fprintf(stderr, "Try '%s --help'.\n", dos::program_name().c_str());
+  return dos::kExitUsage;
+}
+
+// Before the machine: --check answers alone; an application to open is read
+// now, so that one that does not read ends the run before any screen.
+bool BeforeMachine(const FileSettings& files, int* status) {
+  if (files.check) {
+    *status = files.files.empty() ? UsageError("option '--check' needs at least one file")
+                                  : CheckFiles(files.files);
+    return true;
+  }
+  if (files.files.size() > 1) {
+    *status = UsageError("one application file at a time: '" + files.files[0] + "' and '" +
+                         files.files[1] + "'");
+    return true;
+  }
+  std::string fault;
+  if (files.files.size() == 1 && OpenApplication(files.files[0].c_str(), &fault) == 0) {
+    dos::report(files.files[0] + ": " + fault);
+    *status = dos::kExitFatal;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AddApplicationFileOptions(dos::Program* program) {
+  program->epilogue = std::string(dos::host_help_epilogue()) + kEpilogue;
+  auto files = std::make_shared<FileSettings>();
+  const std::string section = "Application files";
+  program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings&) {
+    table.add({"open", "FILE", "start the form with the values of this application file",
+               [files](const std::string& value, std::string*) {
+                 files->files.push_back(value);
+                 return true;
+               },
+               section});
+    table.add({"check", "",
+               "check the application files given and exit, without a screen",
+               [files](const std::string&, std::string*) {
+                 files->check = true;
+                 return true;
+               },
+               section});
+    table.add_positional({"FILE.APP", 0, dos::Positional::kAnyCount,
+                          "the application to open (with --check: the files to check)",
+                          [files](const std::string& value, std::string*) {
+                            files->files.push_back(value);
+                            return true;
+                          }});
+  };
+  program->before_machine = [files](const dos::RunSettings&, int* status) {
+    return BeforeMachine(*files, status);
+  };
+}
