@@ -98,6 +98,36 @@ test('keys by name typed as key presses do what the key script\'s names do', asy
   await closePage(page);
 });
 
+test('an application opened with the file chooser fills the form as on the command line', async () => {
+  const opened = path.join(golden, 'ZBBS.APP');
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const chooser = await page.$('#open-file');
+  await chooser.uploadFile(opened);
+  await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.startupReportAt !== null);
+  await waitUntilIdle(page);
+  await toForm(page);
+  await expectSamePicture(page, [opened, '--keys', TO_FORM], 'the opened form');
+  // Down through every field and past the last, then yes: the same file again.
+  await typeScript(page, '{Down}'.repeat(25) + 'y');
+  const saved = await waitForFile(page.downloads, 'ZBBS.APP');
+  assert.deepEqual(saved, fs.readFileSync(opened));
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.deepEqual(await page.evaluate(() => window.zentarPage.saves), ['ZBBS.APP']);
+
+  // A file that does not read ends the run before any screen, with its fault.
+  const damaged = path.join(page.downloads, 'DAMAGED.APP');
+  fs.writeFileSync(damaged, 'not an application\n');
+  await chooser.uploadFile(damaged);
+  await page.waitForFunction(() => window.zentarPage.runs === 3 && window.zentarPage.status !== null);
+  const native = await runNative(cli.native, [damaged]);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), native.status);
+  const line = native.stderr.split('\n')[0].replace(damaged, 'DAMAGED.APP');
+  assert.equal(await page.$eval('#error', (e) => e.textContent), line);
+  await closePage(page);
+});
+
 test('three frames of the intro are the native recording\'s, pixel for pixel', async () => {
   const frames = [40, 150, 300];
   const keys = 'x{wait 60000}{F1}';

@@ -282,6 +282,24 @@
     screen.focus();
   }
 
+  // Hands the chosen application's text to the program before it starts.
+  // False (the run ended with status 1, as the command line ends it) when
+  // the file does not read.
+  function openApplication(m, { name, bytes }) {
+    const text = m._malloc(bytes.length + 1);
+    m.HEAPU8.set(bytes, text);
+    const nameBytes = new TextEncoder().encode(name).length + 1;
+    const namePointer = m._malloc(nameBytes);
+    m.stringToUTF8(name, namePointer, nameBytes);
+    const fault = m._web_open_application(text, bytes.length, namePointer);
+    m._free(text);
+    m._free(namePointer);
+    if (!fault) return true;
+    stderr.push(`zentar: ${name}: ${m.UTF8ToString(fault)}`);
+    ended(m, 1);
+    return false;
+  }
+
   // ---- The run --------------------------------------------------------------
 
   function setStatus(text) { $('status').textContent = text; }
@@ -315,8 +333,8 @@
     dirty = true;
   }
 
-  // Starts the program; with `opened` ({name, bytes}) that application file
-  // is put in its current directory and named on its command line.
+  // Starts the program; with `opened` ({name, bytes}) the form starts with
+  // that application's values, as `zentar FILE.APP` starts it.
   function start(opened = null) {
     ++page.runs;
     page.startedAt = page.runs === 1 ? 0 : performance.now();
@@ -338,15 +356,10 @@
       return;
     }
     setStatus('Starting…');
-    if (opened) line.argv.push(opened.name);
     const m = {
-      arguments: line.argv,
       // Files already there when the program starts are offered again only
       // when it writes them.
-      preRun: [() => {
-        if (opened) m.FS.writeFile(`/${opened.name}`, opened.bytes);
-        before = fileTimes(m);
-      }],
+      preRun: [() => { before = fileTimes(m); }],
       print: (text) => stdout.push(text),
       printErr: (text) => { stderr.push(text); console.warn(text); },
       onExit: (status) => ended(m, status),
@@ -376,9 +389,11 @@
     };
     mod = m;
     scratch = 0;
-    // The scratch buffer is made before the program's main runs.
-    m.onRuntimeInitialized = () => { scratch = m._malloc(64); };
-    createZentar(m).catch((e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
+    createZentar(m).then(() => {
+      if (opened && !openApplication(m, opened)) return;
+      scratch = m._malloc(64);
+      m.callMain(line.argv);
+    }, (e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
     screen.focus();
   }
 
@@ -398,9 +413,7 @@
     const file = e.target.files[0];
     e.target.value = '';
     if (!file) return;
-    // The program finds it by a plain name in its directory.
-    const name = file.name.replace(/[^A-Za-z0-9._-]/g, '_').replace(/^\.+/, '') || 'OPENED.APP';
-    start({ name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    start({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
   });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
