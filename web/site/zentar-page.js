@@ -9,9 +9,10 @@
 'use strict';
 
 (() => {
-  // Options of the address that have no place in a page (files, windows).
+  // Options of the address that have no place in a page (files, windows);
+  // an application is opened with the page's button.
   const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'trace', 'data-dir',
-    'font', 'scale', 'fullscreen']);
+    'font', 'scale', 'fullscreen', 'open', 'check']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
@@ -47,7 +48,6 @@
   let scratch = 0;            // a buffer in the module for strings; 0 until it runs
   let screenshots = 0;
   let shownPointer = '';
-  let lastArea = null;
   let before = new Map();     // fileTimes() as the program started
   const stdout = [];
   const stderr = [];
@@ -79,18 +79,16 @@
     const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
     sourceView.putImageData(new ImageData(pixels, width, height), 0, 0);
     dirty = true;
-    capture(width, height);
+    capture();
   }
 
   // Keeps the frames a test asked for (window.zentarCaptureFrames), as RGB.
-  function capture(width, height) {
+  function capture() {
     const wanted = window.zentarCaptureFrames;
     if (!wanted || !live() || mod._web_video_mode() !== MODE_GRAPHICS) return;
     const n = mod._web_frames_shown();
     if (!wanted.includes(n) || page.captured[n]) return;
     page.captured[n] = pictureRgb();
-    void width;
-    void height;
   }
 
   // The PC's picture as read back from the canvas: base64 of RGB bytes.
@@ -116,17 +114,11 @@
     }
   }
 
+  // The 4:3 area and the whole-multiple pre-scale, as the window has them;
+  // asked also after the program ended, for its last picture.
   function areaFor(w, h) {
-    if (live()) {
-      const p = mod._web_area(w, h) >> 2;
-      lastArea = { key: `${w}x${h}x${source.width}`, a: Array.from(mod.HEAP32.subarray(p, p + 6)) };
-    }
-    if (lastArea && lastArea.key === `${w}x${h}x${source.width}`) return lastArea.a;
-    // After the end: the 4:3 area, centred, scaled smoothly.
-    let aw = w, ah = Math.floor(w * 3 / 4);
-    if (ah > h) { ah = h; aw = Math.floor(h * 4 / 3); }
-    return [(w - aw) >> 1, (h - ah) >> 1, aw, ah, Math.max(1, Math.floor(aw / source.width)),
-      Math.max(1, Math.floor(ah / source.height))];
+    const p = mod._web_area(w, h) >> 2;
+    return Array.from(mod.HEAP32.subarray(p, p + 6));
   }
 
   function pointerState() {
@@ -139,7 +131,7 @@
     requestAnimationFrame(draw);
     fitCanvas();
     const pointer = pointerState();
-    if (!dirty && pointer === shownPointer) return;
+    if ((!dirty && pointer === shownPointer) || !mod || !scratch) return;
     dirty = false;
     shownPointer = pointer;
     const [x, y, w, h, sx, sy] = areaFor(screen.width, screen.height);
