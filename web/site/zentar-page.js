@@ -135,14 +135,18 @@
     dirty = false;
     shownPointer = pointer;
     const [x, y, w, h, sx, sy] = areaFor(screen.width, screen.height);
-    prescaled.width = source.width * sx;
-    prescaled.height = source.height * sy;
+    // A canvas given its size again is made again: only when it changes.
+    if (prescaled.width !== source.width * sx || prescaled.height !== source.height * sy) {
+      prescaled.width = source.width * sx;
+      prescaled.height = source.height * sy;
+    }
     prescaledView.imageSmoothingEnabled = false;
     prescaledView.drawImage(source, 0, 0, prescaled.width, prescaled.height);
     view.fillStyle = '#000';
     view.fillRect(0, 0, screen.width, screen.height);
+    // Linear filtering, as the window's smooth step has it.
     view.imageSmoothingEnabled = true;
-    view.imageSmoothingQuality = 'high';
+    view.imageSmoothingQuality = 'low';
     view.drawImage(prescaled, x, y, w, h);
     if (pointer) drawPointer(Number(pointer), x, y, w, h);
   }
