@@ -1,7 +1,8 @@
 #!/bin/bash
-# make deb: the package passes lintian with no errors, holds what make install
-# installs (its manual page compressed, as Debian asks), carries the
-# program's version, installs with dpkg and runs.
+# make deb: the package passes lintian with no errors and no warning about
+# its manual pages, holds what make install installs (the manual pages
+# compressed, as Debian asks), carries the program's version, installs with
+# dpkg and runs.
 #   deb_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 
@@ -16,6 +17,10 @@ DEB=$SCRATCH/deb/zentar_${version}_${arch}.deb
 lintian --allow-root --display-info "$DEB" >"$SCRATCH/lintian" 2>&1 ||
   fail "lintian: $(cat "$SCRATCH/lintian")"
 grep -q '^E: ' "$SCRATCH/lintian" && fail "lintian errors: $(grep '^E: ' "$SCRATCH/lintian")"
+# Every program has its manual page, and the pages read clean.
+manual_tags=$(grep -E '^[EW]: .*(no-manual-page|binary-without-manpage|manpage|manual-page|groff-message)' \
+  "$SCRATCH/lintian")
+[ -z "$manual_tags" ] || fail "lintian on the manual pages: $manual_tags"
 cat "$SCRATCH/lintian"
 
 [ "$(dpkg-deb -f "$DEB" Version)" = "$version" ] || fail "the package's version is not $version"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # make install staged in a scratch DESTDIR: the files installed, the desktop
 # entry and the metainfo validated, the manual page rendered without a
-# warning and naming every option of --help, one version everywhere.
+# warning and naming every option of --help (zentar's and zentar-view's),
+# one version everywhere.
 #   install_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 
@@ -15,7 +16,9 @@ ID=net.zentar.Zentar
 if ! diff -u "$SOURCE/tests/package/installed_files.txt" <(file_list "$P"); then
   fail "the installed files differ from tests/package/installed_files.txt"
 fi
-[ -x "$P/bin/zentar" ] || fail "bin/zentar is not executable"
+for program in zentar zentar-view; do
+  [ -x "$P/bin/$program" ] || fail "bin/$program is not executable"
+done
 
 # The desktop entry and the metainfo.
 out=$(desktop-file-validate "$P/share/applications/$ID.desktop" 2>&1) ||
@@ -34,31 +37,47 @@ for size in 16 32 48 64 128 256; do
     fail "$icon: $(file -b "$icon")"
 done
 
-# The manual page renders without a warning in man, mandoc and groff.
-MAN=$P/share/man/man6/zentar.6
-out=$(mandoc -T lint -W warning "$MAN" 2>&1) || fail "mandoc -T lint: $out"
-[ -z "$out" ] || fail "mandoc -T lint says: $out"
-out=$(groff -ww -man -z "$MAN" 2>&1)
-[ -z "$out" ] || fail "groff -ww says: $out"
-text=$(MANWIDTH=2000 man --warnings -l "$MAN" 2>"$SCRATCH/man.err")
-[ -s "$SCRATCH/man.err" ] && fail "man -l says: $(cat "$SCRATCH/man.err")"
-[ -n "$text" ] || fail "man -l shows nothing"
-
-# ... and names every option that --help lists.
-options=$("$P/bin/zentar" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z0-9-]+' | grep -oE -- '--[a-z0-9-]+')
-[ -n "$options" ] || fail "no options in --help"
-for option in $options; do
-  grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" <<<"$text" || fail "the manual lacks $option"
-done
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS "KEY SCRIPTS" "EXIT STATUS" FILES EXAMPLES; do
-  grep -qx "$section" <<<"$text" || fail "the manual has no section $section"
-done
+# A manual page renders without a warning in man, mandoc and groff, names
+# every option that its program's --help lists, and has the sections given.
+#   check_manual PROGRAM SECTION...
+check_manual() {
+  local program=$1 page=$P/share/man/man6/$1.6 out text options option section
+  shift
+  out=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint $program.6: $out"
+  [ -z "$out" ] || fail "mandoc -T lint $program.6 says: $out"
+  out=$(groff -ww -man -z "$page" 2>&1)
+  [ -z "$out" ] || fail "groff -ww $program.6 says: $out"
+  text=$(MANWIDTH=2000 man --warnings -l "$page" 2>"$SCRATCH/man.err")
+  [ -s "$SCRATCH/man.err" ] && fail "man -l $program.6 says: $(cat "$SCRATCH/man.err")"
+  [ -n "$text" ] || fail "man -l $program.6 shows nothing"
+  options=$("$P/bin/$program" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z0-9-]+' |
+    grep -oE -- '--[a-z0-9-]+')
+  [ -n "$options" ] || fail "no options in $program --help"
+  for option in $options; do
+    grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" <<<"$text" ||
+      fail "the manual $program.6 lacks $option"
+  done
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" FILES EXAMPLES "SEE ALSO" "$@"; do
+    grep -qx "$section" <<<"$text" || fail "the manual $program.6 has no section $section"
+  done
+  printf '%s\n' "$text" >"$SCRATCH/$program.txt"
+}
+check_manual zentar KEYS "KEY SCRIPTS"
+check_manual zentar-view KEYS "KEY SCRIPTS" "THE FIELDS"
+# Each names the other.
+grep -q "zentar-view(6)" "$SCRATCH/zentar.txt" || fail "zentar.6 does not point to zentar-view(6)"
+grep -q "zentar(6)" "$SCRATCH/zentar-view.txt" || fail "zentar-view.6 does not point to zentar(6)"
 
 # One version: the program's, in the manual's footer and the metainfo.
 version=$(program_version)
 [ -n "$version" ] || fail "zentar --version names no version"
 [ "$("$P/bin/zentar" --version)" = "zentar $version" ] || fail "the installed program's version"
-grep -q "^\.TH ZENTAR 6 [0-9-]* \"zentar $version\"" "$MAN" || fail "the manual is not of $version"
+for page in zentar zentar-view; do
+  title=$(tr a-z A-Z <<<"$page")
+  title=${title//-/[\\]-}  # ZENTAR\-VIEW
+  grep -q "^\.TH $title 6 [0-9-]* \"zentar $version\"" "$P/share/man/man6/$page.6" ||
+    fail "the manual $page.6 is not of $version"
+done
 grep -q "<release version=\"$version\"" "$P/share/metainfo/$ID.metainfo.xml" ||
   fail "the metainfo's release is not $version"
 zcat "$P/share/doc/zentar/changelog.gz" | head -1 | grep -q "^zentar ($version)" ||

@@ -1,6 +1,7 @@
 #!/bin/bash
-# The installed program, run headless from another folder: it finds its data,
-# fills in and saves the golden form, and loads no window library.
+# The installed programs, run headless from another folder: zentar finds its
+# data, fills in and saves the golden form, and loads no window library;
+# zentar-view finds its data and shows the object.
 #   installed_run_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 
@@ -25,6 +26,20 @@ else
   fail "no ZBBS.APP saved in $(pwd): $(ls)"
 fi
 grep -q "saved as ZBBS.APP" "$SCRATCH/out" || fail "the farewell does not name ZBBS.APP"
+
+# The installed viewer, from the same folder: it finds the font, the palette
+# and the shipped object in its data, and draws what the build's viewer draws
+# for a click on the tens of the camera's horizontal angle.
+view_keys='{Move 130 159}{Press L}{Release L}{wait 100}{Esc}'
+"$ROOT/usr/local/bin/zentar-view" --headless --keys "$view_keys" --dump view \
+  >"$SCRATCH/out" 2>"$SCRATCH/err"
+status=$?
+[ "$status" = 0 ] || fail "zentar-view: exit status $status: $(cat "$SCRATCH/err")"
+[ -s "$SCRATCH/err" ] && fail "zentar-view says: $(cat "$SCRATCH/err")"
+(cd "$SCRATCH" && "$BUILD/zentar-view" --headless --keys "$view_keys" --dump build-view \
+  >/dev/null 2>&1)
+cmp -s view/vga.png "$SCRATCH/build-view/vga.png" ||
+  fail "the installed zentar-view draws otherwise than the build's"
 
 # Every library the run loaded, also those opened on demand.
 loaded=$(cat "$SCRATCH"/ld.* 2>/dev/null | sed -n 's/.*calling init: //p' | sort -u)
