@@ -68,17 +68,14 @@ PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
   output_w = std::max(output_w, 1);
   output_h = std::max(output_h, 1);
   if (integer_scaling) {
-    // The widest whole multiple across that fits, with the whole multiple
-    // down nearest to 4:3 that fits (the nearer of the two neighbours first).
-    for (int fx = output_w / source_w; fx >= 1; --fx) {
-      const double ideal = source_w * fx * 0.75 / source_h;
-      const int below = static_cast<int>(ideal), above = below + 1;
-      const bool above_nearer = above - ideal < ideal - below;
-      for (int fy : {above_nearer ? above : below, above_nearer ? below : above}) {
-        const int w = source_w * fx, h = source_h * fy;
-        if (fy >= 1 && h <= output_h)
-          return {(output_w - w) / 2, (output_h - h) / 2, w, h, fx, fy};
-      }
+    // Every source line n times (the tallest n that fits with its 4:3 width),
+    // and the width that makes 4:3. Across, the source is first repeated to
+    // the whole multiple at or above that width, so the smooth scale only
+    // narrows it a little and the edges of the pixels stay sharp.
+    for (int n = output_h / source_h; n >= 1; --n) {
+      const int h = source_h * n, w = (h * 4 + 1) / 3;
+      if (w > output_w) continue;
+      return {(output_w - w) / 2, (output_h - h) / 2, w, h, (w + source_w - 1) / source_w, n};
     }
   }
   int w = output_w, h = output_w * 3 / 4;

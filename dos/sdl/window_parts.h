@@ -87,9 +87,10 @@ struct PictureArea {
 };
 
 // The 4:3 area, centred, for a source of source_w x source_h in an output of
-// output_w x output_h pixels. With integer_scaling the area is a whole
-// multiple of the source in each direction, as near 4:3 as whole multiples
-// go; when not even one fits, the smooth 4:3 area is used.
+// output_w x output_h pixels. With integer_scaling the area is source_h x n
+// lines high (the largest n whose 4:3 area fits) and as wide as 4:3 makes
+// it, with scale_x the whole multiple at or above that width; when not even
+// n = 1 fits, the smooth 4:3 area is used.
 PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
                          bool integer_scaling);
 

@@ -183,7 +183,10 @@ TEST_F(Window, TextCellIsTheFontsGlyphInItsColours) {
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(kDefaultFontPath, &font, &error)) << error;
-  // 960 x 720 with whole multiples: the 720 x 400 screen 1:1, centred.
+  // 960 x 720 with integer scaling: the 400 lines once each, 533 wide for 4:3,
+  // centred. Across, a dot is narrower than an output pixel, so a dot is
+  // checked at its centre where its neighbours have its colour too (the
+  // smooth scale may blend at a change of colour, nowhere else).
   Open(3, true);
   textcolor(14);
   textbackground(1);
@@ -191,18 +194,26 @@ TEST_F(Window, TextCellIsTheFontsGlyphInItsColours) {
   cprintf("A\xC4");
   gotoxy(1, 25);  // the cursor out of the way
   Read();
-  const int left = 120 + 2 * kCellWidth, top = 160 + kCellHeight;
-  for (int cell = 0; cell < 2; ++cell) {
-    const uint8_t code = cell == 0 ? 'A' : 0xC4;
-    for (int line = 0; line < kCellHeight; ++line)
-      for (int x = 0; x < kCellWidth; ++x) {
-        const bool ink = font.rows[code][line] & (1u << (8 - x));
-        EXPECT_EQ(Out(left + cell * kCellWidth + x, top + line),
-                  ink ? text_colour(14) : text_colour(1))
-            << "code " << int(code) << " line " << line << " column " << x;
-      }
-  }
+  const int left = 2 * kCellWidth, top = 160 + kCellHeight, area_x = 213, area_w = 533;
+  // 1 ink, 0 the cells' blue, -1 the black screen beside them.
+  auto dot = [&](int code, int line, int x) {
+    if (x < 0 || x >= 2 * kCellWidth) return -1;
+    return (font.rows[x < kCellWidth ? 'A' : code][line] & (1u << (8 - x % kCellWidth))) ? 1 : 0;
+  };
+  int checked = 0;
+  for (int line = 0; line < kCellHeight; ++line)
+    for (int x = 0; x < 2 * kCellWidth; ++x) {
+      const int ink = dot(0xC4, line, x);
+      if (dot(0xC4, line, x - 1) != ink || dot(0xC4, line, x + 1) != ink) continue;
+      const int px = area_x + static_cast<int>((left + x + 0.5) * area_w / kTextWidth);
+      EXPECT_EQ(Out(px, top + line), ink ? text_colour(14) : text_colour(1))
+          << "line " << line << " dot " << x;
+      ++checked;
+    }
+  EXPECT_GT(checked, 150);
   EXPECT_EQ(Out(0, 0), 0xFF000000u);  // the border
+  EXPECT_EQ(Out(area_x - 1, 300), 0xFF000000u);
+  EXPECT_EQ(Out(area_x + area_w, 300), 0xFF000000u);
 }
 
 TEST_F(Window, ResizeKeepsFourToThree) {
