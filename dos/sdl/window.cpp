@@ -6,9 +6,11 @@
 // target is scaled smoothly into the letter-boxed 4:3 area. Pixels stay sharp
 // at any size and the picture keeps the monitor's shape.
 //
-// Time is real. Shown frames are presented on the ticks of a refresh clock
-// (70 Hz unless told otherwise); while the program waits, the window looks
-// for host events and redraws on those ticks when what it shows has changed.
+// Time is real. Shown frames are due on the program's clock (70 Hz unless
+// told otherwise) and presented as pacing.h says: on the display's vertical
+// blank when it tells its rate, at once after a still screen. While the
+// program waits, the window looks for host events and redraws what changed
+// on the ticks of the adapter's 70 Hz refresh, or at once after a still screen.
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,8 @@
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/sdl/desktop.h"
+#include "dos/sdl/pacing.h"
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
@@ -38,7 +42,7 @@ namespace {
 constexpr const char* kTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// The refresh clock used for waits and blinking when frames are unpaced.
+// The adapter's refresh: the clock of blinking and of redraws outside frames.
 constexpr double kAdapterRefreshHz = 70;
 // The cursor changes phase every 16 refreshes, blinking text every 32.
 constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
@@ -74,14 +78,21 @@ struct Window {
   ConsoleFont font;
   std::vector<uint32_t> pixels;  // the source picture being streamed
   bool integer_scaling = false;
-  bool paced = true;
   double tick_ms = 1000 / kAdapterRefreshHz;
+  FramePacer pacer{plan_pacing(VsyncSetting::kOff, 0, 0), 0};
   std::chrono::steady_clock::time_point start;
   uint64_t refreshed_tick = 0;    // the refresh tick of the last look at the screen
   bool dirty = true;              // the host asks for a redraw
+  bool pending = false;           // a shown frame skipped for a newer one, not yet presented
+  bool holding = false;           // a shown frame waits for its due time: no redraws
   bool frame_since_poll = false;  // a frame was shown since the last poll
   bool drop_text = false;         // the text of a key press the table already gave
+  bool print_screen_down = false; // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
+  bool fullscreen = false;
+  bool own_fullscreen = false;    // full screen by covering the display (no window manager)
+  SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
+  void (*present_hook)(double ms) = nullptr;
   ShownState shown;
   ScriptCursor script;
 };
@@ -216,13 +227,18 @@ void Compose(Window& w) {
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
+  const double now = NowMs(w);
+  w.pacer.presented(now);
   w.dirty = false;
+  w.pending = false;
+  if (w.present_hook != nullptr) w.present_hook(now);
 }
 
 // Whether the screen differs from what was last presented.
 bool Changed(Window& w) {
   const ShownState& s = w.shown;
-  if (w.dirty || s.mode != video_mode() || s.pointer != mouse_pointer_shown()) return true;
+  if (w.dirty || w.pending || s.mode != video_mode() || s.pointer != mouse_pointer_shown())
+    return true;
   if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
   if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
   const TextLook look = CurrentLook(w);
@@ -231,10 +247,13 @@ bool Changed(Window& w) {
          std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
 }
 
-// On each new refresh tick, redraw when the screen changed.
+// Redraws when the screen changed: on a new refresh tick, or at once when
+// the screen was still for more than a refresh (a key typed at a field).
 void RefreshOnTick(Window& w) {
-  const uint64_t tick = TickAt(w, NowMs(w));
-  if (tick == w.refreshed_tick) return;
+  if (w.holding) return;
+  const double now = NowMs(w);
+  const uint64_t tick = TickAt(w, now);
+  if (tick == w.refreshed_tick && !w.pacer.still(now)) return;
   w.refreshed_tick = tick;
   if (Changed(w)) Present(w);
 }
@@ -267,10 +286,35 @@ void SaveScreenshot(Window& w) {
   }
 }
 
-void ToggleFullscreen(Window& w) {
-  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Full screen through the window manager, or without one by covering the
+// display with a borderless window (and back to the window's old place).
+// Either way the drawable really has the size the picture is laid out for.
+void SetFullscreen(Window& w, bool on) {
+  if (on == w.fullscreen) return;
+  if (on) {
+    w.own_fullscreen = !desktop_has_window_manager(w.window);
+    if (w.own_fullscreen) {
+      SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+      SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+      SDL_Rect display{0, 0, 0, 0};
+      const int index = std::max(0, SDL_GetWindowDisplayIndex(w.window));
+      if (SDL_GetDisplayBounds(index, &display) != 0) return;
+      SDL_SetWindowBordered(w.window, SDL_FALSE);
+      SDL_SetWindowPosition(w.window, display.x, display.y);
+      SDL_SetWindowSize(w.window, display.w, display.h);
+      SDL_RaiseWindow(w.window);
+    } else {
+      SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else if (w.own_fullscreen) {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    w.own_fullscreen = false;
+  } else {
+    SDL_SetWindowFullscreen(w.window, 0);
+  }
+  w.fullscreen = on;
   w.dirty = true;
 }
 
@@ -284,12 +328,13 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   const uint16_t mod = e.keysym.mod;
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (enter && (mod & KMOD_ALT) != 0) {
-    if (e.repeat == 0) ToggleFullscreen(w);
+    if (e.repeat == 0) SetFullscreen(w, !w.fullscreen);
     w.drop_text = true;
     return;
   }
   if (scancode == SDL_SCANCODE_PRINTSCREEN) {
     if (e.repeat == 0) SaveScreenshot(w);
+    w.print_screen_down = true;
     return;
   }
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
@@ -347,6 +392,14 @@ void HandleEvent(Window& w, const SDL_Event& e) {
       break;
     case SDL_KEYDOWN:
       KeyPressed(w, e.key);
+      break;
+    case SDL_KEYUP:
+      // X11 may deliver PrintScreen's release without its press (a desktop
+      // that takes the press for itself): the release saves the screen then.
+      if (e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
+        if (!w.print_screen_down) SaveScreenshot(w);
+        w.print_screen_down = false;
+      }
       break;
     case SDL_TEXTINPUT:
       TextTyped(w, e.text.text);
@@ -412,6 +465,21 @@ void Close(Window* w, Video video = Video::kQuit) {
   delete w;
 }
 
+// The display's refresh as SDL knows it (0 when it does not say), the pacing
+// plan for it, and vsync on the renderer when the plan uses it.
+void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
+  SDL_DisplayMode mode;
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(w.window));
+  const double display_hz =
+      SDL_GetCurrentDisplayMode(index, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+  PacingPlan plan = plan_pacing(setting, display_hz, frame_hz);
+  if (SDL_RenderSetVSync(w.renderer, plan.vsync ? 1 : 0) != 0 && plan.vsync) {
+    plan.vsync = false;
+    plan.every_frame = false;
+  }
+  w.pacer = FramePacer(plan, frame_hz > 0 ? 1000 / frame_hz : 0);
+}
+
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
 // would otherwise fall back to its offscreen driver and run unseen. Wayland
 // is left out when it has no place to connect to (it would say so itself).
@@ -468,12 +536,13 @@ class WindowFrontEnd : public FrontEnd {
   void frame_shown() override {
     Window& w = *w_;
     HandleEvents(w);
-    if (w.paced) {
-      const double now = NowMs(w);
-      WaitUntil(w, (TickAt(w, now) + 1) * w.tick_ms, false);
-      w.refreshed_tick = TickAt(w, NowMs(w));
-    }
-    Present(w);
+    const double due = w.pacer.frame_due(NowMs(w));
+    w.holding = true;
+    if (due > NowMs(w)) WaitUntil(w, due, false);
+    w.holding = false;
+    w.refreshed_tick = TickAt(w, NowMs(w));
+    if (w.pacer.present_frame(NowMs(w))) Present(w);
+    else w.pending = true;
     w.frame_since_poll = true;
   }
 
@@ -541,8 +610,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : kDefaultScale;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
@@ -567,8 +635,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);
   w->integer_scaling = options.integer_scaling;
-  w->paced = start.refresh_hz > 0;
-  w->tick_ms = 1000 / (w->paced ? start.refresh_hz : kAdapterRefreshHz);
+  SetUpPacing(*w, VsyncSetting::kAuto, start.refresh_hz);
+  if (options.fullscreen) SetFullscreen(*w, true);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
 

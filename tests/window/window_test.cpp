@@ -110,6 +110,14 @@ class Window : public ::testing::Test {
     e.key.keysym.mod = mod;
     Push(e);
   }
+  void PushKeyUp(SDL_Scancode scancode, SDL_Keycode keycode) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_handle());
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = keycode;
+    Push(e);
+  }
   void PushText(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -292,6 +300,27 @@ TEST_F(Window, PrintScreenSavesWhatIsShownAndNeverOverwrites) {
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 400);
   EXPECT_EQ(type, PNG_COLOR_TYPE_RGB);
+}
+
+TEST_F(Window, PrintScreenSavesOnceWithOrWithoutItsPress) {
+  Open(2);
+  ShowPattern();
+  // Press and release: one screenshot, on the press.
+  PushKey(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 0);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0001.png", F_OK), 0);
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_NE(access("zentar-0002.png", F_OK), 0);
+  // A release without its press (the desktop took the press): saved then.
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0002.png", F_OK), 0);
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0003.png", F_OK), 0);
+  EXPECT_NE(access("zentar-0004.png", F_OK), 0);
+  EXPECT_FALSE(key_waiting());
 }
 
 TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {
