@@ -416,9 +416,13 @@ void HandleEvent(Window& w, const SDL_Event& e) {
   }
 }
 
+// Every event waiting now. SDL_PollEvent would stop at the marker that an
+// earlier wait left in the queue, leaving what came after it for the next
+// look, a loop later.
 void HandleEvents(Window& w) {
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(w, e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(w, e);
   w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   // Ctrl+C in the terminal is deferred to here while the window is open.
   if (take_deferred_interrupt()) EndWithoutSaving("interrupted", kExitInterrupted);
