@@ -103,9 +103,13 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi) {
 }
 
 std::string reserve_screenshot_path(const std::string& dir) {
+  return reserve_capture_path(dir, "png");
+}
+
+std::string reserve_capture_path(const std::string& dir, const char* extension) {
   for (int n = 1; n <= kMaxScreenshots; ++n) {
     char name[32];
-    std::snprintf(name, sizeof name, "zentar-%04d.png", n);
+    std::snprintf(name, sizeof name, "zentar-%04d.%s", n, extension);
     const std::string path = dir.empty() ? name : dir + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {

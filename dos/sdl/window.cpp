@@ -32,6 +32,7 @@
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
 #include "dos/sdl/window.h"
+#include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
@@ -93,6 +94,9 @@ struct Window {
   bool own_fullscreen = false;    // full screen by covering the display (no window manager)
   SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
   void (*present_hook)(double ms) = nullptr;
+  std::string screenshot_dir;     // screenshots and captures; "" the current directory
+  WindowCapture capture;
+  std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownState shown;
   ScriptCursor script;
 };
@@ -224,10 +228,40 @@ void Compose(Window& w) {
   ShowHostCursor(w, !s.pointer);
 }
 
+// The screen just composed, for the capture: mode 13h as video memory
+// through the DAC, the text screen as its 16 colours.
+void CaptureScreen(Window& w, double now) {
+  GifColour palette[256];
+  if (w.shown.mode == kModeGraphics) {
+    for (int i = 0; i < 256; ++i)
+      palette[i] = {dac_to_8bit(w.shown.dac[i].red & 63), dac_to_8bit(w.shown.dac[i].green & 63),
+                    dac_to_8bit(w.shown.dac[i].blue & 63)};
+    w.capture.add(kModeGraphics, video_memory(), palette, 256, now);
+    return;
+  }
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = text_colour(i) & 0xFFFFFF;
+    palette[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
+                  static_cast<uint8_t>(colours[i])};
+  }
+  w.capture_pixels.resize(kTextWidth * kTextHeight);
+  uint8_t last = 0;
+  for (size_t p = 0; p < w.capture_pixels.size(); ++p) {
+    const uint32_t rgb = w.pixels[p] & 0xFFFFFF;
+    if (rgb != colours[last])
+      for (uint8_t i = 0; i < 16; ++i)
+        if (colours[i] == rgb) last = i;
+    w.capture_pixels[p] = last;
+  }
+  w.capture.add(w.shown.mode, w.capture_pixels.data(), palette, 16, now);
+}
+
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
   const double now = NowMs(w);
+  if (w.capture.recording()) CaptureScreen(w, now);
   w.pacer.presented(now);
   w.dirty = false;
   w.pending = false;
@@ -259,9 +293,10 @@ void RefreshOnTick(Window& w) {
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path("");
+  const std::string path = reserve_screenshot_path(w.screenshot_dir);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png here");
+    report("could not save the screen: no free zentar-NNNN.png in " +
+           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
     return;
   }
   bool saved;
@@ -318,6 +353,14 @@ void SetFullscreen(Window& w, bool on) {
   w.dirty = true;
 }
 
+void ToggleCapture(Window& w) {
+  if (w.capture.recording()) {
+    w.capture.stop(NowMs(w));
+  } else if (w.capture.start(w.screenshot_dir, video_mode(), NowMs(w))) {
+    w.dirty = true;  // the screen as it is now starts the recording
+  }
+}
+
 void PushBiosKey(const BiosKey& key) {
   if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
   else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
@@ -329,6 +372,11 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (enter && (mod & KMOD_ALT) != 0) {
     if (e.repeat == 0) SetFullscreen(w, !w.fullscreen);
+    w.drop_text = true;
+    return;
+  }
+  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0) {
+    if (e.repeat == 0) ToggleCapture(w);
     w.drop_text = true;
     return;
   }
@@ -447,6 +495,7 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
 }
 
 void RestoreHost(Window& w) {
+  w.capture.stop(NowMs(w));
   ShowHostCursor(w, true);
   defer_interrupts(false);
 }

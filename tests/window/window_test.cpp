@@ -24,6 +24,7 @@
 #include "dos/vga.h"
 #include "dos/sdl/window.h"
 #include "tests/dos/run_in_process.h"
+#include "tests/gif/gif_reader.h"
 
 namespace dos {
 namespace {
@@ -321,6 +322,56 @@ TEST_F(Window, PrintScreenSavesOnceWithOrWithoutItsPress) {
   EXPECT_EQ(access("zentar-0003.png", F_OK), 0);
   EXPECT_NE(access("zentar-0004.png", F_OK), 0);
   EXPECT_FALSE(key_waiting());
+}
+
+TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
+  Open(2);
+  std::FILE* f = std::fopen("zentar-0001.gif", "w");  // someone else's: kept
+  std::fputs("keep", f);
+  std::fclose(f);
+  textcolor(14);
+  cprintf("Recorded");
+  testing::internal::CaptureStderr();
+  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  front_->poll();
+  front_->delay(30);
+  // The mode changes: that file ends, the next one goes on at 320 x 200.
+  ShowPattern();
+  front_->delay(30);
+  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  front_->poll();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 stops)"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
+  EXPECT_FALSE(key_waiting()) << "the key reaches the program";
+  struct stat st;
+  ASSERT_EQ(stat("zentar-0001.gif", &st), 0);
+  EXPECT_EQ(st.st_size, 4);
+
+  giftest::Animation text, graphics;
+  std::string error;
+  ASSERT_TRUE(giftest::read_gif("zentar-0002.gif", &text, &error)) << error;
+  ASSERT_TRUE(giftest::read_gif("zentar-0003.gif", &graphics, &error)) << error;
+  ASSERT_EQ(text.width, kTextWidth);
+  ASSERT_EQ(text.height, kTextHeight);
+  ASSERT_FALSE(text.frames.empty());
+  ConsoleFont font;
+  ASSERT_TRUE(load_console_font(kDefaultFontPath, &font, &error)) << error;
+  std::vector<uint32_t> want(kTextWidth * kTextHeight);
+  draw_text_screen(console_cells(), font, {cursor_column(), cursor_row(), false, true},
+                   want.data());
+  // The cursor may blink; the letters are what they are.
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < 8 * kCellWidth; ++x)
+      ASSERT_EQ(text.frames[0].screen[y * kTextWidth + x], want[y * kTextWidth + x] & 0xFFFFFF)
+          << x << "," << y;
+  ASSERT_EQ(graphics.width, kVgaWidth);
+  ASSERT_EQ(graphics.height, kVgaHeight);
+  ASSERT_FALSE(graphics.frames.empty());
+  for (int i = 0; i < kVgaBytes; ++i)
+    ASSERT_EQ(graphics.frames.back().screen[i], DacColour(video_memory()[i]) & 0xFFFFFF) << i;
 }
 
 TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {
