@@ -93,7 +93,6 @@ struct Window {
   bool fullscreen = false;
   bool own_fullscreen = false;    // full screen by covering the display (no window manager)
   SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
-  void (*present_hook)(double ms) = nullptr;
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
   WindowCapture capture;
   std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
@@ -103,6 +102,8 @@ struct Window {
 
 // The one window of the run.
 Window* g_window = nullptr;
+void (*g_present_hook)() = nullptr;
+
 double NowMs(const Window& w) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start)
       .count();
@@ -265,7 +266,7 @@ void Present(Window& w) {
   w.pacer.presented(now);
   w.dirty = false;
   w.pending = false;
-  if (w.present_hook != nullptr) w.present_hook(now);
+  if (g_present_hook != nullptr) g_present_hook();
 }
 
 // Whether the screen differs from what was last presented.
@@ -712,6 +713,8 @@ bool window_read_output(std::vector<uint32_t>* pixels, int* width, int* height) 
   SDL_RenderPresent(g_window->renderer);
   return ok == 0;
 }
+
+void set_window_present_hook(void (*hook)()) { g_present_hook = hook; }
 
 void window_handle_events() {
   if (g_window != nullptr) HandleEvents(*g_window);

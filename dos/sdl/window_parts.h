@@ -127,5 +127,7 @@ SDL_Window* window_handle();
 bool window_read_output(std::vector<uint32_t>* pixels, int* width, int* height);
 // Handles the host events waiting now, as the waits do.
 void window_handle_events();
+// Called right after every present returns (the latency benchmark); null: none.
+void set_window_present_hook(void (*hook)());
 
 }  // namespace dos
