@@ -31,7 +31,8 @@
 #include <thread>
 #include <vector>
 
-#include "dos/run.h"
+#include "dos/exit.h"
+#include "dos/host/run.h"
 #include "dos/sdl/window_parts.h"
 #include "zentar/zentar.h"
 
