@@ -1,9 +1,11 @@
 // The GIF encoder of recordings.
 #include "dos/host/gif_recording.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -43,13 +45,13 @@ GifRecording::~GifRecording() {
 
 bool GifRecording::open_file(const std::string& path, int width, int height,
                              std::string* error) {
-  int code = 0;
-  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &code);
-  if (gif == nullptr) {
-    *error = GifErrorString(code) != nullptr ? GifErrorString(code) : "cannot create it";
+  // Opened here, not by giflib, so that the file gets the user's usual mode.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *error = std::strerror(errno);
     return false;
   }
-  return Begin(gif, width, height, error);
+  return open_descriptor(fd, width, height, error);
 }
 
 bool GifRecording::open_descriptor(int fd, int width, int height, std::string* error) {
@@ -69,6 +71,7 @@ bool GifRecording::Begin(GifFileType* gif, int width, int height, std::string*) 
   height_ = height;
   started_ = false;
   have_pending_ = false;
+  have_ready_ = false;
   frames_written_ = 0;
   error_.clear();
   canvas_.assign(static_cast<size_t>(width) * height, 0);
@@ -124,13 +127,20 @@ void GifRecording::add_picture(const uint8_t* pixels, const GifColour* palette, 
       return;
     }
     const long delay = std::max<long>(kGifMinDelayCs, at - pending_.start_cs);
-    Write(pending_, delay);
     picture.start_cs = pending_.start_cs + delay;
+    Decide(std::move(pending_), delay);
   } else {
     picture.start_cs = at;
   }
   pending_ = std::move(picture);
   have_pending_ = true;
+}
+
+void GifRecording::Decide(Picture picture, long delay_cs) {
+  if (have_ready_) Write(ready_, ready_delay_cs_);
+  ready_ = std::move(picture);
+  ready_delay_cs_ = delay_cs;
+  have_ready_ = true;
 }
 
 void GifRecording::Write(const Picture& picture, long delay_cs) {
@@ -192,15 +202,24 @@ void GifRecording::Write(const Picture& picture, long delay_cs) {
 bool GifRecording::close(double end_ms, std::string* error) {
   if (gif_ == nullptr) return true;
   if (have_pending_) {
-    const long end = std::max(Hundredths(end_ms), pending_.start_cs + kGifMinDelayCs);
-    Write(pending_, end - pending_.start_cs);
+    const long shown = Hundredths(end_ms) - pending_.start_cs;
+    if (shown >= kGifMinDelayCs || !have_ready_) {
+      Decide(std::move(pending_), std::max<long>(shown, kGifMinDelayCs));
+    } else {
+      // On screen for less than the shortest delay at the end: the frame
+      // before it stays to the end instead, so the total is still right.
+      ready_delay_cs_ = std::max<long>(kGifMinDelayCs, ready_delay_cs_ + shown);
+    }
     have_pending_ = false;
   }
+  if (have_ready_) Write(ready_, ready_delay_cs_);
+  have_ready_ = false;
   int code = 0;
   if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty())
     error_ = GifErrorString(code) != nullptr ? GifErrorString(code) : "write error";
   gif_ = nullptr;
   pending_ = Picture{};
+  ready_ = Picture{};
   if (!started_ && error_.empty()) error_ = "nothing was shown";
   *error = error_;
   return error_.empty();

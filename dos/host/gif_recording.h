@@ -8,7 +8,8 @@
 // time since the first picture rounded to hundredths, so the rounding never
 // adds up and the total stays right. Players show a delay under 2/100 s as
 // 1/10 s, so no frame is shorter: a picture that comes sooner is shown at
-// the next hundredth the delay allows, or replaced by a newer one due by then.
+// the next hundredth the delay allows, or replaced by a newer one due by then;
+// a last picture on screen for less than that at the end is left out.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +64,9 @@ class GifRecording {
 
   bool Begin(GifFileType* gif, int width, int height, std::string* error);
   long Hundredths(double time_ms) const;
+  // A frame's delay is known: the one decided before it is written (the
+  // last one waits, so that the end can still lengthen it).
+  void Decide(Picture picture, long delay_cs);
   void Write(const Picture& picture, long delay_cs);
   void Fail();
 
@@ -71,6 +75,9 @@ class GifRecording {
   bool started_ = false;          // the screen descriptor is written (with the first picture)
   bool have_pending_ = false;     // a picture waits for its delay
   Picture pending_;
+  bool have_ready_ = false;       // a frame whose delay is decided waits to be written
+  Picture ready_;
+  long ready_delay_cs_ = 0;
   double first_ms_ = 0;           // the first picture's time
   double last_ms_ = 0;            // the latest picture's time
   std::vector<GifColour> global_palette_;

@@ -32,8 +32,8 @@
 namespace dos {
 namespace {
 
-// The dump directory of the run in progress ("" none).
-std::string g_dump_dir;
+// The dump directory and the GIF file of the run in progress ("" none).
+std::string g_dump_dir, g_gif_file;
 
 int UsageError(const std::string& message) {
   report(message);
@@ -66,12 +66,26 @@ bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script,
   return true;
 }
 
+// The --gif file ends at the run's end. A run that never showed a graphics
+// frame leaves no file, and says so.
+void FinishGif() {
+  std::string reason;
+  bool nothing_shown = false;
+  if (recorder_finish_gif(static_cast<double>(front_end().time_ms()), &reason, &nothing_shown))
+    return;
+  if (nothing_shown)
+    report("no graphics frame was shown: no GIF file " + g_gif_file + " was written");
+  else
+    report_output_failure("cannot write the GIF file " + g_gif_file + ": " + reason);
+}
+
 // The host's ending of a run, after the program's status is known.
 int HostEnding(int status) {
   front_end().finish(status);
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
                           std::strerror(errno));
+  FinishGif();
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
@@ -79,6 +93,7 @@ int HostEnding(int status) {
   set_front_end(nullptr);
   recorder_stop();
   g_dump_dir.clear();
+  g_gif_file.clear();
   set_run_ending(nullptr);
   return status == kExitNormal && output_failed() ? kExitOutputFailed : status;
 }
@@ -110,9 +125,15 @@ bool OpenOutputs(const RunSettings& settings, std::string* error) {
     *error = "cannot create record directory '" + settings.record_dir + "': " + reason;
     return false;
   }
+  if (!settings.gif_file.empty() && !recorder_prepare_gif(settings.gif_file, &reason)) {
+    trace_file_abandon();
+    *error = "cannot write GIF file '" + settings.gif_file + "': " + reason;
+    return false;
+  }
   trace_file_start();
   recorder_start(settings.record_dir);
   g_dump_dir = settings.dump_dir;
+  g_gif_file = settings.gif_file;
   return true;
 }
 

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace dos {
 namespace {
@@ -11,16 +10,6 @@ namespace {
 constexpr double kReadySlackMs = 1;
 
 }  // namespace
-
-bool parse_vsync_setting(const char* text, VsyncSetting* setting) {
-  VsyncSetting s;
-  if (std::strcmp(text, "auto") == 0) s = VsyncSetting::kAuto;
-  else if (std::strcmp(text, "on") == 0) s = VsyncSetting::kOn;
-  else if (std::strcmp(text, "off") == 0) s = VsyncSetting::kOff;
-  else return false;
-  if (setting != nullptr) *setting = s;
-  return true;
-}
 
 PacingPlan plan_pacing(VsyncSetting setting, double display_hz, double frame_hz) {
   const bool known = display_hz > 0;

@@ -9,13 +9,9 @@
 // A frame shown after the screen has been still for more than one refresh (a
 // key typed in the form) is presented at once, not at the clock's next tick.
 #pragma once
+#include "dos/host/settings.h"
 
 namespace dos {
-
-enum class VsyncSetting { kAuto, kOn, kOff };
-
-// Reads "auto", "on" or "off"; false for anything else.
-bool parse_vsync_setting(const char* text, VsyncSetting* setting);
 
 // A display within this much of the program's rate runs in step with it.
 inline constexpr double kInStepHz = 0.5;

@@ -689,7 +689,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);
   w->integer_scaling = options.integer_scaling;
-  SetUpPacing(*w, VsyncSetting::kAuto, start.refresh_hz);
+  SetUpPacing(*w, options.vsync, start.refresh_hz);
+  w->screenshot_dir = options.screenshot_dir;
   if (options.fullscreen) SetFullscreen(*w, true);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();

@@ -64,6 +64,7 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
       {"irregular", {0, 3, 4, 30, 31, 200, 205, 1000}, 1500},
       {"late start", late, late.back() + 1000 / 70.0},
       {"one picture", {50}, 1050},
+      {"a last picture shown briefly", {0, 100, 200, 295}, 305},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,10 +93,14 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
       EXPECT_EQ(NumberOn(f.screen), newest) << "frame " << j << " at " << start << " cs";
       start += f.delay_cs;
     }
-    EXPECT_EQ(NumberOn(a.frames.back().screen), static_cast<int>(c.times.size()) - 1);
-    // The whole time, but for the last frame's start held back by the
-    // shortest delay (a hundredth at most).
-    EXPECT_NEAR(start, std::lround((c.end - c.times[0]) / 10), 1);
+    // The last picture ends the recording unless it was on screen for less
+    // than the shortest delay; the delays add up to the whole time.
+    const long end_cs = std::lround((c.end - c.times[0]) / 10);
+    const int last = static_cast<int>(c.times.size()) - 1;
+    if (end_cs - std::lround((c.times.back() - c.times[0]) / 10) >= kGifMinDelayCs + 1) {
+      EXPECT_EQ(NumberOn(a.frames.back().screen), last);
+    }
+    EXPECT_EQ(start, c.times.size() > 1 ? end_cs : std::max<long>(end_cs, kGifMinDelayCs));
   }
 }
 

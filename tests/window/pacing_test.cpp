@@ -35,13 +35,6 @@ TEST(PacingPlan, FollowsTheDisplaysRate) {
     EXPECT_EQ(plan.every_frame, c.every_frame) << c.display_hz << " " << c.frame_hz;
     EXPECT_NEAR(plan.display_ms, c.display_ms, 1e-9) << c.display_hz;
   }
-  VsyncSetting s = VsyncSetting::kOff;
-  EXPECT_TRUE(parse_vsync_setting("on", &s));
-  EXPECT_EQ(s, VsyncSetting::kOn);
-  EXPECT_TRUE(parse_vsync_setting("auto", &s));
-  EXPECT_EQ(s, VsyncSetting::kAuto);
-  EXPECT_FALSE(parse_vsync_setting("yes", &s));
-  EXPECT_FALSE(parse_vsync_setting("", &s));
 }
 
 // A run of frames on a display whose vertical blanks fall at phase + k x
