@@ -16,6 +16,7 @@
 #include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/recorder.h"
+#include "dos/host/settings_file.h"
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -159,14 +160,25 @@ int run(int argc, char** argv, const Program& program) {
   OptionTable table;
   add_host_options(&table, &settings);
   if (program.add_options) program.add_options(table, settings);
+  // The settings file first, so that the command line wins. A bad line is
+  // reported unless the command line only asks for the help or the version.
+  const std::string settings_path = settings_file_path(program.name);
+  std::string settings_error;
+  if (!settings_path.empty()) apply_settings_file(settings_path, table, &settings_error);
   std::string error;
-  switch (table.parse(argc, argv, &error)) {
+  const CommandLine line = table.parse(argc, argv, &error);
+  if (line == CommandLine::kRun && !settings_error.empty()) return UsageError(settings_error);
+  switch (line) {
     case CommandLine::kHelp: {
       std::string help = "Usage: " + table.synopsis(program.name) + "\n";
       if (!program.summary.empty()) help += program.summary + "\n";
       help += '\n';
       help += table.help_rows();
       help += '\n';
+      if (!settings_path.empty())
+        help += "Settings file: " + settings_path +
+                "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
+                "  the command line wins.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
       std::fflush(stdout);

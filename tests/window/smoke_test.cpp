@@ -139,7 +139,8 @@ class XServer : public ::testing::Test {
         "DISPLAY=" + display_, "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=1",
         std::string("LSAN_OPTIONS=suppressions=") + ZENTAR_SOURCE_DIR + "/tests/lsan.supp"};
     for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0)
+      if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
+          std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0)
         env.push_back(*e);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
