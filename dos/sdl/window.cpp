@@ -23,6 +23,7 @@
 
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
 #include "dos/host/png_image.h"
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
@@ -362,6 +363,22 @@ void ToggleCapture(Window& w) {
   }
 }
 
+// Shift+Insert and Ctrl+V: the clipboard's text typed as keys.
+void Paste() {
+  if (!SDL_HasClipboardText()) return;
+  char* text = SDL_GetClipboardText();
+  if (text != nullptr) type_text(text);
+  SDL_free(text);
+}
+
+bool PasteKey(const SDL_KeyboardEvent& e) {
+  const uint16_t mod = e.keysym.mod;
+  const bool shift = (mod & KMOD_SHIFT) != 0, ctrl = (mod & KMOD_CTRL) != 0,
+             alt = (mod & KMOD_ALT) != 0;
+  if (e.keysym.scancode == SDL_SCANCODE_INSERT && shift && !ctrl && !alt) return true;
+  return e.keysym.sym == SDLK_v && ctrl && !alt;
+}
+
 void PushBiosKey(const BiosKey& key) {
   if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
   else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
@@ -378,6 +395,11 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   }
   if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 && (mod & KMOD_ALT) != 0) {
     if (e.repeat == 0) ToggleCapture(w);
+    w.drop_text = true;
+    return;
+  }
+  if (PasteKey(e)) {
+    if (e.repeat == 0) Paste();
     w.drop_text = true;
     return;
   }

@@ -374,6 +374,35 @@ TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
     ASSERT_EQ(graphics.frames.back().screen[i], DacColour(video_memory()[i]) & 0xFFFFFF) << i;
 }
 
+TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
+  Open(2);
+  const struct {
+    const char* clipboard;
+    const char* typed;
+  } cases[] = {
+      {"hello", "hello"},
+      {"line one\r\nline two\n", "line oneline two"},
+      {"a\tb\x1b" "c", "abc"},
+      {"na\xC3\xAFve \xE2\x82\xAC" "1", "nave 1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SDL_SetClipboardText(c.clipboard), 0) << SDL_GetError();
+    PushKey(SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LSHIFT);
+    PushKey(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL);
+    PushText("v");  // what a desktop may type with Ctrl+V: not a key of its own
+    front_->poll();
+    std::vector<int> want;
+    for (int round = 0; round < 2; ++round)
+      for (const char* p = c.typed; *p != 0; ++p) want.push_back(static_cast<uint8_t>(*p));
+    EXPECT_EQ(Keys(), want) << c.clipboard;
+  }
+  // Insert alone is still the Ins key.
+  PushKey(SDL_SCANCODE_INSERT, SDLK_INSERT, 0);
+  front_->poll();
+  EXPECT_EQ(Keys(), (std::vector<int>{0, 82}));
+}
+
 TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {
   Open(2);
   PushKey(SDL_SCANCODE_H, SDLK_h, 0);
