@@ -181,6 +181,12 @@ void GifRecording::Write(const Picture& picture, long delay_cs) {
       }
   }
   ColorMapObject* local = own_palette ? MapOf(picture.palette) : nullptr;
+  // giflib keeps a copy of the last frame's own palette and forgets it,
+  // unfreed, when a frame without one follows: it is freed here first.
+  if (local == nullptr && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) !=
                 GIF_ERROR &&
             EGifPutImageDesc(gif_, left, top, w, h, false, local) != GIF_ERROR;

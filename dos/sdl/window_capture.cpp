@@ -31,7 +31,7 @@ bool WindowCapture::start(const std::string& dir, int mode, double now_ms) {
   gif_ = std::move(gif);
   mode_ = mode;
   started_ms_ = now_ms;
-  report("recording the window into " + path_ + " (Ctrl+Alt+F5 stops)");
+  report("recording the window into " + path_ + " (Ctrl+Alt+F5 or Ctrl+Shift+F5 stops)");
   return true;
 }
 

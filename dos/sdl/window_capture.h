@@ -1,5 +1,5 @@
-// The window's capture of what it shows as an animated GIF (Ctrl+Alt+F5 to
-// start and stop): every presented screen, 320 x 200 through the DAC in
+// The window's capture of what it shows as an animated GIF (Ctrl+Alt+F5 or
+// Ctrl+Shift+F5 to start and stop): every presented screen, 320 x 200 through the DAC in
 // mode 13h, 720 x 400 in text mode, into the first free zentar-NNNN.gif of
 // the screenshot directory. A change of video mode ends the file and goes on
 // in the next, since a GIF has one size.

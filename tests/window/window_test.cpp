@@ -338,10 +338,10 @@ TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
   // The mode changes: that file ends, the next one goes on at 320 x 200.
   ShowPattern();
   front_->delay(30);
-  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT);  // the same
   front_->poll();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 stops)"),
+  EXPECT_NE(err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 or Ctrl+Shift+F5 stops)"),
             std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
