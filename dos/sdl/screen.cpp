@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "dos/console_text.h"
 #include "dos/sdl/window_parts.h"
@@ -107,6 +109,11 @@ std::string reserve_screenshot_path(const std::string& dir) {
 }
 
 std::string reserve_capture_path(const std::string& dir, const char* extension) {
+  // A directory asked for that is not there yet is made, as for recordings.
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+  }
   for (int n = 1; n <= kMaxScreenshots; ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "zentar-%04d.%s", n, extension);

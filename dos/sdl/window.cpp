@@ -396,7 +396,8 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   // Ctrl+Alt+F5 as in emulators; X servers and Wayland desktops take
   // Ctrl+Alt+F1..F12 for switching consoles before a window sees them, so
   // Ctrl+Shift+F5 does the same.
-  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 && (mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
+  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 &&
+      (mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
     if (e.repeat == 0) ToggleCapture(w);
     w.drop_text = true;
     return;

@@ -114,7 +114,8 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi);
 // not exist yet (never replacing one) and returns its path; "" when none can
 // be created.
 std::string reserve_screenshot_path(const std::string& dir);
-// The same for zentar-0001.EXTENSION ... (the window's GIF captures).
+// The same for zentar-0001.EXTENSION ... (the window's GIF captures). A dir
+// that does not exist yet is made first.
 std::string reserve_capture_path(const std::string& dir, const char* extension);
 
 // ---- Hooks into the running window, for its tests -------------------------

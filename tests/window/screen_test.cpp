@@ -129,7 +129,11 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
   struct stat st;
   ASSERT_EQ(stat((d + "/zentar-0002.png").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 4);
-  EXPECT_EQ(reserve_screenshot_path(d + "/no-such-dir"), "");
+  // A directory that is not there yet is made (--screenshot-dir); one that
+  // cannot be made gives no name.
+  EXPECT_EQ(reserve_screenshot_path(d + "/new/shots"), d + "/new/shots/zentar-0001.png");
+  EXPECT_EQ(reserve_capture_path(d + "/new/shots", "gif"), d + "/new/shots/zentar-0001.gif");
+  EXPECT_EQ(reserve_screenshot_path(d + "/zentar-0002.png/below"), "");
   std::system(("rm -rf " + d).c_str());
 }
 
