@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@
 #include "dos/exit.h"
 #include "dos/host/run.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/vga.h"
 #include "zentar/zentar.h"
 
 extern char** environ;
@@ -53,6 +55,10 @@ std::atomic<bool> g_armed{false};
 Clock::time_point g_sent;
 bool g_answered = false;
 std::thread g_typist;
+// What the window presented last: its video mode and when (for the typist
+// to know where the program is).
+std::atomic<int> g_shown_mode{-1};
+std::atomic<int64_t> g_last_present_us{0};
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -140,6 +146,28 @@ void MeasureFloor(Display* d, int samples) {
   return found;
 }
 
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// Waits until done() or seconds have passed.
+bool WaitFor(double seconds, const std::function<bool()>& done) {
+  const Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                   std::chrono::duration<double>(seconds));
+  while (Clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+[[noreturn]] void GiveUp(const char* why) {
+  std::fprintf(stderr, "latency: %s\n", why);
+  StopXvfb();
+  std::_Exit(1);
+}
+
 // Windows come and go while the tree is walked.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
@@ -152,19 +180,25 @@ void Typist(std::string display) {
     window = FindNamed(d, DefaultRootWindow(d));
     if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  if (window == 0) {
-    std::fprintf(stderr, "latency: no window\n");
-    std::_Exit(1);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (window == 0) GiveUp("no window");
+  // Focus once the window is mapped (before, the focus would be refused).
+  const bool viewable = WaitFor(10, [&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+  });
+  if (!viewable) GiveUp("the window is not shown");
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XSync(d, False);
-  // Past the start-up screen and into the form.
-  for (int i = 0; i < 2; ++i) {
-    Press(d, XK_space, true);
-    Press(d, XK_space, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  }
+  // Past the start-up screen (the graphics come up) and into the form (the
+  // presents stop while it waits for a key).
+  if (!WaitFor(20, [] { return g_shown_mode == dos::kModeText; })) GiveUp("no start-up screen");
+  Press(d, XK_space, true);
+  Press(d, XK_space, false);
+  if (!WaitFor(20, [] { return g_shown_mode == dos::kModeGraphics; })) GiveUp("no graphics");
+  Press(d, XK_space, true);
+  Press(d, XK_space, false);
+  const bool form = WaitFor(30, [] { return NowUs() - g_last_present_us > 500000; });
+  if (!form) GiveUp("the form does not come");
   for (int i = 0; i < g_keys; ++i) {
     const KeySym key = i % 2 == 0 ? XK_a : XK_BackSpace;
     {
@@ -191,6 +225,8 @@ void Typist(std::string display) {
 }
 
 void OnPresent() {
+  g_shown_mode = dos::video_mode();
+  g_last_present_us = NowUs();
   if (!g_armed.exchange(false)) return;
   const Clock::time_point now = Clock::now();
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -245,6 +281,11 @@ int main(int argc, char** argv) {
   dos::set_window_present_hook(OnPresent);
   dos::set_exit_hook(OnExit);
   g_typist = std::thread(Typist, display);
+  // Nothing here may hang a test run.
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::seconds(100));
+    GiveUp("still running after 100 s");
+  }).detach();
   const char* args[] = {"zentar", "--data-dir", ZENTAR_DATA_DIR, nullptr};
   const int status = dos::run(3, const_cast<char**>(args), &ZentarMain);
   OnExit(status);

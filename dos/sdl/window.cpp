@@ -96,6 +96,7 @@ struct Window {
   SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
   WindowCapture capture;
+  std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
   std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownState shown;
   ScriptCursor script;
@@ -199,9 +200,8 @@ void Compose(Window& w) {
   Texture* target;
   if (graphics) {
     std::memcpy(s.dac, dac_entries(), sizeof s.dac);
-    uint8_t shown[kVgaBytes];
-    compose_shown_picture(video_memory(), shown);
-    draw_graphics_screen(shown, s.dac, w.pixels.data());
+    compose_shown_picture(video_memory(), w.graphics_picture.data());
+    draw_graphics_screen(w.graphics_picture.data(), s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
@@ -230,15 +230,15 @@ void Compose(Window& w) {
   ShowHostCursor(w, !s.pointer);
 }
 
-// The screen just composed, for the capture: mode 13h as video memory
-// through the DAC, the text screen as its 16 colours.
+// The screen just composed, for the capture: mode 13h as shown (with the
+// driver's pointer) through the DAC, the text screen as its 16 colours.
 void CaptureScreen(Window& w, double now) {
   GifColour palette[256];
   if (w.shown.mode == kModeGraphics) {
     for (int i = 0; i < 256; ++i)
       palette[i] = {dac_to_8bit(w.shown.dac[i].red & 63), dac_to_8bit(w.shown.dac[i].green & 63),
                     dac_to_8bit(w.shown.dac[i].blue & 63)};
-    w.capture.add(kModeGraphics, video_memory(), palette, 256, now);
+    w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
     return;
   }
   uint32_t colours[16];
