@@ -11,6 +11,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             xvfb xdotool clang-14 libclang-rt-14-dev
 # Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
 PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
+# The window: GIF capture (giflib), full screen without a window manager (Xlib), the latency benchmark (XTest).
+PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)
@@ -91,6 +93,7 @@ builds: deps $(RELEASE_BUILD)/CMakeCache.txt $(CLANG_BUILD)/CMakeCache.txt
 
 bench: build
 	./$(BUILD)/bench/zentar_bench
+	./$(BUILD)/bench/latency/zentar_latency_bench
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz

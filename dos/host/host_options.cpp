@@ -113,6 +113,8 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               Path("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
               Path("record", &s->record_dir), ""});
+  table->add({"gif", "FILE", "record every shown frame into FILE as an animated GIF",
+              Path("gif", &s->gif_file), ""});
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
               ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
@@ -134,6 +136,22 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               Flag(&s->window.integer_scaling), "window"});
   table->add({"font", "PSF", "console font of the window (a PSF file)",
               Path("font", &s->window.font_path), "window"});
+  table->add({"vsync", "MODE",
+              "auto (when the display tells its rate), on or off: present on its vertical blank",
+              [s](const std::string& value, std::string* error) {
+                if (value == "auto") s->window.vsync = VsyncSetting::kAuto;
+                else if (value == "on") s->window.vsync = VsyncSetting::kOn;
+                else if (value == "off") s->window.vsync = VsyncSetting::kOff;
+                else {
+                  *error = "bad vsync '" + value + "': give auto, on or off";
+                  return false;
+                }
+                return true;
+              },
+              "window"});
+  table->add({"screenshot-dir", "DIR",
+              "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
+              Path("screenshot-dir", &s->window.screenshot_dir), "window"});
   table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
               [s](const std::string& value, std::string* error) {
                 if (!parse_whole_number(value, 0, kMaxAllocationNumber, &s->fail_allocation)) {

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "dos/front_end.h"
+#include "dos/host/gif_recording.h"
 #include "dos/host/png_image.h"
 #include "dos/report.h"
 #include "dos/vga.h"
@@ -19,9 +22,21 @@ std::string g_dir;
 unsigned long g_recorded = 0;
 // After the first failure nothing more is recorded.
 bool g_failed = false;
+// The GIF of --gif, and its path.
+std::unique_ptr<GifRecording> g_gif;
+std::string g_gif_path;
+
+void RecordGifFrame(const uint8_t* memory, const DacEntry* dac) {
+  GifColour palette[256];
+  for (int i = 0; i < 256; ++i)
+    palette[i] = {dac_to_8bit(dac[i].red & 63), dac_to_8bit(dac[i].green & 63),
+                  dac_to_8bit(dac[i].blue & 63)};
+  g_gif->add_picture(memory, palette, 256, static_cast<double>(front_end().time_ms()));
+}
 
 void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
-  if (g_failed) return;
+  if (g_gif != nullptr) RecordGifFrame(memory, dac);
+  if (g_failed || g_dir.empty()) return;
   char name[32];
   std::snprintf(name, sizeof name, "%06lu.png", ++g_recorded);
   const std::string path = (std::filesystem::path(g_dir) / name).string();
@@ -47,13 +62,42 @@ bool recorder_prepare(const std::string& dir, std::string* reason) {
   return true;
 }
 
+bool recorder_prepare_gif(const std::string& path, std::string* reason) {
+  auto gif = std::make_unique<GifRecording>();
+  if (!gif->open_file(path, kVgaWidth, kVgaHeight, reason)) return false;
+  g_gif = std::move(gif);
+  g_gif_path = path;
+  return true;
+}
+
 void recorder_start(const std::string& dir) {
   g_dir = dir;
   g_recorded = 0;
   g_failed = false;
-  set_frame_tap(dir.empty() ? nullptr : &RecordFrame);
+  set_frame_tap(dir.empty() && g_gif == nullptr ? nullptr : &RecordFrame);
 }
 
-void recorder_stop() { recorder_start(""); }
+bool recorder_finish_gif(double end_ms, std::string* reason, bool* nothing_shown) {
+  *nothing_shown = false;
+  if (g_gif == nullptr) return true;
+  const bool ok = g_gif->close(end_ms, reason);
+  g_gif.reset();
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(g_gif_path, ec);
+    *nothing_shown = *reason == "nothing was shown";
+  }
+  set_frame_tap(g_dir.empty() ? nullptr : &RecordFrame);
+  return ok;
+}
+
+void recorder_stop() {
+  if (g_gif != nullptr) {
+    g_gif.reset();
+    std::error_code ec;
+    std::filesystem::remove(g_gif_path, ec);
+  }
+  recorder_start("");
+}
 
 }  // namespace dos

@@ -1,5 +1,7 @@
-// Frame recording (--record DIR): every frame shown in mode 13h as
-// DIR/000001.png, 000002.png ... (8-bit indexed, the DAC as palette).
+// Frame recording: every frame shown in mode 13h as DIR/000001.png,
+// 000002.png ... (--record DIR: 8-bit indexed, the DAC as palette), and into
+// one animated GIF (--gif FILE: the same pictures, each frame's delay from
+// the machine's times).
 #pragma once
 #include <string>
 
@@ -7,8 +9,16 @@ namespace dos {
 
 // Creates the directory when needed; false with a reason.
 bool recorder_prepare(const std::string& dir, std::string* reason);
-// Starts recording into the prepared directory (numbering from 1).
+// Creates (or empties) the GIF file; false with a reason.
+bool recorder_prepare_gif(const std::string& path, std::string* reason);
+// Starts recording into the prepared directory (numbering from 1; "" none)
+// and the prepared GIF file.
 void recorder_start(const std::string& dir);
+// Ends the GIF at the machine time end_ms. False with a reason when it
+// could not be written; a GIF that saw no frame is removed (*reason says so,
+// and *nothing_shown is set).
+bool recorder_finish_gif(double end_ms, std::string* reason, bool* nothing_shown);
+// Stops recording; an unfinished GIF is abandoned (removed).
 void recorder_stop();
 
 }  // namespace dos

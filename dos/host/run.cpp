@@ -16,6 +16,7 @@
 #include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/recorder.h"
+#include "dos/host/settings_file.h"
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -32,8 +33,8 @@
 namespace dos {
 namespace {
 
-// The dump directory of the run in progress ("" none).
-std::string g_dump_dir;
+// The dump directory and the GIF file of the run in progress ("" none).
+std::string g_dump_dir, g_gif_file;
 
 int UsageError(const std::string& message) {
   report(message);
@@ -66,12 +67,26 @@ bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script,
   return true;
 }
 
+// The --gif file ends at the run's end. A run that never showed a graphics
+// frame leaves no file, and says so.
+void FinishGif() {
+  std::string reason;
+  bool nothing_shown = false;
+  if (recorder_finish_gif(static_cast<double>(front_end().time_ms()), &reason, &nothing_shown))
+    return;
+  if (nothing_shown)
+    report("no graphics frame was shown: no GIF file " + g_gif_file + " was written");
+  else
+    report_output_failure("cannot write the GIF file " + g_gif_file + ": " + reason);
+}
+
 // The host's ending of a run, after the program's status is known.
 int HostEnding(int status) {
   front_end().finish(status);
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
                           std::strerror(errno));
+  FinishGif();
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
@@ -79,6 +94,7 @@ int HostEnding(int status) {
   set_front_end(nullptr);
   recorder_stop();
   g_dump_dir.clear();
+  g_gif_file.clear();
   set_run_ending(nullptr);
   return status == kExitNormal && output_failed() ? kExitOutputFailed : status;
 }
@@ -110,9 +126,15 @@ bool OpenOutputs(const RunSettings& settings, std::string* error) {
     *error = "cannot create record directory '" + settings.record_dir + "': " + reason;
     return false;
   }
+  if (!settings.gif_file.empty() && !recorder_prepare_gif(settings.gif_file, &reason)) {
+    trace_file_abandon();
+    *error = "cannot write GIF file '" + settings.gif_file + "': " + reason;
+    return false;
+  }
   trace_file_start();
   recorder_start(settings.record_dir);
   g_dump_dir = settings.dump_dir;
+  g_gif_file = settings.gif_file;
   return true;
 }
 
@@ -138,14 +160,25 @@ int run(int argc, char** argv, const Program& program) {
   OptionTable table;
   add_host_options(&table, &settings);
   if (program.add_options) program.add_options(table, settings);
+  // The settings file first, so that the command line wins. A bad line is
+  // reported unless the command line only asks for the help or the version.
+  const std::string settings_path = settings_file_path(program.name);
+  std::string settings_error;
+  if (!settings_path.empty()) apply_settings_file(settings_path, table, &settings_error);
   std::string error;
-  switch (table.parse(argc, argv, &error)) {
+  const CommandLine line = table.parse(argc, argv, &error);
+  if (line == CommandLine::kRun && !settings_error.empty()) return UsageError(settings_error);
+  switch (line) {
     case CommandLine::kHelp: {
       std::string help = "Usage: " + table.synopsis(program.name) + "\n";
       if (!program.summary.empty()) help += program.summary + "\n";
       help += '\n';
       help += table.help_rows();
       help += '\n';
+      if (!settings_path.empty())
+        help += "Settings file: " + settings_path +
+                "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
+                "  the command line wins.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
       std::fflush(stdout);

@@ -17,11 +17,17 @@ inline constexpr double kMaxRefreshHz = 1000;
 // A key file larger than this is refused (scripts are a few KB).
 inline constexpr size_t kMaxKeyFileBytes = 1u << 20;
 
+// --vsync: presents on the display's vertical blank when it tells its rate
+// (auto), always (on), or on the program's own clock (off).
+enum class VsyncSetting { kAuto, kOn, kOff };
+
 struct WindowSettings {
   int scale = 0;               // --scale N; 0: the default size
   bool fullscreen = false;     // --fullscreen
   bool integer_scaling = false;  // --integer-scaling
   std::string font_path;       // --font PSF; "": the default console font
+  VsyncSetting vsync = VsyncSetting::kAuto;  // --vsync auto|on|off
+  std::string screenshot_dir;  // --screenshot-dir DIR; "": the current directory
 };
 
 // One part of the key script: --keys text, or a --keys-file.
@@ -38,6 +44,7 @@ struct RunSettings {
   unsigned long fail_allocation = 0;  // --fail-alloc N (tests): the N-th farmalloc fails
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
+  std::string gif_file;              // --gif FILE
   WindowSettings window;
 };
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "dos/console_text.h"
 #include "dos/sdl/window_parts.h"
@@ -68,17 +70,14 @@ PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
   output_w = std::max(output_w, 1);
   output_h = std::max(output_h, 1);
   if (integer_scaling) {
-    // The widest whole multiple across that fits, with the whole multiple
-    // down nearest to 4:3 that fits (the nearer of the two neighbours first).
-    for (int fx = output_w / source_w; fx >= 1; --fx) {
-      const double ideal = source_w * fx * 0.75 / source_h;
-      const int below = static_cast<int>(ideal), above = below + 1;
-      const bool above_nearer = above - ideal < ideal - below;
-      for (int fy : {above_nearer ? above : below, above_nearer ? below : above}) {
-        const int w = source_w * fx, h = source_h * fy;
-        if (fy >= 1 && h <= output_h)
-          return {(output_w - w) / 2, (output_h - h) / 2, w, h, fx, fy};
-      }
+    // Every source line n times (the tallest n that fits with its 4:3 width),
+    // and the width that makes 4:3. Across, the source is first repeated to
+    // the whole multiple at or above that width, so the smooth scale only
+    // narrows it a little and the edges of the pixels stay sharp.
+    for (int n = output_h / source_h; n >= 1; --n) {
+      const int h = source_h * n, w = (h * 4 + 1) / 3;
+      if (w > output_w) continue;
+      return {(output_w - w) / 2, (output_h - h) / 2, w, h, (w + source_w - 1) / source_w, n};
     }
   }
   int w = output_w, h = output_w * 3 / 4;
@@ -106,9 +105,18 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi) {
 }
 
 std::string reserve_screenshot_path(const std::string& dir) {
+  return reserve_capture_path(dir, "png");
+}
+
+std::string reserve_capture_path(const std::string& dir, const char* extension) {
+  // A directory asked for that is not there yet is made, as for recordings.
+  if (!dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+  }
   for (int n = 1; n <= kMaxScreenshots; ++n) {
     char name[32];
-    std::snprintf(name, sizeof name, "zentar-%04d.png", n);
+    std::snprintf(name, sizeof name, "zentar-%04d.%s", n, extension);
     const std::string path = dir.empty() ? name : dir + "/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {

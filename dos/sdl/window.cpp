@@ -6,9 +6,11 @@
 // target is scaled smoothly into the letter-boxed 4:3 area. Pixels stay sharp
 // at any size and the picture keeps the monitor's shape.
 //
-// Time is real. Shown frames are presented on the ticks of a refresh clock
-// (70 Hz unless told otherwise); while the program waits, the window looks
-// for host events and redraws on those ticks when what it shows has changed.
+// Time is real. Shown frames are due on the program's clock (70 Hz unless
+// told otherwise) and presented as pacing.h says: on the display's vertical
+// blank when it tells its rate, at once after a still screen. While the
+// program waits, the window looks for host events and redraws what changed
+// on the ticks of the adapter's 70 Hz refresh, or at once after a still screen.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,13 +23,17 @@
 
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
 #include "dos/host/png_image.h"
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/sdl/desktop.h"
+#include "dos/sdl/pacing.h"
 #include "dos/sdl/window.h"
+#include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
@@ -38,7 +44,7 @@ namespace {
 constexpr const char* kTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// The refresh clock used for waits and blinking when frames are unpaced.
+// The adapter's refresh: the clock of blinking and of redraws outside frames.
 constexpr double kAdapterRefreshHz = 70;
 // The cursor changes phase every 16 refreshes, blinking text every 32.
 constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
@@ -74,20 +80,32 @@ struct Window {
   ConsoleFont font;
   std::vector<uint32_t> pixels;  // the source picture being streamed
   bool integer_scaling = false;
-  bool paced = true;
   double tick_ms = 1000 / kAdapterRefreshHz;
+  FramePacer pacer{plan_pacing(VsyncSetting::kOff, 0, 0), 0};
   std::chrono::steady_clock::time_point start;
   uint64_t refreshed_tick = 0;    // the refresh tick of the last look at the screen
   bool dirty = true;              // the host asks for a redraw
+  bool pending = false;           // a shown frame skipped for a newer one, not yet presented
+  bool holding = false;           // a shown frame waits for its due time: no redraws
   bool frame_since_poll = false;  // a frame was shown since the last poll
   bool drop_text = false;         // the text of a key press the table already gave
+  bool print_screen_down = false; // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
+  bool fullscreen = false;
+  bool own_fullscreen = false;    // full screen by covering the display (no window manager)
+  SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
+  std::string screenshot_dir;     // screenshots and captures; "" the current directory
+  WindowCapture capture;
+  std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
+  std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownState shown;
   ScriptCursor script;
 };
 
 // The one window of the run.
 Window* g_window = nullptr;
+void (*g_present_hook)() = nullptr;
+
 double NowMs(const Window& w) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start)
       .count();
@@ -182,9 +200,8 @@ void Compose(Window& w) {
   Texture* target;
   if (graphics) {
     std::memcpy(s.dac, dac_entries(), sizeof s.dac);
-    uint8_t shown[kVgaBytes];
-    compose_shown_picture(video_memory(), shown);
-    draw_graphics_screen(shown, s.dac, w.pixels.data());
+    compose_shown_picture(video_memory(), w.graphics_picture.data());
+    draw_graphics_screen(w.graphics_picture.data(), s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
@@ -213,16 +230,51 @@ void Compose(Window& w) {
   ShowHostCursor(w, !s.pointer);
 }
 
+// The screen just composed, for the capture: mode 13h as shown (with the
+// driver's pointer) through the DAC, the text screen as its 16 colours.
+void CaptureScreen(Window& w, double now) {
+  GifColour palette[256];
+  if (w.shown.mode == kModeGraphics) {
+    for (int i = 0; i < 256; ++i)
+      palette[i] = {dac_to_8bit(w.shown.dac[i].red & 63), dac_to_8bit(w.shown.dac[i].green & 63),
+                    dac_to_8bit(w.shown.dac[i].blue & 63)};
+    w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
+    return;
+  }
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = text_colour(i) & 0xFFFFFF;
+    palette[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
+                  static_cast<uint8_t>(colours[i])};
+  }
+  w.capture_pixels.resize(kTextWidth * kTextHeight);
+  uint8_t last = 0;
+  for (size_t p = 0; p < w.capture_pixels.size(); ++p) {
+    const uint32_t rgb = w.pixels[p] & 0xFFFFFF;
+    if (rgb != colours[last])
+      for (uint8_t i = 0; i < 16; ++i)
+        if (colours[i] == rgb) last = i;
+    w.capture_pixels[p] = last;
+  }
+  w.capture.add(w.shown.mode, w.capture_pixels.data(), palette, 16, now);
+}
+
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
+  const double now = NowMs(w);
+  if (w.capture.recording()) CaptureScreen(w, now);
+  w.pacer.presented(now);
   w.dirty = false;
+  w.pending = false;
+  if (g_present_hook != nullptr) g_present_hook();
 }
 
 // Whether the screen differs from what was last presented.
 bool Changed(Window& w) {
   const ShownState& s = w.shown;
-  if (w.dirty || s.mode != video_mode() || s.pointer != mouse_pointer_shown()) return true;
+  if (w.dirty || w.pending || s.mode != video_mode() || s.pointer != mouse_pointer_shown())
+    return true;
   if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
   if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
   const TextLook look = CurrentLook(w);
@@ -231,18 +283,22 @@ bool Changed(Window& w) {
          std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
 }
 
-// On each new refresh tick, redraw when the screen changed.
+// Redraws when the screen changed: on a new refresh tick, or at once when
+// the screen was still for more than a refresh (a key typed at a field).
 void RefreshOnTick(Window& w) {
-  const uint64_t tick = TickAt(w, NowMs(w));
-  if (tick == w.refreshed_tick) return;
+  if (w.holding) return;
+  const double now = NowMs(w);
+  const uint64_t tick = TickAt(w, now);
+  if (tick == w.refreshed_tick && !w.pacer.still(now)) return;
   w.refreshed_tick = tick;
   if (Changed(w)) Present(w);
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path("");
+  const std::string path = reserve_screenshot_path(w.screenshot_dir);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png here");
+    report("could not save the screen: no free zentar-NNNN.png in " +
+           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
     return;
   }
   bool saved;
@@ -267,11 +323,60 @@ void SaveScreenshot(Window& w) {
   }
 }
 
-void ToggleFullscreen(Window& w) {
-  const bool full = (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+// Full screen through the window manager, or without one by covering the
+// display with a borderless window (and back to the window's old place).
+// Either way the drawable really has the size the picture is laid out for.
+void SetFullscreen(Window& w, bool on) {
+  if (on == w.fullscreen) return;
+  if (on) {
+    w.own_fullscreen = !desktop_has_window_manager(w.window);
+    if (w.own_fullscreen) {
+      SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+      SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+      SDL_Rect display{0, 0, 0, 0};
+      const int index = std::max(0, SDL_GetWindowDisplayIndex(w.window));
+      if (SDL_GetDisplayBounds(index, &display) != 0) return;
+      SDL_SetWindowBordered(w.window, SDL_FALSE);
+      SDL_SetWindowPosition(w.window, display.x, display.y);
+      SDL_SetWindowSize(w.window, display.w, display.h);
+      SDL_RaiseWindow(w.window);
+    } else {
+      SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+  } else if (w.own_fullscreen) {
+    SDL_SetWindowBordered(w.window, SDL_TRUE);
+    SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+    SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+    w.own_fullscreen = false;
+  } else {
+    SDL_SetWindowFullscreen(w.window, 0);
+  }
+  w.fullscreen = on;
   w.dirty = true;
+}
+
+void ToggleCapture(Window& w) {
+  if (w.capture.recording()) {
+    w.capture.stop(NowMs(w));
+  } else if (w.capture.start(w.screenshot_dir, video_mode(), NowMs(w))) {
+    w.dirty = true;  // the screen as it is now starts the recording
+  }
+}
+
+// Shift+Insert and Ctrl+V: the clipboard's text typed as keys.
+void Paste() {
+  if (!SDL_HasClipboardText()) return;
+  char* text = SDL_GetClipboardText();
+  if (text != nullptr) type_text(text);
+  SDL_free(text);
+}
+
+bool PasteKey(const SDL_KeyboardEvent& e) {
+  const uint16_t mod = e.keysym.mod;
+  const bool shift = (mod & KMOD_SHIFT) != 0, ctrl = (mod & KMOD_CTRL) != 0,
+             alt = (mod & KMOD_ALT) != 0;
+  if (e.keysym.scancode == SDL_SCANCODE_INSERT && shift && !ctrl && !alt) return true;
+  return e.keysym.sym == SDLK_v && ctrl && !alt;
 }
 
 void PushBiosKey(const BiosKey& key) {
@@ -284,12 +389,27 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   const uint16_t mod = e.keysym.mod;
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
   if (enter && (mod & KMOD_ALT) != 0) {
-    if (e.repeat == 0) ToggleFullscreen(w);
+    if (e.repeat == 0) SetFullscreen(w, !w.fullscreen);
+    w.drop_text = true;
+    return;
+  }
+  // Ctrl+Alt+F5 as in emulators; X servers and Wayland desktops take
+  // Ctrl+Alt+F1..F12 for switching consoles before a window sees them, so
+  // Ctrl+Shift+F5 does the same.
+  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 &&
+      (mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
+    if (e.repeat == 0) ToggleCapture(w);
+    w.drop_text = true;
+    return;
+  }
+  if (PasteKey(e)) {
+    if (e.repeat == 0) Paste();
     w.drop_text = true;
     return;
   }
   if (scancode == SDL_SCANCODE_PRINTSCREEN) {
     if (e.repeat == 0) SaveScreenshot(w);
+    w.print_screen_down = true;
     return;
   }
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
@@ -348,6 +468,14 @@ void HandleEvent(Window& w, const SDL_Event& e) {
     case SDL_KEYDOWN:
       KeyPressed(w, e.key);
       break;
+    case SDL_KEYUP:
+      // X11 may deliver PrintScreen's release without its press (a desktop
+      // that takes the press for itself): the release saves the screen then.
+      if (e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
+        if (!w.print_screen_down) SaveScreenshot(w);
+        w.print_screen_down = false;
+      }
+      break;
     case SDL_TEXTINPUT:
       TextTyped(w, e.text.text);
       break;
@@ -363,9 +491,13 @@ void HandleEvent(Window& w, const SDL_Event& e) {
   }
 }
 
+// Every event waiting now. SDL_PollEvent would stop at the marker that an
+// earlier wait left in the queue, leaving what came after it for the next
+// look, a loop later.
 void HandleEvents(Window& w) {
+  SDL_PumpEvents();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(w, e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(w, e);
   w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   // Ctrl+C in the terminal is deferred to here while the window is open.
   if (take_deferred_interrupt()) EndWithoutSaving("interrupted", kExitInterrupted);
@@ -390,6 +522,7 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
 }
 
 void RestoreHost(Window& w) {
+  w.capture.stop(NowMs(w));
   ShowHostCursor(w, true);
   defer_interrupts(false);
 }
@@ -410,6 +543,21 @@ void Close(Window* w, Video video = Video::kQuit) {
   if (video == Video::kQuit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (g_window == w) g_window = nullptr;
   delete w;
+}
+
+// The display's refresh as SDL knows it (0 when it does not say), the pacing
+// plan for it, and vsync on the renderer when the plan uses it.
+void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
+  SDL_DisplayMode mode;
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(w.window));
+  const double display_hz =
+      SDL_GetCurrentDisplayMode(index, &mode) == 0 ? std::max(0, mode.refresh_rate) : 0;
+  PacingPlan plan = plan_pacing(setting, display_hz, frame_hz);
+  if (SDL_RenderSetVSync(w.renderer, plan.vsync ? 1 : 0) != 0 && plan.vsync) {
+    plan.vsync = false;
+    plan.every_frame = false;
+  }
+  w.pacer = FramePacer(plan, frame_hz > 0 ? 1000 / frame_hz : 0);
 }
 
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
@@ -468,12 +616,13 @@ class WindowFrontEnd : public FrontEnd {
   void frame_shown() override {
     Window& w = *w_;
     HandleEvents(w);
-    if (w.paced) {
-      const double now = NowMs(w);
-      WaitUntil(w, (TickAt(w, now) + 1) * w.tick_ms, false);
-      w.refreshed_tick = TickAt(w, NowMs(w));
-    }
-    Present(w);
+    const double due = w.pacer.frame_due(NowMs(w));
+    w.holding = true;
+    if (due > NowMs(w)) WaitUntil(w, due, false);
+    w.holding = false;
+    w.refreshed_tick = TickAt(w, NowMs(w));
+    if (w.pacer.present_frame(NowMs(w))) Present(w);
+    else w.pending = true;
     w.frame_since_poll = true;
   }
 
@@ -541,8 +690,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : kDefaultScale;
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
@@ -567,8 +715,9 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);
   w->integer_scaling = options.integer_scaling;
-  w->paced = start.refresh_hz > 0;
-  w->tick_ms = 1000 / (w->paced ? start.refresh_hz : kAdapterRefreshHz);
+  SetUpPacing(*w, options.vsync, start.refresh_hz);
+  w->screenshot_dir = options.screenshot_dir;
+  if (options.fullscreen) SetFullscreen(*w, true);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
 
@@ -591,6 +740,8 @@ bool window_read_output(std::vector<uint32_t>* pixels, int* width, int* height) 
   SDL_RenderPresent(g_window->renderer);
   return ok == 0;
 }
+
+void set_window_present_hook(void (*hook)()) { g_present_hook = hook; }
 
 void window_handle_events() {
   if (g_window != nullptr) HandleEvents(*g_window);

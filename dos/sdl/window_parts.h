@@ -87,9 +87,10 @@ struct PictureArea {
 };
 
 // The 4:3 area, centred, for a source of source_w x source_h in an output of
-// output_w x output_h pixels. With integer_scaling the area is a whole
-// multiple of the source in each direction, as near 4:3 as whole multiples
-// go; when not even one fits, the smooth 4:3 area is used.
+// output_w x output_h pixels. With integer_scaling the area is source_h x n
+// lines high (the largest n whose 4:3 area fits) and as wide as 4:3 makes
+// it, with scale_x the whole multiple at or above that width; when not even
+// n = 1 fits, the smooth 4:3 area is used.
 PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
                          bool integer_scaling);
 
@@ -113,6 +114,9 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi);
 // not exist yet (never replacing one) and returns its path; "" when none can
 // be created.
 std::string reserve_screenshot_path(const std::string& dir);
+// The same for zentar-0001.EXTENSION ... (the window's GIF captures). A dir
+// that does not exist yet is made first.
+std::string reserve_capture_path(const std::string& dir, const char* extension);
 
 // ---- Hooks into the running window, for its tests -------------------------
 
@@ -124,5 +128,7 @@ SDL_Window* window_handle();
 bool window_read_output(std::vector<uint32_t>* pixels, int* width, int* height);
 // Handles the host events waiting now, as the waits do.
 void window_handle_events();
+// Called right after every present returns (the latency benchmark); null: none.
+void set_window_present_hook(void (*hook)());
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 #include "3d/global/keys.h"
 #include "3d/global/misc.h"
 #include "dos/front_end.h"
+#include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/vga.h"
 #include "tests/raster/raster_fixture.h"
@@ -164,6 +165,34 @@ TEST_F(EditorTest, AppendsUpToTheLengthAndMovesTheCursor) {
   EXPECT_TRUE(ScreenIsFrame());
   // 'c' was refused without a redraw: start, three changes, end.
   EXPECT_EQ(keys_.frames, 5);
+}
+
+// Pasted text is typed into the queue: the field takes what fits, as typed.
+TEST_F(EditorTest, PastedTextIsTypedAndTheFieldTakesWhatFits) {
+  const struct {
+    const char* clipboard;
+    int16_t length;
+    const char* field;
+  } cases[] = {
+      {"Pelkin's BBS", 20, "Pelkin's BBS"},
+      {"two\r\nlines\n", 20, "twolines"},           // line ends dropped
+      {"tab\there", 20, "tabhere"},                   // and other control characters
+      {"caf\xC3\xA9 \xE2\x82\xAC" "5", 20, "caf 5"},  // characters beyond ASCII
+      {"{Enter}~ !", 20, "{Enter}~ !"},               // no key script: typed as is
+      {"abcdefghijklmnop", 8, "abcdefgh"},            // what fits
+      {"", 8, ""},
+  };
+  for (const auto& c : cases) {
+    char text[32] = "";
+    dos::type_text(c.clipboard);
+    keys_.next = 0;
+    EXPECT_EQ(Edit(text, c.length, 1, {Code(kKeyEnter)}), kKeyEnter) << c.clipboard;
+    EXPECT_STREQ(text, c.field) << c.clipboard;
+  }
+  // Ctrl+V's own code, should a front end pass it on, is ignored.
+  char text[8] = "ab";
+  EXPECT_EQ(Edit(text, 5, 1, {Code(22), Code(kKeyEnter)}), kKeyEnter);
+  EXPECT_STREQ(text, "ab");
 }
 
 TEST_F(EditorTest, BackspaceRemovesAndClearsTheField) {

@@ -27,13 +27,20 @@ TEST(PictureArea, KeepsFourToThree) {
       {640, 1000, 320, 200, false, {0, 260, 640, 480, 2, 2}},   // tall: bars above and below
       {640, 480, 720, 400, false, {0, 0, 640, 480, 1, 1}},      // text smaller than its source
       {2880, 2160, 720, 400, false, {0, 0, 2880, 2160, 4, 5}},
-      // Whole multiples only: as near 4:3 as they go, centred.
-      {640, 480, 320, 200, true, {0, 40, 640, 400, 2, 2}},
-      {1600, 1200, 320, 200, true, {0, 0, 1600, 1200, 5, 6}},
-      {1000, 700, 320, 200, true, {20, 50, 960, 600, 3, 3}},
-      {960, 720, 720, 400, true, {120, 160, 720, 400, 1, 1}},
+      // Integer scaling: 200 x n lines (400 x n in text), the width that makes
+      // 4:3, and the whole multiple across at or above that width.
+      {640, 480, 320, 200, true, {53, 40, 533, 400, 2, 2}},
+      {320, 240, 320, 200, true, {26, 20, 267, 200, 1, 1}},     // the smallest window
+      {1024, 768, 320, 200, true, {112, 84, 800, 600, 3, 3}},
+      {1000, 700, 320, 200, true, {100, 50, 800, 600, 3, 3}},
+      {1600, 1200, 320, 200, true, {0, 0, 1600, 1200, 5, 6}},   // exact: both whole
+      {1920, 1080, 320, 200, true, {293, 40, 1333, 1000, 5, 5}},
+      {700, 1000, 320, 200, true, {83, 300, 533, 400, 2, 2}},   // narrow: the width decides
+      {960, 720, 720, 400, true, {213, 160, 533, 400, 1, 1}},
+      {1920, 1080, 720, 400, true, {426, 140, 1067, 800, 2, 2}},
       // Not even one whole multiple fits: the smooth area.
-      {640, 480, 720, 400, true, {0, 0, 640, 480, 1, 1}},
+      {640, 380, 720, 400, true, {67, 0, 506, 380, 1, 1}},
+      {300, 150, 320, 200, true, {50, 0, 200, 150, 1, 1}},
   };
   for (const AreaCase& c : cases) {
     const PictureArea a = picture_area(c.ow, c.oh, c.sw, c.sh, c.integer);
@@ -122,7 +129,11 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
   struct stat st;
   ASSERT_EQ(stat((d + "/zentar-0002.png").c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 4);
-  EXPECT_EQ(reserve_screenshot_path(d + "/no-such-dir"), "");
+  // A directory that is not there yet is made (--screenshot-dir); one that
+  // cannot be made gives no name.
+  EXPECT_EQ(reserve_screenshot_path(d + "/new/shots"), d + "/new/shots/zentar-0001.png");
+  EXPECT_EQ(reserve_capture_path(d + "/new/shots", "gif"), d + "/new/shots/zentar-0001.gif");
+  EXPECT_EQ(reserve_screenshot_path(d + "/zentar-0002.png/below"), "");
   std::system(("rm -rf " + d).c_str());
 }
 

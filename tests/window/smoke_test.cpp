@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/window/x_screen.h"
+
 extern char** environ;
 
 namespace {
@@ -123,7 +125,7 @@ class XServer : public ::testing::Test {
     return out;
   }
 
-  void StartZentar() {
+  void StartZentar(std::vector<std::string> extra = {}) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/out.txt").c_str(),
@@ -137,14 +139,18 @@ class XServer : public ::testing::Test {
         "DISPLAY=" + display_, "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=1",
         std::string("LSAN_OPTIONS=suppressions=") + ZENTAR_SOURCE_DIR + "/tests/lsan.supp"};
     for (char** e = environ; *e != nullptr; ++e)
-      if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0)
+      if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
+          std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0)
         env.push_back(*e);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    const char* argv[] = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR, nullptr};
-    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, const_cast<char**>(argv),
-                          envp.data()),
+    std::vector<std::string> args = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, argv.data(), envp.data()),
               0);
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -159,9 +165,72 @@ class XServer : public ::testing::Test {
     return ReadRgbPng(dir_ + "/" + name, w, h, rgb);
   }
 
+  // The window's id once it is mapped, focused.
+  std::string FindWindow() {
+    const std::string window = Xdotool("search --sync --name \"ZENTAR-NET Application\"");
+    if (window.empty()) return "";
+    const std::string id = window.substr(0, window.find('\n'));
+    Xdotool("windowfocus --sync " + id);
+    return id;
+  }
+
+  bool GeometryBecomes(const std::string& id, int x, int y, int w, int h) {
+    xtest::Geometry g;
+    const bool ok = WaitUntil(10, [&] {
+      return xtest::window_geometry(display_, id, &g) && g.x == x && g.y == y && g.w == w &&
+             g.h == h;
+    });
+    if (!ok)
+      ADD_FAILURE() << "the window is " << g.w << "x" << g.h << " at " << g.x << "," << g.y
+                    << ", not " << w << "x" << h << " at " << x << "," << y;
+    return ok;
+  }
+
   std::string dir_, display_;
   pid_t xvfb_ = 0, zentar_ = 0;
 };
+
+// A bare X server has no window manager to act on a request for full
+// screen: the window covers the display itself, the picture fills it, and
+// Alt+Enter again puts the window back where it was.
+TEST_F(XServer, FullScreenOnABareServerCoversTheDisplayAndComesBack) {
+  StartZentar();
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  xtest::Geometry windowed;
+  ASSERT_TRUE(xtest::window_geometry(display_, id, &windowed));
+  EXPECT_EQ(windowed.w, 640);
+  EXPECT_EQ(windowed.h, 480);
+  // The start-up screen's blue title bar: across the whole display in full
+  // screen (1024 x 768 is 4:3), only across the window before.
+  const long kBlue = 0x0000AA;
+  ASSERT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == kBlue;
+  })) << "no start-up screen";
+  EXPECT_NE(xtest::screen_pixel(display_, 1020, 4), kBlue);
+
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, 0, 0, 1024, 768));
+  EXPECT_TRUE(WaitUntil(10, [&] { return xtest::screen_pixel(display_, 1020, 4) == kBlue; }));
+  EXPECT_EQ(xtest::screen_pixel(display_, 4, 4), kBlue);
+  EXPECT_EQ(xtest::screen_pixel(display_, 1020, 766), 0x000000);
+
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, windowed.x, windowed.y, windowed.w, windowed.h));
+  EXPECT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == kBlue;
+  }));
+  EXPECT_NE(xtest::screen_pixel(display_, 1020, 4), kBlue);
+}
+
+// --fullscreen from the start, on the bare server.
+TEST_F(XServer, FullScreenFromTheStartOnABareServer) {
+  StartZentar({"--fullscreen"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  ASSERT_TRUE(GeometryBecomes(id, 0, 0, 1024, 768));
+  EXPECT_TRUE(WaitUntil(10, [&] { return xtest::screen_pixel(display_, 1020, 4) == 0x0000AA; }));
+}
 
 TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   StartZentar();

@@ -24,6 +24,7 @@
 #include "dos/vga.h"
 #include "dos/sdl/window.h"
 #include "tests/dos/run_in_process.h"
+#include "tests/gif/gif_reader.h"
 
 namespace dos {
 namespace {
@@ -110,6 +111,14 @@ class Window : public ::testing::Test {
     e.key.keysym.mod = mod;
     Push(e);
   }
+  void PushKeyUp(SDL_Scancode scancode, SDL_Keycode keycode) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.windowID = SDL_GetWindowID(window_handle());
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = keycode;
+    Push(e);
+  }
   void PushText(const char* text) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;
@@ -183,7 +192,10 @@ TEST_F(Window, TextCellIsTheFontsGlyphInItsColours) {
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(kDefaultFontPath, &font, &error)) << error;
-  // 960 x 720 with whole multiples: the 720 x 400 screen 1:1, centred.
+  // 960 x 720 with integer scaling: the 400 lines once each, 533 wide for 4:3,
+  // centred. Across, a dot is narrower than an output pixel, so a dot is
+  // checked at its centre where its neighbours have its colour too (the
+  // smooth scale may blend at a change of colour, nowhere else).
   Open(3, true);
   textcolor(14);
   textbackground(1);
@@ -191,18 +203,26 @@ TEST_F(Window, TextCellIsTheFontsGlyphInItsColours) {
   cprintf("A\xC4");
   gotoxy(1, 25);  // the cursor out of the way
   Read();
-  const int left = 120 + 2 * kCellWidth, top = 160 + kCellHeight;
-  for (int cell = 0; cell < 2; ++cell) {
-    const uint8_t code = cell == 0 ? 'A' : 0xC4;
-    for (int line = 0; line < kCellHeight; ++line)
-      for (int x = 0; x < kCellWidth; ++x) {
-        const bool ink = font.rows[code][line] & (1u << (8 - x));
-        EXPECT_EQ(Out(left + cell * kCellWidth + x, top + line),
-                  ink ? text_colour(14) : text_colour(1))
-            << "code " << int(code) << " line " << line << " column " << x;
-      }
-  }
+  const int left = 2 * kCellWidth, top = 160 + kCellHeight, area_x = 213, area_w = 533;
+  // 1 ink, 0 the cells' blue, -1 the black screen beside them.
+  auto dot = [&](int code, int line, int x) {
+    if (x < 0 || x >= 2 * kCellWidth) return -1;
+    return (font.rows[x < kCellWidth ? 'A' : code][line] & (1u << (8 - x % kCellWidth))) ? 1 : 0;
+  };
+  int checked = 0;
+  for (int line = 0; line < kCellHeight; ++line)
+    for (int x = 0; x < 2 * kCellWidth; ++x) {
+      const int ink = dot(0xC4, line, x);
+      if (dot(0xC4, line, x - 1) != ink || dot(0xC4, line, x + 1) != ink) continue;
+      const int px = area_x + static_cast<int>((left + x + 0.5) * area_w / kTextWidth);
+      EXPECT_EQ(Out(px, top + line), ink ? text_colour(14) : text_colour(1))
+          << "line " << line << " dot " << x;
+      ++checked;
+    }
+  EXPECT_GT(checked, 150);
   EXPECT_EQ(Out(0, 0), 0xFF000000u);  // the border
+  EXPECT_EQ(Out(area_x - 1, 300), 0xFF000000u);
+  EXPECT_EQ(Out(area_x + area_w, 300), 0xFF000000u);
 }
 
 TEST_F(Window, ResizeKeepsFourToThree) {
@@ -281,6 +301,106 @@ TEST_F(Window, PrintScreenSavesWhatIsShownAndNeverOverwrites) {
   EXPECT_EQ(w, 720);
   EXPECT_EQ(h, 400);
   EXPECT_EQ(type, PNG_COLOR_TYPE_RGB);
+}
+
+TEST_F(Window, PrintScreenSavesOnceWithOrWithoutItsPress) {
+  Open(2);
+  ShowPattern();
+  // Press and release: one screenshot, on the press.
+  PushKey(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, 0);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0001.png", F_OK), 0);
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_NE(access("zentar-0002.png", F_OK), 0);
+  // A release without its press (the desktop took the press): saved then.
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0002.png", F_OK), 0);
+  PushKeyUp(SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN);
+  front_->poll();
+  EXPECT_EQ(access("zentar-0003.png", F_OK), 0);
+  EXPECT_NE(access("zentar-0004.png", F_OK), 0);
+  EXPECT_FALSE(key_waiting());
+}
+
+TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
+  Open(2);
+  std::FILE* f = std::fopen("zentar-0001.gif", "w");  // someone else's: kept
+  std::fputs("keep", f);
+  std::fclose(f);
+  textcolor(14);
+  cprintf("Recorded");
+  testing::internal::CaptureStderr();
+  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+  front_->poll();
+  front_->delay(30);
+  // The mode changes: that file ends, the next one goes on at 320 x 200.
+  ShowPattern();
+  front_->delay(30);
+  PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT);  // the same
+  front_->poll();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 or Ctrl+Shift+F5 stops)"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
+  EXPECT_FALSE(key_waiting()) << "the key reaches the program";
+  struct stat st;
+  ASSERT_EQ(stat("zentar-0001.gif", &st), 0);
+  EXPECT_EQ(st.st_size, 4);
+
+  giftest::Animation text, graphics;
+  std::string error;
+  ASSERT_TRUE(giftest::read_gif("zentar-0002.gif", &text, &error)) << error;
+  ASSERT_TRUE(giftest::read_gif("zentar-0003.gif", &graphics, &error)) << error;
+  ASSERT_EQ(text.width, kTextWidth);
+  ASSERT_EQ(text.height, kTextHeight);
+  ASSERT_FALSE(text.frames.empty());
+  ConsoleFont font;
+  ASSERT_TRUE(load_console_font(kDefaultFontPath, &font, &error)) << error;
+  std::vector<uint32_t> want(kTextWidth * kTextHeight);
+  draw_text_screen(console_cells(), font, {cursor_column(), cursor_row(), false, true},
+                   want.data());
+  // The cursor may blink; the letters are what they are.
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < 8 * kCellWidth; ++x)
+      ASSERT_EQ(text.frames[0].screen[y * kTextWidth + x], want[y * kTextWidth + x] & 0xFFFFFF)
+          << x << "," << y;
+  ASSERT_EQ(graphics.width, kVgaWidth);
+  ASSERT_EQ(graphics.height, kVgaHeight);
+  ASSERT_FALSE(graphics.frames.empty());
+  for (int i = 0; i < kVgaBytes; ++i)
+    ASSERT_EQ(graphics.frames.back().screen[i], DacColour(video_memory()[i]) & 0xFFFFFF) << i;
+}
+
+TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
+  Open(2);
+  const struct {
+    const char* clipboard;
+    const char* typed;
+  } cases[] = {
+      {"hello", "hello"},
+      {"line one\r\nline two\n", "line oneline two"},
+      {"a\tb\x1b" "c", "abc"},
+      {"na\xC3\xAFve \xE2\x82\xAC" "1", "nave 1"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(SDL_SetClipboardText(c.clipboard), 0) << SDL_GetError();
+    PushKey(SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LSHIFT);
+    PushKey(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL);
+    PushText("v");  // what a desktop may type with Ctrl+V: not a key of its own
+    front_->poll();
+    std::vector<int> want;
+    for (int round = 0; round < 2; ++round)
+      for (const char* p = c.typed; *p != 0; ++p) want.push_back(static_cast<uint8_t>(*p));
+    EXPECT_EQ(Keys(), want) << c.clipboard;
+  }
+  // Insert alone is still the Ins key.
+  PushKey(SDL_SCANCODE_INSERT, SDLK_INSERT, 0);
+  front_->poll();
+  EXPECT_EQ(Keys(), (std::vector<int>{0, 82}));
 }
 
 TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {

@@ -1,0 +1,62 @@
+// The settings file's reader.
+#include "dos/host/settings_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "dos/regular_file.h"
+
+namespace dos {
+namespace {
+
+constexpr const char* kBlanks = " \t\r";
+
+std::string Trimmed(const std::string& text) {
+  const std::string::size_type first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+std::string settings_file_path(const std::string& program_name) {
+  const std::string file = "/" + program_name + "/" + program_name + ".conf";
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config + file;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config" + file;
+  return "";
+}
+
+bool apply_settings_file(const std::string& path, const OptionTable& table, std::string* error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+  std::string text, reason;
+  if (!read_regular_file(path, kMaxSettingsFileBytes, &text, &reason)) {
+    *error = path + ": " + reason;
+    return false;
+  }
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    std::string::size_type end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = Trimmed(text.substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    const std::string::size_type gap = line.find_first_of(kBlanks);
+    std::string name = line.substr(0, gap);
+    const std::string value = gap == std::string::npos ? "" : Trimmed(line.substr(gap));
+    // "--scale 3" as on the command line is taken too.
+    if (name.rfind("--", 0) == 0) name = name.substr(2);
+    std::string why;
+    if (!table.apply(name, value, &why)) {
+      *error = path + ":" + std::to_string(number) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace dos

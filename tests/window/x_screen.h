@@ -1,0 +1,19 @@
+// What an X server shows, for the tests in a real X server.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace xtest {
+
+struct Geometry {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The place and size of the window with this id (as xdotool prints it) on
+// display; false when it cannot be read.
+bool window_geometry(const std::string& display, const std::string& id, Geometry* geometry);
+
+// The root window's pixel at (x, y) as 0xRRGGBB; -1 when it cannot be read.
+long screen_pixel(const std::string& display, int x, int y);
+
+}  // namespace xtest
