@@ -20,6 +20,7 @@
 
 #include "dos/console_text.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
@@ -303,6 +304,11 @@ EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
   const int n = dos::codes_for_text(utf8, codes, 16);
   for (int i = 0; i < n; ++i) dos::push_key(codes[i]);
   return n;
+}
+
+// The browser's paste: the text typed as keys, as the window pastes.
+EMSCRIPTEN_KEEPALIVE int web_paste(const char* utf8) {
+  return static_cast<int>(dos::type_text(utf8 != nullptr ? utf8 : ""));
 }
 
 // The 4:3 area of the picture in an output of this size: x, y, w, h and the

@@ -81,19 +81,31 @@ test('the golden form typed as key presses: the same pictures, the download and 
   await closePage(page);
 });
 
-test('keys by name typed as key presses do what the key script\'s names do', async () => {
+test('a paste and keys by name typed as key presses do what the key script does', async () => {
   const keys = 'ab{Bksp}c{Down}{Down}de{Tab}f{Up}{Home}{End}{Left}{Right}{Del}{Ins}{PgDn}{PgUp}{F1}{F12}g{Esc}';
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);
   await toForm(page);
+  // A paste types the clipboard's printable text; Ctrl+V is left to the browser.
+  const ctrlV = await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const key = new KeyboardEvent('keydown', { code: 'KeyV', key: 'v', ctrlKey: true, cancelable: true });
+    screen.dispatchEvent(key);
+    const clipboard = new DataTransfer();
+    clipboard.setData('text/plain', 'Zir\tcon!\n');
+    screen.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    return key.defaultPrevented;
+  });
+  assert.equal(ctrlV, false);
   await typeScript(page, keys.replace('{Esc}', ''));
   await waitUntilIdle(page);
-  await expectSamePicture(page, ['--keys', TO_FORM + keys.replace('{Esc}', '')], 'after the named keys');
+  await expectSamePicture(page, ['--keys', TO_FORM + 'Zircon!' + keys.replace('{Esc}', '')],
+    'after the paste and the named keys');
   // Esc in the form ends the run at once, as the script's {Esc} does.
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.zentarPage.status !== null);
-  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', TO_FORM + keys]);
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', TO_FORM + 'Zircon!' + keys]);
   assert.equal(await page.evaluate(() => window.zentarPage.finalText.trimEnd()), native.stdout.trimEnd());
   await closePage(page);
 });

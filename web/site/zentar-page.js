@@ -11,8 +11,8 @@
 (() => {
   // Options of the address that have no place in a page (files, windows);
   // an application is opened with the page's button.
-  const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'trace', 'data-dir',
-    'font', 'scale', 'fullscreen', 'open', 'check']);
+  const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'gif', 'trace',
+    'data-dir', 'font', 'scale', 'fullscreen', 'vsync', 'screenshot-dir', 'open', 'check']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
@@ -191,6 +191,9 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // Ctrl+V and Shift+Insert are the browser's paste, as in the window.
+    if ((e.ctrlKey && !e.altKey && e.code === 'KeyV') ||
+        (e.shiftKey && !e.ctrlKey && !e.altKey && e.code === 'Insert')) return;
     if (RESERVED.has(e.code)) e.preventDefault();
     if (!live()) return;
     const altGr = e.getModifierState('AltGraph');
@@ -202,6 +205,18 @@
     let typed = 0;
     if (!fromTable && !ctrl && !alt && [...e.key].length === 1) typed = mod._web_text(passString(e.key));
     if (fromTable || typed) e.preventDefault();
+  }
+
+  // The clipboard's text typed as keys.
+  function onPaste(e) {
+    e.preventDefault();
+    if (!live()) return;
+    const text = e.clipboardData ? e.clipboardData.getData('text/plain') : '';
+    const bytes = new TextEncoder().encode(text).length + 1;
+    const pointer = mod._malloc(bytes);
+    mod.stringToUTF8(text, pointer, bytes);
+    mod._web_paste(pointer);
+    mod._free(pointer);
   }
 
   function pointerAt(e) {
@@ -394,6 +409,7 @@
   }
 
   screen.addEventListener('keydown', onKeyDown);
+  screen.addEventListener('paste', onPaste);
   screen.addEventListener('mousemove', onMouse);
   screen.addEventListener('mousedown', (e) => { screen.focus(); onMouse(e); });
   screen.addEventListener('mouseup', onMouse);
