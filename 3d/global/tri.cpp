@@ -9,17 +9,18 @@
 // the other edge is middle to bottom, x2 + round(s23 * (k - d12)). Each span
 // includes both edge columns. An edge of height 0 is never stepped, so its
 // slope is never used. Rounding is to nearest with halves to even, on the
-// product of the stored double slope and k in extended precision.
+// product of the stored double slope and k in extended precision, worked out
+// in integers (tri_math.h) so that every processor fills the same pixels.
 //
 // Clipping: the clip rectangle is first met with the frame (rows 0..199,
 // columns 0..319), so a view reaching above the frame (the form's object view
 // starts at row -19) never writes outside it; then every row is clipped.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
+#include "3d/global/tri_math.h"
 
 int32_t ClipL, ClipT, ClipR, ClipB;
 
@@ -33,16 +34,9 @@ struct Vertex {
 // The clip rectangle met with the frame, for the call in progress.
 int64_t RowTop, RowBottom, ColLeft, ColRight;
 
-// round(slope * k), halves to even, formed with the 64-bit mantissa.
-int64_t Step(double slope, int64_t k) {
-  return static_cast<int64_t>(std::llrintl(static_cast<long double>(slope) *
-                                           static_cast<long double>(k)));
-}
-
-// Extended-precision division stored as a double.
-double Slope(int64_t dx, int64_t dy) {
-  return static_cast<double>(static_cast<long double>(dx) / static_cast<long double>(dy));
-}
+// An edge's slope, divided in extended precision and stored as a double,
+// taken apart once for the steps of its rows.
+TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlope(dx, dy)); }
 
 // One row's span between the edge columns a and b, clipped to the rectangle.
 void FillRow(int64_t y, int64_t a, int64_t b, uint8_t colour) {
@@ -86,18 +80,18 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   const int64_t kTop = std::max<int64_t>(1, RowTop - a.y);
 
   if (d12 > 0) {
-    const double s12 = Slope(b.x - a.x, d12);
-    const double s13 = Slope(c.x - a.x, d13);
+    const TriSlopeParts s12 = Slope(b.x - a.x, d12);
+    const TriSlopeParts s13 = Slope(c.x - a.x, d13);
     for (int64_t k = std::min(d12, RowBottom - a.y); k >= kTop; --k) {
-      FillRow(a.y + k, a.x + Step(s12, k), a.x + Step(s13, k), index);
+      FillRow(a.y + k, a.x + TriStep(s12, k), a.x + TriStep(s13, k), index);
     }
   }
   if (d13 > d12) {
-    const double s13 = Slope(c.x - a.x, d13);
-    const double s23 = Slope(c.x - b.x, c.y - b.y);
+    const TriSlopeParts s13 = Slope(c.x - a.x, d13);
+    const TriSlopeParts s23 = Slope(c.x - b.x, c.y - b.y);
     const int64_t kLow = std::max(kTop, d12 + 1);
     for (int64_t k = std::min(d13, RowBottom - a.y); k >= kLow; --k) {
-      FillRow(a.y + k, a.x + Step(s13, k), b.x + Step(s23, k - d12), index);
+      FillRow(a.y + k, a.x + TriStep(s13, k), b.x + TriStep(s23, k - d12), index);
     }
   }
 }
