@@ -31,6 +31,15 @@ u128 ShiftRounded(u128 value, int shift) {
 
 double TriSlope(int64_t dx, int64_t dy) {
   if (dx == 0) return 0.0;
+  // Below 2^11 rows the rounding to 64 bits never shows: a quotient of
+  // integers with such a denominator is either a midpoint of two doubles
+  // itself (then both ways round it alike) or lies at least 2^-53 / dy of
+  // its magnitude's unit away from every midpoint, farther than the 2^-64
+  // that the rounding to 64 bits can move it. One correctly rounded division
+  // of doubles, exact on every processor, then gives the same double.
+  if (dy < 2048 && dx > -(int64_t{1} << 53) && dx < (int64_t{1} << 53)) {
+    return static_cast<double>(dx) / static_cast<double>(dy);
+  }
   const bool negative = dx < 0;
   const uint64_t n = negative ? 0 - static_cast<uint64_t>(dx) : static_cast<uint64_t>(dx);
   const uint64_t d = static_cast<uint64_t>(dy);

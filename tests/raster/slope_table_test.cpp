@@ -73,6 +73,10 @@ TEST(SlopeTable, RoundingAtTheEdges) {
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+#define ZENTAR_X87 1
+#endif
+
+#ifdef ZENTAR_X87
 // The coprocessor's own results, for the value-for-value comparison.
 double X87Slope(int64_t dx, int64_t dy) {
   return static_cast<double>(static_cast<long double>(dx) / static_cast<long double>(dy));
@@ -93,6 +97,15 @@ TEST(SlopeTable, ValueForValueAsTheCoprocessor) {
   for (int64_t dy = 1; dy <= kFrameDy; ++dy)
     for (int64_t dx = -kFrameDx; dx <= kFrameDx; ++dx)
       for (int64_t k = 1; k <= dy; ++k) check(dx, dy, k);
+  // Edge heights on both sides of 2^11, where the slope's way of dividing
+  // changes, with numerators of every size.
+  Stream heights(0x2048);
+  for (int64_t dy = 2000; dy <= 2100; ++dy)
+    for (int i = 0; i < 2000; ++i) {
+      int64_t dx = static_cast<int64_t>(heights.AnySize(32));
+      if (i & 1) dx = -dx;
+      check(dx, dy, 1 + static_cast<int64_t>(heights.Next() % static_cast<uint64_t>(dy)));
+    }
   for (int g = 0; g < kWideGroups; ++g) {
     Stream stream(0x5EED0000u + static_cast<uint64_t>(g));
     for (int i = 0; i < kWideGroupSize; ++i) {
