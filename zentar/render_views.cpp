@@ -1,0 +1,223 @@
+// ZENTAR: the object renderer through checked views of the typed buffers.
+// What does not depend on the camera is worked out once per loaded object
+// (each face's corners checked, its degeneracy, centre, normal and Dir
+// vector); each pass then reads the vertex list once, writes the projected
+// list and the order list in place, and draws from the order it has just
+// made (a radix sort: linear in the faces). The work lists stay allocated between passes: a pass whose lists do
+// not already hold what it would put in them is left to the checked calls
+// (render_calls.cpp), which make them again and report as designed.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "3d/global/buffer.h"
+#include "3d/global/buffer_view.h"
+#include "3d/global/tri.h"
+#include "zentar/render_parts.h"
+#include "zentar/zentar.h"
+
+namespace render {
+namespace {
+
+// A face as every pass needs it.
+struct Face {
+  uint16_t vs[3];
+  uint8_t color;
+  bool degenerate;  // never drawn
+  TPlaneShape shape;
+};
+
+// The loaded object, kept while buffer types 0 and 1 stay as they were.
+struct ObjectCache {
+  uint32_t vertexStamp = 0, planeStamp = 0;
+  bool drawable = false;  // every corner and Dir index lies in the vertex list
+  std::vector<Face> faces;
+  uint16_t sortable = 0;  // faces of a colour other than 0
+  uint16_t lastVs2 = 0;   // corner 2 of the last such face, the sort's last read
+};
+ObjectCache Object;
+
+// The order this renderer made last, as it left it in buffer type 3, and
+// that type's stamp just after it was written.
+std::vector<TOrder> Drawing;
+uint32_t DrawingStamp = 0;
+
+std::vector<XY> Projected;
+std::vector<uint8_t> NoShadow;
+
+void LoadCache(const BufView& vertexes, const BufView& planes) {
+  Object = ObjectCache{};
+  Object.vertexStamp = BufStamp(kVertexList);
+  Object.planeStamp = BufStamp(kPlaneList);
+  Object.faces.reserve(planes.count());
+  for (uint16_t i = 0; i < planes.count(); ++i) {
+    const TPlane p = planes.Get<TPlane>(i);
+    if (p.Vs[0] >= vertexes.count() || p.Vs[1] >= vertexes.count() ||
+        p.Vs[2] >= vertexes.count() || p.Dir >= vertexes.count()) {
+      return;  // the calls report every read beyond the list
+    }
+    const XYZ c0 = vertexes.Get<TVertex>(p.Vs[0]).Pos, c1 = vertexes.Get<TVertex>(p.Vs[1]).Pos,
+              c2 = vertexes.Get<TVertex>(p.Vs[2]).Pos, dir = vertexes.Get<TVertex>(p.Dir).Pos;
+    Object.faces.push_back({{p.Vs[0], p.Vs[1], p.Vs[2]}, p.Color, Degenerate(p, c0, c1, c2),
+                            CalcPlaneShape(c0, c1, c2, dir)});
+    if (p.Color != 0) {
+      ++Object.sortable;
+      Object.lastVs2 = p.Vs[2];
+    }
+  }
+  Object.drawable = true;
+  Drawing.clear();
+  DrawingStamp = 0;
+}
+
+bool ObjectReady(const BufView& vertexes, const BufView& planes) {
+  if (Object.vertexStamp != BufStamp(kVertexList) || Object.planeStamp != BufStamp(kPlaneList) ||
+      Object.vertexStamp == 0) {
+    LoadCache(vertexes, planes);
+  }
+  return Object.drawable;
+}
+
+// The sort of one pass: a key per face that orders as DrawnBefore does,
+// farthest first, and the face it belongs to.
+struct Keyed {
+  uint64_t key;
+  uint16_t ref;
+  double dist;
+};
+std::vector<Keyed> Keys, Spare;
+
+// Unsigned keys that rise as the distance falls. A distance that is not a
+// number counts as the farthest-last (minus infinity), as DrawnBefore has it.
+uint64_t DescendingKey(double dist) {
+  double d = dist != dist ? -HUGE_VAL : dist;
+  if (d == 0) d = 0;  // -0 and +0 are one distance
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  const uint64_t rising = (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+  return ~rising;
+}
+
+// A stable radix sort by the keys, a byte at a time from the lowest: with
+// the faces put in in their own order, equal distances stay in face order,
+// the order a stable sort (and the design's insertion) gives. Bytes that
+// every key shares are passed over.
+void RadixSort() {
+  size_t counts[8][256] = {};
+  for (const Keyed& k : Keys)
+    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xFF];
+  Spare.resize(Keys.size());
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts[b];
+    if (count[(Keys.empty() ? 0 : Keys[0].key >> (8 * b)) & 0xFF] == Keys.size()) continue;
+    size_t start = 0;
+    for (int v = 0; v < 256; ++v) {
+      const size_t n = count[v];
+      count[v] = start;
+      start += n;
+    }
+    for (const Keyed& k : Keys) Spare[count[(k.key >> (8 * b)) & 0xFF]++] = k;
+    Keys.swap(Spare);
+  }
+}
+
+void Project(const Pass& pass, const BufView& vertexes, const BufView& projected) {
+  const uint16_t count = vertexes.count();
+  Projected.resize(count);
+  if (pass.shadow) NoShadow.assign(count, 0);
+  for (uint16_t i = 0; i < count; ++i) {
+    XYZ p = vertexes.Get<TVertex>(i).Pos;
+    if (!PassPoint(pass, &p)) NoShadow[i] = 1;
+    int32_t x, y;
+    XYZtoXY(p, &x, &y);
+    Projected[i] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    projected.Set(i, TVertexXY{Projected[i]});
+  }
+}
+
+void Sort(const BufView& order) {
+  Keys.clear();
+  for (uint16_t i = 0; i < Object.faces.size(); ++i) {
+    if (Object.faces[i].color == 0) continue;
+    const double dist = CalcDist(From, Object.faces[i].shape.Center);
+    Keys.push_back({DescendingKey(dist), i, dist});
+  }
+  RadixSort();
+  Drawing.resize(Keys.size());
+  for (uint16_t n = 0; n < Keys.size(); ++n) {
+    Drawing[n] = {Keys[n].ref, Keys[n].dist};
+    order.Set(n, Drawing[n]);
+  }
+}
+
+bool CastsNoShadow(const Face& f) {
+  return NoShadow[f.vs[0]] || NoShadow[f.vs[1]] || NoShadow[f.vs[2]];
+}
+
+void Draw(const Pass& pass) {
+  for (const TOrder& entry : Drawing) {
+    const Face& f = Object.faces[entry.Ref];
+    if (f.degenerate) continue;
+    if (pass.shadow && CastsNoShadow(f)) continue;
+    const int16_t colour = PassColour(
+        pass,
+        pass.shadow ? 0 : CalcShapeColor(f.shape, f.color, static_cast<uint8_t>(pass.showSides)));
+    if (colour == 0) continue;
+    const XY a = Projected[f.vs[0]], b = Projected[f.vs[1]], c = Projected[f.vs[2]];
+    GTri(a.X, a.Y, b.X, b.Y, c.X, c.Y, colour);
+  }
+}
+
+// The working records as the calls would leave them: the last vertex read
+// and projected, the last face and corner of the sort, the last entry drawn
+// with its face and that face's Dir vertex.
+void LeaveRecords(const Pass& pass, const BufView& vertexes, const BufView& planes) {
+  const uint16_t last = static_cast<uint16_t>(vertexes.count() - 1);
+  Vertex = vertexes.Get<TVertex>(last);
+  VertexXY = TVertexXY{Projected[last]};
+  if (!pass.reuseOrder && planes.count() > 0) {
+    Plane = planes.Get<TPlane>(static_cast<uint16_t>(planes.count() - 1));
+    if (Object.sortable > 0) Vertex = vertexes.Get<TVertex>(Object.lastVs2);
+  }
+  if (!Drawing.empty()) {
+    Order = Drawing.back();
+    Plane = planes.Get<TPlane>(Order.Ref);
+    Vertex = vertexes.Get<TVertex>(Plane.Dir);
+  }
+}
+
+}  // namespace
+
+bool DrawThroughViews(const Pass& pass) {
+  BufView vertexes, planes, projected, order;
+  if (!vertexes.Take(kVertexList, sizeof(TVertex)) || !planes.Take(kPlaneList, sizeof(TPlane)) ||
+      !ObjectReady(vertexes, planes)) {
+    return false;
+  }
+  // The lists must already hold one value per vertex and, for an order to
+  // make, one per face of a colour; an order to reuse must be this
+  // renderer's own, untouched since.
+  if (!projected.Take(kProjectedList, sizeof(TVertexXY)) ||
+      projected.count() != vertexes.count()) {
+    return false;
+  }
+  if (pass.reuseOrder) {
+    if (DrawingStamp == 0 || BufStamp(kOrderList) != DrawingStamp) return false;
+  } else if (!order.Take(kOrderList, sizeof(TOrder)) || order.count() != Object.sortable) {
+    return false;
+  }
+
+  SetEye();
+  projected.Take(kProjectedList, sizeof(TVertexXY), BufView::kReadWrite);
+  Project(pass, vertexes, projected);
+  if (!pass.reuseOrder) {
+    order.Take(kOrderList, sizeof(TOrder), BufView::kReadWrite);
+    Sort(order);
+    DrawingStamp = BufStamp(kOrderList);
+  }
+  Draw(pass);
+  LeaveRecords(pass, vertexes, planes);
+  return true;
+}
+
+}  // namespace render
