@@ -34,30 +34,6 @@ bool Degenerate(const TPlane& face, XYZ c0, XYZ c1, XYZ c2) {
   return n.X == 0 && n.Y == 0 && n.Z == 0;
 }
 
-bool PassPoint(const Pass& pass, XYZ* p) {
-  if (CurAction == kIntroAction) {
-    p->Z = p->Z + kIntroLiftZ;
-    p->Y = p->Y + kIntroShiftY;
-  }
-  if (!pass.shadow) return true;
-  // No ray from the light through a point level with it or above it meets
-  // the ground.
-  if (p->Z >= Light.Z) return false;
-  const double t = p->Z / (Light.Z - p->Z);
-  *p = {p->X - (Light.X - p->X) * t, p->Y - (Light.Y - p->Y) * t, 0};
-  return true;
-}
-
-int16_t PassColour(const Pass& pass, double shade) {
-  // The shadow is the sixth colour of section 1.
-  if (pass.shadow) return static_cast<int16_t>(Sections[1] + 5);
-  // A value that is not a finite number, or beyond a 16-bit int, is never drawn.
-  if (!std::isfinite(shade)) return 0;
-  const double whole = std::trunc(shade);
-  if (whole < -32768 || whole > 32767) return 0;
-  return static_cast<int16_t>(whole);
-}
-
 bool DrawnBefore(const TOrder& a, const TOrder& b) {
   auto key = [](double d) { return std::isnan(d) ? -HUGE_VAL : d; };
   return key(a.Dist) > key(b.Dist);

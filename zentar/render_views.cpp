@@ -3,11 +3,13 @@
 // (each face's corners checked, its degeneracy, centre, normal and Dir
 // vector); each pass then reads the vertex list once, writes the projected
 // list and the order list in place, and draws from the order it has just
-// made (a radix sort: linear in the faces). The work lists stay allocated between passes: a pass whose lists do
+// made (a bucket sort: linear in the faces as they spread). The work lists stay allocated between passes: a pass whose lists do
 // not already hold what it would put in them is left to the checked calls
 // (render_calls.cpp), which make them again and report as designed.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "3d/global/buffer.h"
@@ -19,12 +21,11 @@
 namespace render {
 namespace {
 
-// A face as every pass needs it.
+// A face as every pass needs it; its shape, for shading, is kept apart.
 struct Face {
   uint16_t vs[3];
   uint8_t color;
   bool degenerate;  // never drawn
-  TPlaneShape shape;
 };
 
 // The loaded object, kept while buffer types 0 and 1 stay as they were.
@@ -32,6 +33,7 @@ struct ObjectCache {
   uint32_t vertexStamp = 0, planeStamp = 0;
   bool drawable = false;  // every corner and Dir index lies in the vertex list
   std::vector<Face> faces;
+  std::vector<TPlaneShape> shapes;
   uint16_t sortable = 0;  // faces of a colour other than 0
   uint16_t lastVs2 = 0;   // corner 2 of the last such face, the sort's last read
 };
@@ -50,6 +52,7 @@ void LoadCache(const BufView& vertexes, const BufView& planes) {
   Object.vertexStamp = BufStamp(kVertexList);
   Object.planeStamp = BufStamp(kPlaneList);
   Object.faces.reserve(planes.count());
+  Object.shapes.reserve(planes.count());
   for (uint16_t i = 0; i < planes.count(); ++i) {
     const TPlane p = planes.Get<TPlane>(i);
     if (p.Vs[0] >= vertexes.count() || p.Vs[1] >= vertexes.count() ||
@@ -58,8 +61,8 @@ void LoadCache(const BufView& vertexes, const BufView& planes) {
     }
     const XYZ c0 = vertexes.Get<TVertex>(p.Vs[0]).Pos, c1 = vertexes.Get<TVertex>(p.Vs[1]).Pos,
               c2 = vertexes.Get<TVertex>(p.Vs[2]).Pos, dir = vertexes.Get<TVertex>(p.Dir).Pos;
-    Object.faces.push_back({{p.Vs[0], p.Vs[1], p.Vs[2]}, p.Color, Degenerate(p, c0, c1, c2),
-                            CalcPlaneShape(c0, c1, c2, dir)});
+    Object.faces.push_back({{p.Vs[0], p.Vs[1], p.Vs[2]}, p.Color, Degenerate(p, c0, c1, c2)});
+    Object.shapes.push_back(CalcPlaneShape(c0, c1, c2, dir));
     if (p.Color != 0) {
       ++Object.sortable;
       Object.lastVs2 = p.Vs[2];
@@ -98,26 +101,45 @@ uint64_t DescendingKey(double dist) {
   return ~rising;
 }
 
-// A stable radix sort by the keys, a byte at a time from the lowest: with
-// the faces put in in their own order, equal distances stay in face order,
-// the order a stable sort (and the design's insertion) gives. Bytes that
-// every key shares are passed over.
-void RadixSort() {
-  size_t counts[8][256] = {};
-  for (const Keyed& k : Keys)
-    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xFF];
+// A stable sort by the keys: the faces are dealt into up to 2,048 buckets by
+// the top bits of their keys' spread, in face order, and each bucket is then
+// put in order by insertion, which keeps equal keys in face order: the order
+// a stable sort (and the design's insertion) gives. A bucket that is not small
+// is sorted by key and face, the same order.
+void BucketSort() {
+  if (Keys.size() < 2) return;
+  uint64_t low = Keys[0].key, high = low;
+  for (const Keyed& k : Keys) {
+    low = std::min(low, k.key);
+    high = std::max(high, k.key);
+  }
+  const uint64_t spread = high - low;
+  const int bits = spread == 0 ? 0 : 64 - __builtin_clzll(spread);
+  const int shift = bits > 11 ? bits - 11 : 0;
+  static uint32_t starts[2049];
+  std::fill(std::begin(starts), std::end(starts), 0);
+  for (const Keyed& k : Keys) ++starts[((k.key - low) >> shift) + 1];
+  for (int b = 1; b <= 2048; ++b) starts[b] += starts[b - 1];
   Spare.resize(Keys.size());
-  for (int b = 0; b < 8; ++b) {
-    size_t* count = counts[b];
-    if (count[(Keys.empty() ? 0 : Keys[0].key >> (8 * b)) & 0xFF] == Keys.size()) continue;
-    size_t start = 0;
-    for (int v = 0; v < 256; ++v) {
-      const size_t n = count[v];
-      count[v] = start;
-      start += n;
+  for (const Keyed& k : Keys) Spare[starts[(k.key - low) >> shift]++] = k;
+  Keys.swap(Spare);
+  // starts[b] is now the end of bucket b.
+  uint32_t begin = 0;
+  for (int b = 0; b < 2048 && begin < Keys.size(); ++b) {
+    const uint32_t end = starts[b];
+    if (end - begin > 32) {
+      std::sort(Keys.begin() + begin, Keys.begin() + end, [](const Keyed& x, const Keyed& y) {
+        return x.key < y.key || (x.key == y.key && x.ref < y.ref);
+      });
+    } else {
+      for (uint32_t i = begin + 1; i < end; ++i) {
+        const Keyed entry = Keys[i];
+        uint32_t j = i;
+        for (; j > begin && Keys[j - 1].key > entry.key; --j) Keys[j] = Keys[j - 1];
+        Keys[j] = entry;
+      }
     }
-    for (const Keyed& k : Keys) Spare[count[(k.key >> (8 * b)) & 0xFF]++] = k;
-    Keys.swap(Spare);
+    begin = end;
   }
 }
 
@@ -139,10 +161,10 @@ void Sort(const BufView& order) {
   Keys.clear();
   for (uint16_t i = 0; i < Object.faces.size(); ++i) {
     if (Object.faces[i].color == 0) continue;
-    const double dist = CalcDist(From, Object.faces[i].shape.Center);
+    const double dist = CalcDist(From, Object.shapes[i].Center);
     Keys.push_back({DescendingKey(dist), i, dist});
   }
-  RadixSort();
+  BucketSort();
   Drawing.resize(Keys.size());
   for (uint16_t n = 0; n < Keys.size(); ++n) {
     Drawing[n] = {Keys[n].ref, Keys[n].dist};
@@ -157,13 +179,15 @@ bool CastsNoShadow(const Face& f) {
 void Draw(const Pass& pass) {
   for (const TOrder& entry : Drawing) {
     const Face& f = Object.faces[entry.Ref];
+    const TPlaneShape& shape = Object.shapes[entry.Ref];
     if (f.degenerate) continue;
     if (pass.shadow && CastsNoShadow(f)) continue;
+    const XY a = Projected[f.vs[0]], b = Projected[f.vs[1]], c = Projected[f.vs[2]];
+    if (GTriMisses(a.X, a.Y, b.X, b.Y, c.X, c.Y)) continue;
     const int16_t colour = PassColour(
         pass,
-        pass.shadow ? 0 : CalcShapeColor(f.shape, f.color, static_cast<uint8_t>(pass.showSides)));
+        pass.shadow ? 0 : CalcShapeColor(shape, f.color, static_cast<uint8_t>(pass.showSides)));
     if (colour == 0) continue;
-    const XY a = Projected[f.vs[0]], b = Projected[f.vs[1]], c = Projected[f.vs[2]];
     GTri(a.X, a.Y, b.X, b.Y, c.X, c.Y, colour);
   }
 }

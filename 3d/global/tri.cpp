@@ -36,7 +36,7 @@ int64_t RowTop, RowBottom, ColLeft, ColRight;
 
 // An edge's slope, divided in extended precision and stored as a double,
 // taken apart once for the steps of its rows.
-TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlope(dx, dy)); }
+TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInline(dx, dy)); }
 
 // One row's span between the edge columns a and b, clipped to the rectangle.
 void FillRow(int64_t y, int64_t a, int64_t b, uint8_t colour) {
@@ -51,6 +51,14 @@ void FillRow(int64_t y, int64_t a, int64_t b, uint8_t colour) {
 }
 
 }  // namespace
+
+bool GTriMisses(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+  if (y1 == y2 && y2 == y3) return true;
+  const int64_t top = std::max<int64_t>(ClipT, 0), bottom = std::min<int64_t>(ClipB, kFrameHeight - 1);
+  const int64_t left = std::max<int64_t>(ClipL, 0), right = std::min<int64_t>(ClipR, kFrameWidth - 1);
+  return (y1 < top && y2 < top && y3 < top) || (y1 > bottom && y2 > bottom && y3 > bottom) ||
+         (x1 < left && x2 < left && x3 < left) || (x1 > right && x2 > right && x3 > right);
+}
 
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
           int16_t colour) {
@@ -79,19 +87,20 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   // a.y + k that can be filled, from the bottom up.
   const int64_t kTop = std::max<int64_t>(1, RowTop - a.y);
 
+  // The long edge's slope serves both parts.
+  if (d13 == 0) return;
+  const TriSlopeParts s13 = Slope(c.x - a.x, d13);
   if (d12 > 0) {
     const TriSlopeParts s12 = Slope(b.x - a.x, d12);
-    const TriSlopeParts s13 = Slope(c.x - a.x, d13);
     for (int64_t k = std::min(d12, RowBottom - a.y); k >= kTop; --k) {
-      FillRow(a.y + k, a.x + TriStep(s12, k), a.x + TriStep(s13, k), index);
+      FillRow(a.y + k, a.x + TriStepInline(s12, k), a.x + TriStepInline(s13, k), index);
     }
   }
   if (d13 > d12) {
-    const TriSlopeParts s13 = Slope(c.x - a.x, d13);
     const TriSlopeParts s23 = Slope(c.x - b.x, c.y - b.y);
     const int64_t kLow = std::max(kTop, d12 + 1);
     for (int64_t k = std::min(d13, RowBottom - a.y); k >= kLow; --k) {
-      FillRow(a.y + k, a.x + TriStep(s13, k), b.x + TriStep(s23, k - d12), index);
+      FillRow(a.y + k, a.x + TriStepInline(s13, k), b.x + TriStepInline(s23, k - d12), index);
     }
   }
 }

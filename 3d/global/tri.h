@@ -16,3 +16,7 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // Fills the triangle, vertices in any order, clipped to ClipL..ClipB and to
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
+// True when GTri with these vertices fills nothing: all three on one row, or
+// wholly beyond one edge of the clip rectangle met with the frame. A caller
+// may then leave out the work of the colour.
+bool GTriMisses(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);

@@ -3,7 +3,6 @@
 #include "3d/global/tri_math.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -31,15 +30,6 @@ u128 ShiftRounded(u128 value, int shift) {
 
 double TriSlope(int64_t dx, int64_t dy) {
   if (dx == 0) return 0.0;
-  // Below 2^11 rows the rounding to 64 bits never shows: a quotient of
-  // integers with such a denominator is either a midpoint of two doubles
-  // itself (then both ways round it alike) or lies at least 2^-53 / dy of
-  // its magnitude's unit away from every midpoint, farther than the 2^-64
-  // that the rounding to 64 bits can move it. One correctly rounded division
-  // of doubles, exact on every processor, then gives the same double.
-  if (dy < 2048 && dx > -(int64_t{1} << 53) && dx < (int64_t{1} << 53)) {
-    return static_cast<double>(dx) / static_cast<double>(dy);
-  }
   const bool negative = dx < 0;
   const uint64_t n = negative ? 0 - static_cast<uint64_t>(dx) : static_cast<uint64_t>(dx);
   const uint64_t d = static_cast<uint64_t>(dy);
@@ -64,27 +54,10 @@ double TriSlope(int64_t dx, int64_t dy) {
   return negative ? -magnitude : magnitude;
 }
 
-TriSlopeParts TriSlopeSplit(double slope) {
-  uint64_t bits;
-  std::memcpy(&bits, &slope, sizeof bits);
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  TriSlopeParts parts{};
-  parts.negative = (bits >> 63) != 0;
-  parts.finite = field != 0x7FF;
-  if (field == 0) {  // zero or subnormal
-    parts.mantissa = fraction;
-    parts.exponent = 1 - 1075;
-  } else {
-    parts.mantissa = fraction | (uint64_t{1} << 52);
-    parts.exponent = field - 1075;
-  }
-  return parts;
-}
-
 int64_t TriStep(const TriSlopeParts& slope, int64_t k) {
   if (!slope.finite) return kIndefinite;
   if (slope.mantissa == 0 || k == 0) return 0;
+
   const bool negative = slope.negative != (k < 0);
   const uint64_t factor = k < 0 ? 0 - static_cast<uint64_t>(k) : static_cast<uint64_t>(k);
   // The exact product, below 2^116, times 2^exponent.

@@ -9,6 +9,7 @@
 // Both roundings are to nearest with ties to even, the coprocessor's default.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 // An edge slope taken apart once per triangle: |slope| = mantissa x 2^exponent.
 struct TriSlopeParts {
@@ -18,12 +19,54 @@ struct TriSlopeParts {
   bool finite;
 };
 
-// The slope dx / dy, for |dx| < 2^32 and 1 <= dy < 2^32.
+// The slope dx / dy, for |dx| < 2^32 and 1 <= dy < 2^32, in integers.
 double TriSlope(int64_t dx, int64_t dy);
 // The parts of any double.
-TriSlopeParts TriSlopeSplit(double slope);
+inline TriSlopeParts TriSlopeSplit(double slope) {
+  uint64_t bits;
+  std::memcpy(&bits, &slope, sizeof bits);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  TriSlopeParts parts{};
+  parts.negative = (bits >> 63) != 0;
+  parts.finite = field != 0x7FF;
+  // Zero and subnormals have no hidden bit.
+  parts.mantissa = field == 0 ? fraction : fraction | (uint64_t{1} << 52);
+  parts.exponent = (field == 0 ? 1 : field) - 1075;
+  return parts;
+}
 // round(slope x k) for |k| < 2^63. A result beyond the 64-bit range, or of a
 // slope that is not finite, is the coprocessor's "integer indefinite", the
 // most negative 64-bit value.
 int64_t TriStep(const TriSlopeParts& slope, int64_t k);
 inline int64_t TriStep(double slope, int64_t k) { return TriStep(TriSlopeSplit(slope), k); }
+
+// The same, written out here so that the triangle filler's rows need no
+// call: the cases of a triangle of the frame, the rest through the above.
+inline double TriSlopeInline(int64_t dx, int64_t dy) {
+  // Below 2^11 rows the rounding to 64 bits never shows: a quotient of
+  // integers with such a denominator is either a midpoint of two doubles
+  // itself (then both ways round it alike) or lies at least 2^-53 / dy of
+  // its magnitude's unit away from every midpoint, farther than the 2^-64
+  // that the rounding to 64 bits can move it. One correctly rounded division
+  // of doubles, exact on every processor, then gives the same double.
+  if (dy < 2048 && dx > -(int64_t{1} << 53) && dx < (int64_t{1} << 53)) {
+    return static_cast<double>(dx) / static_cast<double>(dy);
+  }
+  return TriSlope(dx, dy);
+}
+inline int64_t TriStepInline(const TriSlopeParts& slope, int64_t k) {
+  // Below 2^11 rows the product of the mantissa and k has at most 64 bits:
+  // it needs no rounding before the rounding to an integer.
+  if (k > 0 && k < 2048 && slope.exponent < 0 && slope.exponent > -64 && slope.finite) {
+    const uint64_t product = slope.mantissa * static_cast<uint64_t>(k);
+    const int shift = -slope.exponent;
+    const uint64_t kept = product >> shift;
+    const uint64_t rest = product & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    const uint64_t whole = (rest > half || (rest == half && (kept & 1) != 0)) ? kept + 1 : kept;
+    const int64_t magnitude = static_cast<int64_t>(whole);
+    return slope.negative ? -magnitude : magnitude;
+  }
+  return TriStep(slope, k);
+}

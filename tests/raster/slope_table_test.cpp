@@ -20,7 +20,8 @@ using namespace slope_cases;
 
 constexpr int64_t kIndefinite = std::numeric_limits<int64_t>::min();
 
-int64_t Step(double slope, int64_t k) { return TriStep(slope, k); }
+// The ways the triangle filler takes: written out for the frame's cases.
+int64_t Step(double slope, int64_t k) { return TriStepInline(TriSlopeSplit(slope), k); }
 
 // "rows 5" -> CRC, "wide 3" -> CRC.
 std::map<std::string, uint32_t> ReadFixture() {
@@ -41,11 +42,11 @@ TEST(SlopeTable, EveryEdgeMatchesTheCoprocessorsTable) {
   ASSERT_EQ(fixture.size(), static_cast<size_t>(kFrameDy + kWideGroups));
   std::string differing;
   for (int dy = 1; dy <= kFrameDy; ++dy) {
-    if (RowsCrc(dy, TriSlope, Step) != fixture.at("rows " + std::to_string(dy)))
+    if (RowsCrc(dy, TriSlopeInline, Step) != fixture.at("rows " + std::to_string(dy)))
       differing += " rows " + std::to_string(dy);
   }
   for (int g = 0; g < kWideGroups; ++g) {
-    if (WideCrc(g, TriSlope, Step) != fixture.at("wide " + std::to_string(g)))
+    if (WideCrc(g, TriSlopeInline, Step) != fixture.at("wide " + std::to_string(g)))
       differing += " wide " + std::to_string(g);
   }
   EXPECT_EQ(differing, "");
@@ -64,7 +65,10 @@ TEST(SlopeTable, RoundingAtTheEdges) {
       {std::numeric_limits<double>::infinity(), 1, kIndefinite},
       {std::numeric_limits<double>::quiet_NaN(), 1, kIndefinite},
   };
-  for (const Case& c : cases) EXPECT_EQ(TriStep(c.slope, c.k), c.step) << c.slope << " x " << c.k;
+  for (const Case& c : cases) {
+    EXPECT_EQ(TriStep(c.slope, c.k), c.step) << c.slope << " x " << c.k;
+    EXPECT_EQ(Step(c.slope, c.k), c.step) << c.slope << " x " << c.k;
+  }
   EXPECT_EQ(TriSlope(0, 7), 0.0);
   EXPECT_FALSE(std::signbit(TriSlope(0, 7)));
   EXPECT_EQ(TriSlope(-6, 3), -2.0);
@@ -88,10 +92,14 @@ int64_t X87Step(double slope, int64_t k) {
 
 TEST(SlopeTable, ValueForValueAsTheCoprocessor) {
   int failures = 0;
+  // Both ways: written out for the frame, and the general one.
   auto check = [&](int64_t dx, int64_t dy, int64_t k) {
-    const double slope = TriSlope(dx, dy), x87 = X87Slope(dx, dy);
-    if (slope != x87 && failures++ < 5) ADD_FAILURE() << "slope " << dx << "/" << dy;
-    if (TriStep(slope, k) != X87Step(x87, k) && failures++ < 5)
+    const double x87 = X87Slope(dx, dy);
+    const int64_t step = X87Step(x87, k);
+    const double slope = TriSlopeInline(dx, dy);
+    if ((slope != x87 || TriSlope(dx, dy) != x87) && failures++ < 5)
+      ADD_FAILURE() << "slope " << dx << "/" << dy;
+    if ((Step(slope, k) != step || TriStep(slope, k) != step) && failures++ < 5)
       ADD_FAILURE() << "step " << dx << "/" << dy << " x " << k;
   };
   for (int64_t dy = 1; dy <= kFrameDy; ++dy)
