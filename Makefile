@@ -79,15 +79,18 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 # The headless program cross-built for 64-bit ARM and run under qemu-user:
 # every recorded frame of the intro and of the form, and the saved file, must
-# equal the native truth (tests/e2e/golden), and so must the data files it makes.
+# equal the native truth (tests/e2e/golden), and so must the data files it
+# makes and the triangle filler's slope table.
 $(ARM_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ARM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAR_WINDOW=OFF -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF \
 	  -DZENTAR_WERROR=$(WERROR)
 
 test-arm64: build $(ARM_BUILD)/CMakeCache.txt
-	cmake --build $(ARM_BUILD) -j $(JOBS) --target zentar
+	cmake -S . -B $(ARM_BUILD) > /dev/null
+	cmake --build $(ARM_BUILD) -j $(JOBS) --target zentar check_slope_table
 	for f in ZENTAR.3D FONTLOW.DAT PALETTE.DAT; do cmp $(ARM_BUILD)/data/$$f $(BUILD)/data/$$f || exit 1; done
+	$(QEMU_ARM) $(ARM_BUILD)/tests/raster/tools/check_slope_table tests/raster/golden/slope_table.crc32
 	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
 	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
 
