@@ -183,7 +183,7 @@ void Draw(const Pass& pass) {
     if (f.degenerate) continue;
     if (pass.shadow && CastsNoShadow(f)) continue;
     const XY a = Projected[f.vs[0]], b = Projected[f.vs[1]], c = Projected[f.vs[2]];
-    if (GTriMisses(a.X, a.Y, b.X, b.Y, c.X, c.Y)) continue;
+    if (a.Y == b.Y && b.Y == c.Y) continue;  // on one row: GTri fills nothing
     const int16_t colour = PassColour(
         pass,
         pass.shadow ? 0 : CalcShapeColor(shape, f.color, static_cast<uint8_t>(pass.showSides)));

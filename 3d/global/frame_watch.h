@@ -15,5 +15,6 @@ struct FrameWatch {
 
 // Watches with *watch until called again; null stops watching.
 void WatchFrame(const FrameWatch* watch);
-// The watch in force, or null.
-const FrameWatch* FrameWatcher();
+// The watch in force, or null (read on every span: kept in a variable).
+extern const FrameWatch* FrameWatchInForce;
+inline const FrameWatch* FrameWatcher() { return FrameWatchInForce; }
