@@ -28,7 +28,8 @@ LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds bench fuzz fuzz-run clean
+.PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds \
+        bench fuzz fuzz-run clean
 
 all: build
 
@@ -89,8 +90,11 @@ $(ARM_BUILD)/CMakeCache.txt: | deps
 test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 	cmake -S . -B $(ARM_BUILD) > /dev/null
 	cmake --build $(ARM_BUILD) -j $(JOBS) --target zentar check_slope_table
-	for f in ZENTAR.3D FONTLOW.DAT PALETTE.DAT; do cmp $(ARM_BUILD)/data/$$f $(BUILD)/data/$$f || exit 1; done
-	$(QEMU_ARM) $(ARM_BUILD)/tests/raster/tools/check_slope_table tests/raster/golden/slope_table.crc32
+	for f in ZENTAR.3D FONTLOW.DAT PALETTE.DAT; do \
+	  cmp $(ARM_BUILD)/data/$$f $(BUILD)/data/$$f || exit 1; \
+	done
+	$(QEMU_ARM) $(ARM_BUILD)/tests/raster/tools/check_slope_table \
+	  tests/raster/golden/slope_table.crc32
 	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
 	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
 

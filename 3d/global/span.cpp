@@ -16,6 +16,7 @@ void WatchFrame(const FrameWatch* watch) { FrameWatchInForce = watch; }
 void PutPixel(int32_t x, int32_t y, uint8_t colour) {
   if (Frame == nullptr) return;
   if (x < 0 || x >= kFrameWidth || y < 0 || y >= kFrameHeight) return;
-  Frame[y * kFrameWidth + x] = colour;
-  if (FrameWatchInForce != nullptr) FrameWatchInForce->span(colour, y * kFrameWidth + x, y * kFrameWidth + x);
+  const int32_t at = y * kFrameWidth + x;
+  Frame[at] = colour;
+  if (FrameWatchInForce != nullptr) FrameWatchInForce->span(colour, at, at);
 }
