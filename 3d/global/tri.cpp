@@ -16,7 +16,6 @@
 // columns 0..319), so a view reaching above the frame (the form's object view
 // starts at row -19) never writes outside it; then every row is clipped.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "3d/global/glib_low.h"
@@ -41,46 +40,11 @@ struct Rect {
 // taken apart once for the steps of its rows.
 TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInline(dx, dy)); }
 
-// An edge of a triangle less than 2^11 rows tall, stepped exactly in 64
-// bits: its slope is mantissa x 2^-shift with 0 < shift < 64, and the
-// product with any row number k below 2^11 fits in 64 bits (tri_math.h).
-struct ShortEdge {
-  uint64_t mantissa, rest, half;
-  int shift;
-  bool negative;
-};
-
-// |dx| < 2^33 and 0 < dy < 2^11: the slope is one division of doubles (see
-// TriSlopeInline), a normal double between 2^-11 and 2^33 or zero.
-ShortEdge Short(int64_t dx, int64_t dy) {
-  const double slope = static_cast<double>(dx) / static_cast<double>(dy);
-  uint64_t bits;
-  std::memcpy(&bits, &slope, sizeof bits);
-  const int field = static_cast<int>((bits >> 52) & 0x7FF);
-  ShortEdge e{};
-  e.negative = (bits >> 63) != 0;
-  e.shift = field == 0 ? 1 : 1075 - field;
-  e.mantissa = field == 0 ? 0 : (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-  e.rest = (uint64_t{1} << e.shift) - 1;
-  e.half = uint64_t{1} << (e.shift - 1);
-  return e;
-}
-
-// round(slope x k), halves to even: TriStepInline for these edges.
-inline int64_t Step(const ShortEdge& e, int64_t k) {
-  const uint64_t product = e.mantissa * static_cast<uint64_t>(k);
-  const uint64_t kept = product >> e.shift, rest = product & e.rest;
-  const uint64_t whole = kept + (rest > e.half || (rest == e.half && (kept & 1) != 0));
-  return e.negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
-}
-
 // One row's span between the edge columns a and b, clipped to the rectangle.
 inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b, uint8_t colour) {
   if (y < r.top || y > r.bottom) return;
-  int64_t left = a, right = b;
-  if (left > right) std::swap(left, right);
-  if (left < r.left) left = r.left;
-  if (right > r.right) right = r.right;
+  const int64_t left = std::max(std::min(a, b), r.left);
+  const int64_t right = std::min(std::max(a, b), r.right);
   if (left > right) return;  // the row lies wholly beside the rectangle
   int64_t row = y * ScrnWdth;
   DispLine(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
@@ -107,6 +71,15 @@ void FillParts(const Rect& r, const Vertex& a, const Vertex& b, const Vertex& c,
   }
 }
 
+// Exchanges two vertices when the first lies lower, by selection rather than
+// a jump: the orders of a triangle's corners come at random.
+inline void OrderPair(Vertex& p, Vertex& q) {
+  const bool swap = p.y > q.y;
+  const Vertex low = swap ? q : p, high = swap ? p : q;
+  p = low;
+  q = high;
+}
+
 Rect FrameClip() {
   return {std::max<int64_t>(ClipT, 0), std::min<int64_t>(ClipB, kFrameHeight - 1),
           std::max<int64_t>(ClipL, 0), std::min<int64_t>(ClipR, kFrameWidth - 1)};
@@ -126,19 +99,19 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
 
   // Three compare-exchanges put the vertices in order of y.
   Vertex a{x1, y1}, b{x2, y2}, c{x3, y3};
-  if (a.y > b.y) std::swap(a, b);
-  if (a.y > c.y) std::swap(a, c);
-  if (b.y > c.y) std::swap(b, c);
+  OrderPair(a, b);
+  OrderPair(a, c);
+  OrderPair(b, c);
 
   const uint8_t index = static_cast<uint8_t>(colour);
   const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;
   if (d13 == 0) return;  // one row: nothing is filled
   // An edge of height 0 is never stepped; its slope is not made.
   if (d13 < 2048) {
-    const ShortEdge none{};
-    FillParts(r, a, b, c, d12 > 0 ? Short(b.x - a.x, d12) : none, Short(c.x - a.x, d13),
-              d23 > 0 ? Short(c.x - b.x, d23) : none,
-              [](const ShortEdge& e, int64_t k) { return Step(e, k); }, index);
+    const TriShortEdge none = TriShortEdgeOf(0.0);
+    FillParts(r, a, b, c, d12 > 0 ? TriShortSlope(b.x - a.x, d12) : none,
+              TriShortSlope(c.x - a.x, d13), d23 > 0 ? TriShortSlope(c.x - b.x, d23) : none,
+              [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);
   } else {
     const TriSlopeParts none{};
     FillParts(r, a, b, c, d12 > 0 ? Slope(b.x - a.x, d12) : none, Slope(c.x - a.x, d13),

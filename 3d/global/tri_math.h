@@ -70,3 +70,44 @@ inline int64_t TriStepInline(const TriSlopeParts& slope, int64_t k) {
   }
   return TriStep(slope, k);
 }
+
+// An edge less than 2^11 rows tall (the frame's are), ready for its rows:
+// |slope| = mantissa x 2^-shift with 0 < shift < 64. The slope is one
+// division of doubles (as in TriSlopeInline), a normal double between 2^-11
+// and 2^33 or zero, and its product with any row number k below 2^11 fits in
+// 64 bits, so each row costs a multiplication and a rounding.
+struct TriShortEdge {
+  uint64_t mantissa, rest, half;  // rest: the mask of the bits shifted out
+  int shift;
+  bool negative;
+};
+
+// The edge of slope s, for 2^-11 < |s| < 2^52 or s = 0.
+inline TriShortEdge TriShortEdgeOf(double slope) {
+  uint64_t bits;
+  std::memcpy(&bits, &slope, sizeof bits);
+  const int field = static_cast<int>((bits >> 52) & 0x7FF);
+  TriShortEdge e{};
+  e.negative = (bits >> 63) != 0;
+  e.shift = field == 0 ? 1 : 1075 - field;
+  e.mantissa = field == 0 ? 0 : (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  e.rest = (uint64_t{1} << e.shift) - 1;
+  e.half = uint64_t{1} << (e.shift - 1);
+  return e;
+}
+
+// |dx| < 2^33 and 0 < dy < 2^11.
+inline TriShortEdge TriShortSlope(int64_t dx, int64_t dy) {
+  return TriShortEdgeOf(static_cast<double>(dx) / static_cast<double>(dy));
+}
+
+// round(slope x k), halves to even, for 0 < k < 2^11: TriStep's value.
+inline int64_t TriShortStep(const TriShortEdge& e, int64_t k) {
+  const uint64_t product = e.mantissa * static_cast<uint64_t>(k);
+  const uint64_t kept = product >> e.shift, rest = product & e.rest;
+  // Up past a half, or at a half onto the even neighbour: rest + (kept & 1)
+  // beyond the half, without a branch.
+  const uint64_t whole = kept + (rest + (kept & 1) > e.half);
+  const int64_t sign = e.negative ? -1 : 1;
+  return sign * static_cast<int64_t>(whole);
+}

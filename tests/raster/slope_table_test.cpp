@@ -22,6 +22,8 @@ constexpr int64_t kIndefinite = std::numeric_limits<int64_t>::min();
 
 // The ways the triangle filler takes: written out for the frame's cases.
 int64_t Step(double slope, int64_t k) { return TriStepInline(TriSlopeSplit(slope), k); }
+// For the edges of fewer than 2^11 rows: the frame's.
+int64_t ShortStep(double slope, int64_t k) { return TriShortStep(TriShortEdgeOf(slope), k); }
 
 // "rows 5" -> CRC, "wide 3" -> CRC.
 std::map<std::string, uint32_t> ReadFixture() {
@@ -42,8 +44,10 @@ TEST(SlopeTable, EveryEdgeMatchesTheCoprocessorsTable) {
   ASSERT_EQ(fixture.size(), static_cast<size_t>(kFrameDy + kWideGroups));
   std::string differing;
   for (int dy = 1; dy <= kFrameDy; ++dy) {
-    if (RowsCrc(dy, TriSlopeInline, Step) != fixture.at("rows " + std::to_string(dy)))
-      differing += " rows " + std::to_string(dy);
+    const uint32_t expected = fixture.at("rows " + std::to_string(dy));
+    if (RowsCrc(dy, TriSlopeInline, Step) != expected) differing += " rows " + std::to_string(dy);
+    if (RowsCrc(dy, TriSlopeInline, ShortStep) != expected)
+      differing += " short rows " + std::to_string(dy);
   }
   for (int g = 0; g < kWideGroups; ++g) {
     if (WideCrc(g, TriSlopeInline, Step) != fixture.at("wide " + std::to_string(g)))
@@ -101,6 +105,8 @@ TEST(SlopeTable, ValueForValueAsTheCoprocessor) {
       ADD_FAILURE() << "slope " << dx << "/" << dy;
     if ((Step(slope, k) != step || TriStep(slope, k) != step) && failures++ < 5)
       ADD_FAILURE() << "step " << dx << "/" << dy << " x " << k;
+    if (dy < 2048 && k < 2048 && ShortStep(slope, k) != step && failures++ < 5)
+      ADD_FAILURE() << "short step " << dx << "/" << dy << " x " << k;
   };
   for (int64_t dy = 1; dy <= kFrameDy; ++dy)
     for (int64_t dx = -kFrameDx; dx <= kFrameDx; ++dx)

@@ -16,6 +16,8 @@
 namespace {
 
 int64_t Step(double slope, int64_t k) { return TriStepInline(TriSlopeSplit(slope), k); }
+// The frame's edges, fewer than 2^11 rows tall.
+int64_t ShortStep(double slope, int64_t k) { return TriShortStep(TriShortEdgeOf(slope), k); }
 
 }  // namespace
 
@@ -38,10 +40,13 @@ int main(int argc, char** argv) {
     int number = 0;
     fields >> kind >> number >> crc;
     const uint32_t expected = static_cast<uint32_t>(std::stoul(crc, nullptr, 16));
-    const uint32_t got = kind == "rows" ? RowsCrc(number, TriSlopeInline, Step)
-                                        : WideCrc(number, TriSlopeInline, Step);
+    const bool rows = kind == "rows";
+    const uint32_t got = rows ? RowsCrc(number, TriSlopeInline, Step)
+                              : WideCrc(number, TriSlopeInline, Step);
+    // The rows of the frame again, the way the triangle filler steps them.
+    const bool shortDiffers = rows && RowsCrc(number, TriSlopeInline, ShortStep) != expected;
     ++lines;
-    if (got != expected) {
+    if (got != expected || shortDiffers) {
       ++differing;
       std::printf("differs: %s (%08x here)\n", line.c_str(), got);
     }
