@@ -1,6 +1,7 @@
 # Set-up, build and test on a Debian machine.
 #   make run     install what is missing, build, start the program in its window
-#   make test    the same set-up, then every test (plain build and sanitizer build)
+#   make test    the same set-up, then every test (plain build, sanitizer build, and
+#                the headless program cross-built for 64-bit ARM under qemu-user)
 #   make builds  the Release and clang-14 builds (built, not run), as CI checks them
 #   make install install under PREFIX (default /usr/local), staged under DESTDIR if given
 #   make deb     the Debian package build/zentar_VERSION_ARCH.deb
@@ -13,11 +14,15 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
 PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
 # The window: GIF capture (giflib), full screen without a window manager (Xlib), the latency benchmark (XTest).
 PACKAGES += libgif-dev libx11-dev libxtst-dev
+# The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
+PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+ARM_BUILD := build-arm64
+QEMU_ARM := qemu-aarch64-static -L /usr/aarch64-linux-gnu
 ARGS ?=
 WERROR ?= OFF
 RELEASE_BUILD := build-release
@@ -27,8 +32,8 @@ LSAN_SUPPRESSIONS := $(CURDIR)/tests/lsan.supp
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all deps configure build run install deb test test-plain test-asan builds bench fuzz fuzz-run clean \
-        web web-data web-node serve test-web web-deps bench-web
+.PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds \
+        bench fuzz fuzz-run clean web web-data web-node serve test-web web-deps bench-web
 
 all: build
 
@@ -40,9 +45,12 @@ deps:
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "Installing:$$missing"; \
+	    case "$$missing" in *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || \
+	      dpkg --add-architecture arm64;; esac; \
 	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else \
 	    echo "These packages are missing. Install them, then run make again:"; \
+	    case "$$missing" in *:arm64*) echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update";; esac; \
 	    echo "  sudo apt-get install$$missing"; \
 	    exit 1; \
 	  fi; \
@@ -77,7 +85,27 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(LSAN_SUPPRESSIONS) \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan test-web
+# The headless program cross-built for 64-bit ARM and run under qemu-user:
+# every recorded frame of the intro and of the form, and the saved file, must
+# equal the native truth (tests/e2e/golden), and so must the data files it
+# makes and the triangle filler's slope table.
+$(ARM_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ARM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAR_WINDOW=OFF -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF \
+	  -DZENTAR_WERROR=$(WERROR)
+
+test-arm64: build $(ARM_BUILD)/CMakeCache.txt
+	cmake -S . -B $(ARM_BUILD) > /dev/null
+	cmake --build $(ARM_BUILD) -j $(JOBS) --target zentar check_slope_table
+	for f in ZENTAR.3D FONTLOW.DAT PALETTE.DAT; do \
+	  cmp $(ARM_BUILD)/data/$$f $(BUILD)/data/$$f || exit 1; \
+	done
+	$(QEMU_ARM) $(ARM_BUILD)/tests/raster/tools/check_slope_table \
+	  tests/raster/golden/slope_table.crc32
+	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
+	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
+
+test: test-plain test-asan test-arm64 test-web
 
 # A user's Release build and a clang build must build without a warning too.
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
@@ -164,5 +192,5 @@ bench-web: build web-node
 	node bench/web/intro_step.mjs --wasm $(WEB_NODE_BUILD)/zentar_intro_bench.js --native $(BUILD)/bench/zentar_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(WEB_BUILD) \
-	  $(WEB_NODE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ARM_BUILD) \
+	  $(WEB_BUILD) $(WEB_NODE_BUILD)

@@ -1,5 +1,5 @@
-// GTri's fill rate beside a plain fill of the very same pixels with
-// DispLine, row by row.
+// GTri's fill rate beside its floor: the very same pixels as plain spans,
+// one memset a row.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +38,7 @@ std::vector<Span> TriangleSpans(int64_t* pixels) {
   return spans;
 }
 
-void BM_GTriFill(benchmark::State& state) {
+void BM_GTriLargeTriangle(benchmark::State& state) {
   SceneBegin();
   ClipL = 0;
   ClipT = 0;
@@ -55,9 +55,9 @@ void BM_GTriFill(benchmark::State& state) {
   state.counters["pixels"] = static_cast<double>(pixels);
   SceneEnd();
 }
-BENCHMARK(BM_GTriFill);
+BENCHMARK(BM_GTriLargeTriangle);
 
-void BM_DispLineSamePixels(benchmark::State& state) {
+void BM_GTriLargeTriangleFloor(benchmark::State& state) {
   SceneBegin();
   ClipL = 0;
   ClipT = 0;
@@ -67,7 +67,7 @@ void BM_DispLineSamePixels(benchmark::State& state) {
   const std::vector<Span> spans = TriangleSpans(&pixels);
   uint8_t colour = 0;
   for (auto _ : state) {
-    for (const Span& s : spans) DispLine(colour, s.first, s.last);
+    for (const Span& s : spans) std::memset(Frame + s.first, colour, s.last - s.first + 1);
     ++colour;
     benchmark::ClobberMemory();
   }
@@ -75,6 +75,6 @@ void BM_DispLineSamePixels(benchmark::State& state) {
   state.counters["pixels"] = static_cast<double>(pixels);
   SceneEnd();
 }
-BENCHMARK(BM_DispLineSamePixels);
+BENCHMARK(BM_GTriLargeTriangleFloor);
 
 }  // namespace

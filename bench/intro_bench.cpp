@@ -1,66 +1,76 @@
-// One unpaced step of the intro (shadow and object passes, the band copy and
-// clear) beside its floor: clearing and copying the same 48,000-byte band.
+// The intro against its raster floor, measured side by side: one step of
+// the shadow phase (shadow and object passes, the band copy and clear) and
+// the whole unpaced intro, each beside the replay of the very same writes as
+// plain fills and copies (bench/frame_floor.h). Every benchmark sets up and
+// tears down what it uses, so any order of running them measures the same.
 #include <benchmark/benchmark.h>
 
-#include "3d/global/3d.h"
-#include "3d/global/buffer.h"
-#include "3d/global/glib_low.h"
-#include "3d/global/misc.h"
-#include "dos/files.h"
-#include "zentar/zentar.h"
+#include "bench/frame_floor.h"
+#include "bench/scene_setup.h"
 
 namespace {
 
-// The shipped object and palette, loaded once, and the intro brought to its
-// shadow phase, the heaviest: two passes a step.
-bool IntroInShadowPhase() {
-  static bool ready = [] {
-    dos::set_data_dir(ZENTAR_DATA_DIR);
-    AllocGraphicsBuf();
-    LoadPalette("PALETTE.DAT");
-    InitBufs(50, 8, 5000);
-    AllocObjectBufTypes(0);
-    if (Load3DObject("ZENTAR.3D", 0) != 1) return false;
-    Do3D = 1;
-    CurAction = 0;
-    SetupAction();
-    while (CurSubAction < 2) DoAction();
-    return true;
-  }();
-  return ready;
+void Counters(benchmark::State& state, const FrameFloor& floor) {
+  state.counters["spans"] = static_cast<double>(floor.spans());
+  state.SetBytesProcessed(state.iterations() * floor.bytes());
 }
 
-void BM_IntroStep(benchmark::State& state) {
-  if (!IntroInShadowPhase()) {
-    state.SkipWithError("no object");
-    return;
-  }
+void BM_IntroShadowStep(benchmark::State& state) {
+  if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+  RunToShadowPhase();
+  FrameFloor floor;
+  floor.Record(ShadowStep);
   for (auto _ : state) {
-    DoAction();
-    // Stay in the turn of the shadow phase rather than rising to the credits.
-    if (CurSubAction == 3) {
-      CurSubAction = 2;
-      PassOnce = 0;
-      FromV = 40;
-    }
+    ShadowStep();
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * 48000);
+  Counters(state, floor);
+  IntroEnd();
 }
-BENCHMARK(BM_IntroStep);
+BENCHMARK(BM_IntroShadowStep);
 
-void BM_IntroStepFloor(benchmark::State& state) {
-  if (!IntroInShadowPhase()) {
-    state.SkipWithError("no object");
-    return;
-  }
+void BM_IntroShadowStepFloor(benchmark::State& state) {
+  if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+  RunToShadowPhase();
+  FrameFloor floor;
+  floor.Record(ShadowStep);
   for (auto _ : state) {
-    GCopyBuf(24 * 320, 48000);
-    GFillBox(0, 24, 319, 174, 0);
+    floor.Replay();
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * 48000);
+  Counters(state, floor);
+  IntroEnd();
 }
-BENCHMARK(BM_IntroStepFloor);
+BENCHMARK(BM_IntroShadowStepFloor);
+
+void BM_WholeIntro(benchmark::State& state) {
+  FrameFloor floor;
+  for (auto _ : state) {
+    state.PauseTiming();
+    IntroEnd();
+    if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+    state.ResumeTiming();
+    RunWholeIntro();
+  }
+  IntroEnd();
+  if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+  floor.Record(RunWholeIntro);
+  Counters(state, floor);
+  IntroEnd();
+}
+BENCHMARK(BM_WholeIntro)->Unit(benchmark::kMillisecond);
+
+void BM_WholeIntroFloor(benchmark::State& state) {
+  if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+  FrameFloor floor;
+  floor.Record(RunWholeIntro);
+  for (auto _ : state) {
+    floor.Replay();
+    benchmark::ClobberMemory();
+  }
+  Counters(state, floor);
+  IntroEnd();
+}
+BENCHMARK(BM_WholeIntroFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

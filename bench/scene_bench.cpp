@@ -16,7 +16,7 @@
 namespace {
 
 void FormCamera() {
-  CurAction = 1;
+  CurAction = kFormAction;
   SetView(70, -19, 248, 73);
   Init3D();
   CalcPosition(70, 20, 1.5, &From);
@@ -24,7 +24,7 @@ void FormCamera() {
 }
 
 void IntroCamera() {
-  CurAction = 0;
+  CurAction = kIntroAction;
   SetView(0, 24, 319, 174);
   Init3D();
   CalcPosition(90, 40, 4, &From);
@@ -62,13 +62,13 @@ void BM_DispObjectShippedIntroWithShadow(benchmark::State& state) {
   SceneBegin();
   if (!LoadShippedObject()) state.SkipWithError("ZENTAR.3D not loaded");
   IntroCamera();
-  CurSubAction = 2;
+  CurSubAction = kShadowTurnPhase;
   for (auto _ : state) {
     GFillBox(0, 24, 319, 174, 0);
     DispObject(1, 2);
     DispObject(0, 2);
   }
-  CurSubAction = 0;
+  CurSubAction = kApproachPhase;
   SceneEnd();
 }
 BENCHMARK(BM_DispObjectShippedIntroWithShadow);
@@ -77,7 +77,7 @@ void BM_DispObjectGrid(benchmark::State& state) {
   SceneBegin();
   const int faces = MakeGridObject(static_cast<int>(state.range(0)));
   IntroCamera();
-  CurSubAction = 0;
+  CurSubAction = kApproachPhase;
   for (auto _ : state) {
     GFillBox(0, 24, 319, 174, 0);
     DispObject(0, 2);
@@ -87,6 +87,11 @@ void BM_DispObjectGrid(benchmark::State& state) {
   SceneEnd();
 }
 // The largest object needs the arena beyond conventional memory (about 0.9 MB).
-BENCHMARK(BM_DispObjectGrid)->Arg(1000)->Arg(5000)->Arg(25000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_DispObjectGrid)
+    ->Arg(1000)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(25000)
+    ->Complexity(benchmark::oNLogN);
 
 }  // namespace

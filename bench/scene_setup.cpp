@@ -6,8 +6,11 @@
 #include "3d/global/3d.h"
 #include "3d/global/buffer.h"
 #include "3d/global/glib_low.h"
+#include "3d/global/misc.h"
 #include "dos/far_heap.h"
 #include "dos/files.h"
+#include "dos/keyboard.h"
+#include "zentar/zentar.h"
 
 namespace {
 
@@ -75,3 +78,49 @@ int MakeGridObject(int faces) {
 }
 
 int LoadShippedObject() { return Load3DObject("ZENTAR.3D", 0) == 1; }
+
+bool IntroBegin() {
+  dos::far_heap_configure(dos::kDefaultHeapBytes);
+  dos::set_data_dir(ZENTAR_DATA_DIR);
+  dos::clear_key_queue();
+  SetBufReport(Print);
+  AllocGraphicsBuf();
+  GSetMode(19);
+  LoadPalette("PALETTE.DAT");
+  LoadNewFont("FONTLOW.DAT");
+  SetupObjectBufs();
+  Do3D = 1;
+  CurAction = kIntroAction;
+  return Frame != nullptr && Load3DObject("ZENTAR.3D", 0) == 1;
+}
+
+void IntroEnd() {
+  UninitBufs();
+  FreeGraphicsBuf();
+  GSetMode(3);
+  dos::clear_key_queue();
+  CurAction = kIntroAction;
+  CurSubAction = kApproachPhase;
+  SetBufReport(nullptr);
+  dos::set_data_dir("");
+}
+
+void RunWholeIntro() {
+  dos::push_key(' ');
+  SetupAction();
+  while (CurAction == kIntroAction) DoAction();
+}
+
+void RunToShadowPhase() {
+  SetupAction();
+  while (CurSubAction != kShadowTurnPhase) DoAction();
+}
+
+void ShadowStep() {
+  DoAction();
+  if (CurSubAction == kRisePhase) {
+    CurSubAction = kShadowTurnPhase;
+    PassOnce = 0;
+    FromV = 40;
+  }
+}

@@ -12,3 +12,17 @@ void SceneEnd();
 int MakeGridObject(int faces);
 // Loads the shipped ZENTAR.3D into slot 0; 1 when it was loaded.
 int LoadShippedObject();
+
+// The intro as the program starts it: the default far heap, the frame in
+// graphics mode, the shipped palette, font and object, the typed buffers as
+// the start-up sets them up, the intro chosen. False when the object did not
+// load. Every intro benchmark begins with it and ends with IntroEnd.
+bool IntroBegin();
+void IntroEnd();
+// From SetupAction's first frame to the credits' key, which is queued first;
+// the intro runs unpaced and ends showing the form.
+void RunWholeIntro();
+// Runs the intro on to its shadow phase.
+void RunToShadowPhase();
+// One step of the shadow phase that keeps turning there instead of rising.
+void ShadowStep();

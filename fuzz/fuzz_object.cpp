@@ -21,21 +21,20 @@ constexpr XYZ kLightNear{-0.6, 0.3, 0.2};
 constexpr XYZ kLightAbove{0.0, 0.0, 10.0};
 
 constexpr Shot kFormShots[] = {
-    {1, 0, 70, 20, 1.5, kLightNear},
-    {1, 0, 250, -30, 0.3, kLightAbove},
+    {kFormAction, 0, 70, 20, 1.5, kLightNear},
+    {kFormAction, 0, 250, -30, 0.3, kLightAbove},
 };
 constexpr Shot kIntroShots[] = {
-    {0, 0, 300, 10, 6, kLightNear},
-    {0, 1, 45, 60, 2.5, kLightAbove},
-    {0, 2, 180, 5, 0.05, kLightAbove},
-    {0, 3, 0, 90, 3, kLightNear},
+    {kIntroAction, kApproachPhase, 300, 10, 6, kLightNear},
+    {kIntroAction, kLightSweepPhase, 45, 60, 2.5, kLightAbove},
+    {kIntroAction, kShadowTurnPhase, 180, 5, 0.05, kLightAbove},
+    {kIntroAction, kRisePhase, 0, 90, 3, kLightNear},
 };
 
 void SetUpScene() {
   LoadNewFont(fuzz::BuiltDataFile("FONTLOW.DAT").c_str());
   LoadPalette(fuzz::BuiltDataFile("PALETTE.DAT").c_str());
-  InitBufs(50, 8, 5000);
-  AllocObjectBufTypes(0);
+  SetupObjectBufs();
 }
 
 void Take(const Shot& shot) {
@@ -68,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetView(0, 24, 319, 174);
   Init3D();
   // The object pass of phase 2 first: it draws with the order as it stands.
-  CurAction = 0;
-  CurSubAction = 2;
+  CurAction = kIntroAction;
+  CurSubAction = kShadowTurnPhase;
   CalcPosition(120, 30, 2, &From);
   DispObject(0, 2);
   for (const Shot& shot : kIntroShots) Take(shot);

@@ -49,8 +49,7 @@ std::vector<uint8_t> FanObject() {
 
 void SetUpScene() {
   LoadNewFont(fuzz::BuiltDataFile("FONTLOW.DAT").c_str());
-  InitBufs(50, 8, 5000);
-  AllocObjectBufTypes(0);
+  SetupObjectBufs();
   const std::vector<uint8_t> fan = FanObject();
   if (Load3DObject(fuzz::WriteInputFile(fan.data(), fan.size()), 0) != 1) __builtin_trap();
 }
@@ -67,7 +66,7 @@ int16_t SectionColour(int s, int which) {
 }
 
 void DrawScene() {
-  CurAction = 1;
+  CurAction = kFormAction;
   SetSystem(0);
   CalcPosition(70, 20, 1.5, &From);
   Light = XYZ{-0.6, 0.3, 0.2};

@@ -22,7 +22,6 @@ constexpr int kBandTop = 24, kBandClearBottom = 174;
 constexpr int kTitleSection = 1;
 constexpr unsigned kFlashMs = 40;
 
-enum Phase : uint16_t { kApproach = 0, kLightSweep = 1, kShadowTurn = 2, kRise = 3 };
 
 void PlaceCamera() { CalcPosition(FromH, FromV, FromDist, &From); }
 void PlaceLight() { CalcPosition(LightH, LightV, LightDist, &Light); }
@@ -38,7 +37,7 @@ void CloseInCamera() { FromDist = FromDist - (FromDist - 3.7) / 25; }
 void FillFrame(int colour) { GFillBox(0, 0, kFrameWidth - 1, kFrameHeight - 1, colour); }
 
 void ShowAndClear() {
-  if (CurSubAction == kRise) {
+  if (CurSubAction == kRisePhase) {
     GCopyBuf(0, kFrameBytes);
     FillFrame(static_cast<int>(Sections[kTitleSection] + (FromV - 40) * 32 / 50));
   } else {
@@ -53,7 +52,7 @@ void Approach() {
   PlaceCamera();
   Light = From;
   if (FromDist <= 7) {
-    CurSubAction = kLightSweep;
+    CurSubAction = kLightSweepPhase;
     LightH = FromH;
     LightV = 50;
     LightDist = FromDist;
@@ -77,7 +76,7 @@ void LightSweep() {
   if (LightDist > 2) LightDist = LightDist - (LightDist - 1.8) / 20;
   PlaceLight();
   if (LightDist <= 2 && LightH > 80 && LightH <= 85) {
-    CurSubAction = kShadowTurn;
+    CurSubAction = kShadowTurnPhase;
     PassOnce = 0;
     LightH = 87;
     PlaceLight();
@@ -94,7 +93,7 @@ void ShadowTurn() {
     if (PassOnce == 0) {
       PassOnce = 1;
     } else {
-      CurSubAction = kRise;
+      CurSubAction = kRisePhase;
       FromH = 90;
       FromV = FromV + 1;
     }
@@ -111,7 +110,7 @@ void Credits() {
   GCopyBuf(0, kFrameBytes);
   // Any key, consumed whole, starts the form.
   if (dos::getch() == 0) dos::getch();
-  CurAction = 1;
+  CurAction = kFormAction;
   SetupAction();
 }
 
@@ -124,7 +123,7 @@ void Rise() {
 }  // namespace
 
 void SetupAction() {
-  if (CurAction == 0 && Do3D == 1) {
+  if (CurAction == kIntroAction && Do3D == 1) {
     FromDist = 50;
     FromV = 40;
     FromH = 21;
@@ -132,12 +131,12 @@ void SetupAction() {
     Light = From;
     SetView(0, 24, 319, 174);
     Init3D();
-    CurSubAction = kApproach;
+    CurSubAction = kApproachPhase;
     GCopyBuf(0, kFrameBytes);
-  } else if (CurAction == 0) {
+  } else if (CurAction == kIntroAction) {
     DispText(159, 99, "ZENTAR-NET", kTitleSection, 1, 1);
     GCopyBuf(0, kFrameBytes);
-  } else if (CurAction == 1) {
+  } else if (CurAction == kFormAction) {
     DispScreen();
     Update();
     GCopyBuf(0, kFrameBytes);
@@ -146,15 +145,15 @@ void SetupAction() {
 }
 
 void DoAction() {
-  if (CurAction != 0 || Do3D != 1) return;
-  if (CurSubAction == kShadowTurn || CurSubAction == kRise) DispObject(1, 2);
+  if (CurAction != kIntroAction || Do3D != 1) return;
+  if (CurSubAction == kShadowTurnPhase || CurSubAction == kRisePhase) DispObject(1, 2);
   DispObject(0, 2);
   ShowAndClear();
   switch (CurSubAction) {
-    case kApproach: Approach(); break;
-    case kLightSweep: LightSweep(); break;
-    case kShadowTurn: ShadowTurn(); break;
-    case kRise: Rise(); break;
+    case kApproachPhase: Approach(); break;
+    case kLightSweepPhase: LightSweep(); break;
+    case kShadowTurnPhase: ShadowTurn(); break;
+    case kRisePhase: Rise(); break;
     default: break;
   }
 }

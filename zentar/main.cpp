@@ -28,9 +28,6 @@ constexpr char Scrambled(int i) {
 // Console colours of the start-up and the farewell.
 constexpr int kBlack = 0, kLightGrey = 7, kLightGreen = 10;
 
-// Typed buffers: limits, and one type per record of the object in slot 0.
-constexpr uint16_t kMaxBufs = 50, kMaxBufTypes = 8, kBufSize = 5000;
-
 // The buffer type of slot 0's faces.
 constexpr int16_t kObjectFaces = 1;
 
@@ -68,8 +65,7 @@ void ReportHeapAndFrame() {
 }
 
 void LoadObject() {
-  InitBufs(kMaxBufs, kMaxBufTypes, kBufSize);
-  AllocObjectBufTypes(0);
+  SetupObjectBufs();
   int16_t loaded = Load3DObject("ZENTAR.3D", 0);
   if (loaded == 0) FatalError("Could not open file: ZENTAR.3D");
   if (loaded == kObjectNoMemory) FatalError("Not enough memory for the object: ZENTAR.3D");
@@ -103,7 +99,7 @@ void StartUp() {
   dos::getch();
   GSetMode(19);
   LoadPalette("PALETTE.DAT");
-  CurAction = 0;
+  CurAction = kIntroAction;
   SetupAction();
   while (dos::kbhit()) dos::getch();
   Done = 0;
@@ -121,8 +117,8 @@ bool IntroKey() {
 
 void MainLoop() {
   for (;;) {
-    if (CurAction == 0 && IntroKey()) return;
-    if (CurAction == 1 && FormStep() != 0) return;
+    if (CurAction == kIntroAction && IntroKey()) return;
+    if (CurAction == kFormAction && FormStep() != 0) return;
     DoAction();
   }
 }
@@ -157,9 +153,14 @@ int Done;
 char Name[7] = {Scrambled(0), Scrambled(1), Scrambled(2), Scrambled(3),
                 Scrambled(4), Scrambled(5), '\0'};
 
+void SetupObjectBufs() {
+  InitBufs(kMaxBufs, kMaxBufTypes, kBufSize);
+  AllocObjectBufTypes(0);
+}
+
 void ProcessInput(int) {
-  if (CurAction != 0) return;
-  CurAction = 1;
+  if (CurAction != kIntroAction) return;
+  CurAction = kFormAction;
   SetupAction();
 }
 

@@ -14,8 +14,23 @@ inline constexpr int kFieldBytes = 41;
 inline constexpr int kFieldsShown = 13;
 inline constexpr int kAcronymField = 14;
 
+// The typed buffers as the start-up sets them up: InitBufs(kMaxBufs,
+// kMaxBufTypes, kBufSize), then the four types of object slot 0.
+inline constexpr uint16_t kMaxBufs = 50;
+inline constexpr uint16_t kMaxBufTypes = 8;
+inline constexpr uint16_t kBufSize = 5000;
+void SetupObjectBufs();
+
+// What the main loop runs (CurAction), and the intro's phases (CurSubAction).
+inline constexpr uint16_t kIntroAction = 0;
+inline constexpr uint16_t kFormAction = 1;
+inline constexpr uint16_t kApproachPhase = 0;    // the camera spirals in, the light on it
+inline constexpr uint16_t kLightSweepPhase = 1;  // the light sweeps round and closes in
+inline constexpr uint16_t kShadowTurnPhase = 2;  // the shadow falls, the camera circles
+inline constexpr uint16_t kRisePhase = 3;        // the camera rises over the sky
+
 // Start-up, main loop, shutdown.
-extern uint16_t CurAction;  // 0 intro, 1 form
+extern uint16_t CurAction;  // kIntroAction or kFormAction
 extern int Do3D;            // 1 when 3D drawing is available
 extern int Done;            // 1 once the form was confirmed and saved
 extern char Name[7];        // the author's handle, scrambled until main starts
@@ -31,7 +46,7 @@ extern uint16_t TopField;
 // The camera and light by angles (the positions are From and Light).
 extern double FromH, FromV, FromDist;
 extern double LightH, LightV, LightDist;
-extern uint16_t CurSubAction;  // intro phase 0..3
+extern uint16_t CurSubAction;  // the intro's phase, kApproachPhase .. kRisePhase
 extern int PassOnce;
 
 // Working records of the renderer.

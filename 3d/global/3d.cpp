@@ -69,18 +69,23 @@ int16_t CompareSign(double pA, double pB) {
 
 // ---- Plane shading -------------------------------------------------------
 
-double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t pShowSides) {
+TPlaneShape CalcPlaneShape(XYZ p1, XYZ p2, XYZ p3, XYZ pDir) {
+  TPlaneShape shape;
+  CalcCenter(p1, p2, p3, &shape.Center.X, &shape.Center.Y, &shape.Center.Z);
+  shape.DirVector = {pDir.X - shape.Center.X, pDir.Y - shape.Center.Y, pDir.Z - shape.Center.Z};
+  CalcPlaneNormal(p1, p2, p3, &shape.Normal.X, &shape.Normal.Y, &shape.Normal.Z);
+  return shape;
+}
+
+double CalcShapeColor(const TPlaneShape& pShape, uint8_t pColor, uint8_t pShowSides) {
   // Sections are numbered below the size of the section table.
   if (pColor >= kNumSectionSlots) return 0;
-  XYZ Center;
-  CalcCenter(p1, p2, p3, &Center.X, &Center.Y, &Center.Z);
+  const XYZ& Center = pShape.Center;
   const XYZ LightVector{Light.X - Center.X, Light.Y - Center.Y, Light.Z - Center.Z};
   const XYZ FromVector{From.X - Center.X, From.Y - Center.Y, From.Z - Center.Z};
-  const XYZ DirVector{pDir.X - Center.X, pDir.Y - Center.Y, pDir.Z - Center.Z};
-  XYZ NormalVector;
-  CalcPlaneNormal(p1, p2, p3, &NormalVector.X, &NormalVector.Y, &NormalVector.Z);
+  XYZ NormalVector = pShape.Normal;
   double Brightness;
-  if (pShowSides == 1 && CalcVectorDiff(NormalVector, DirVector) > 90) {
+  if (pShowSides == 1 && CalcVectorDiff(NormalVector, pShape.DirVector) > 90) {
     NormalVector = {-NormalVector.X, -NormalVector.Y, -NormalVector.Z};
   }
   if (pShowSides == 1) {
@@ -93,6 +98,11 @@ double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t 
   const double Color = Sections[pColor] + SectionSizes[pColor] * Brightness * 6 / 100 + 5;
   if (Sections[pColor] > Color) return Sections[pColor];
   return Color;
+}
+
+double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t pShowSides) {
+  if (pColor >= kNumSectionSlots) return 0;
+  return CalcShapeColor(CalcPlaneShape(p1, p2, p3, pDir), pColor, pShowSides);
 }
 
 // ---- The object file -----------------------------------------------------

@@ -58,3 +58,13 @@ void CalcPosition(double pHAngle, double pVAngle, double pDist, XYZ* pResult);
 void CalcAngle(double* pHAngle, double* pVAngle, double pDist, XYZ pVector);
 int16_t CompareSign(double pA, double pB);
 double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t pShowSides);
+
+// CalcPlaneColor in two steps, for a renderer that shades the same faces
+// under many cameras: what depends only on the face (its centre, its unit
+// normal, the vector from the centre to its Dir vertex), once per face, and
+// the colour under the present camera and light. The same doubles result.
+struct TPlaneShape {
+  XYZ Center, Normal, DirVector;
+};
+TPlaneShape CalcPlaneShape(XYZ p1, XYZ p2, XYZ p3, XYZ pDir);
+double CalcShapeColor(const TPlaneShape& pShape, uint8_t pColor, uint8_t pShowSides);

@@ -9,7 +9,9 @@
 #include "3d/global/buffer.h"
 
 #include <cstring>
+#include <vector>
 
+#include "3d/global/buffer_view.h"
 #include "3d/global/glib_low.h"
 #include "dos/far_heap.h"
 
@@ -21,8 +23,9 @@ uint16_t MaxBufs;
 uint16_t MaxBufTypes;
 // Size of every buffer in bytes.
 uint16_t BufSize;
-// The buffers, type by type: entry t * MaxBufs + b is buffer b of type t.
-uint8_t** Bufs;
+// The buffers, type by type: entry t * MaxBufs + b is buffer b of type t,
+// held as a 4-byte far address, segment in the high half (0 for none).
+uint32_t* Bufs;
 // Buffers held by each type.
 uint16_t* NumBufs;
 // Values held by each type.
@@ -31,6 +34,26 @@ uint16_t* NumVals;
 uint16_t* NumPerBufs;
 // Where failures are reported: the boxed message unless a test looks on.
 BufReportFn Report = Message;
+// Host bookkeeping beside the module's state: a stamp per type that changes
+// whenever the type's values may have changed, from one counter that never
+// repeats a stamp.
+std::vector<uint32_t> Stamps;
+uint32_t StampCounter;
+
+void Touch(uint16_t aBufType) {
+  if (aBufType < Stamps.size()) Stamps[aBufType] = ++StampCounter;
+}
+
+uint32_t FarAddress(const void* block) {
+  if (block == nullptr) return 0;
+  return static_cast<uint32_t>(dos::far_segment(block)) << 16 | dos::far_offset(block);
+}
+
+uint8_t* HostBlock(uint32_t address) {
+  if (address == 0) return nullptr;
+  return static_cast<uint8_t*>(
+      dos::far_pointer(static_cast<uint16_t>(address >> 16), static_cast<uint16_t>(address)));
+}
 
 // The table of buffer pointers is sized in 16 bits, four bytes an entry.
 constexpr unsigned long kTableLimit = 65536;
@@ -57,6 +80,7 @@ void ReleaseTables() {
   NumBufs = nullptr;
   NumPerBufs = nullptr;
   NumVals = nullptr;
+  Stamps.clear();
   MaxBufs = 0;
   MaxBufTypes = 0;
   BufSize = 0;
@@ -68,7 +92,7 @@ uint8_t* ValAddress(uint16_t aBufType, uint16_t aValNum, uint16_t aValSize) {
   const uint16_t P = NumPerBufs[aBufType];
   const unsigned long offset = static_cast<unsigned long>(aValNum % P) * aValSize;
   if (offset + aValSize > BufSize) return nullptr;
-  return Bufs[aBufType * MaxBufs + aValNum / P] + offset;
+  return HostBlock(Bufs[aBufType * MaxBufs + aValNum / P]) + offset;
 }
 
 }  // namespace
@@ -80,7 +104,7 @@ int16_t InitBufs(uint16_t aMaxBufs, uint16_t aMaxBufTypes, uint16_t aBufSize) {
   UninitBufs();
   const unsigned long entries = static_cast<unsigned long>(aMaxBufTypes) * aMaxBufs;
   if (entries * 4 >= kTableLimit) return Fail("InitBuf failed:", "can't allocate!");
-  Bufs = static_cast<uint8_t**>(ClearedBlock(entries * sizeof(uint8_t*)));
+  Bufs = static_cast<uint32_t*>(ClearedBlock(entries * 4));
   NumBufs = static_cast<uint16_t*>(ClearedBlock(aMaxBufTypes * 2ul));
   NumPerBufs = static_cast<uint16_t*>(ClearedBlock(aMaxBufTypes * 2ul));
   NumVals = static_cast<uint16_t*>(ClearedBlock(aMaxBufTypes * 2ul));
@@ -92,6 +116,8 @@ int16_t InitBufs(uint16_t aMaxBufs, uint16_t aMaxBufTypes, uint16_t aBufSize) {
   MaxBufs = aMaxBufs;
   MaxBufTypes = aMaxBufTypes;
   BufSize = aBufSize;
+  Stamps.assign(aMaxBufTypes, 0);
+  for (uint16_t t = 0; t < aMaxBufTypes; ++t) Touch(t);
   return 1;
 }
 
@@ -112,6 +138,7 @@ int16_t AllocBufType(uint16_t aBufType, uint16_t aValSize) {
   NumPerBufs[aBufType] = static_cast<uint16_t>(BufSize / aValSize);
   NumBufs[aBufType] = 0;
   NumVals[aBufType] = 0;
+  Touch(aBufType);
   return 1;
 }
 
@@ -122,6 +149,7 @@ int16_t FreeBufType(uint16_t aBufType) {
   NumPerBufs[aBufType] = 0;
   NumBufs[aBufType] = 0;
   NumVals[aBufType] = 0;
+  Touch(aBufType);
   return 1;
 }
 
@@ -130,19 +158,21 @@ int16_t AllocBuf(uint16_t aBufType) {
   if (NumBufs[aBufType] >= MaxBufs) return Fail("AllocBuf failed:", "too many buffers!");
   void* block = ClearedBlock(BufSize);
   if (block == nullptr) return Fail("AllocBuf failed:", "can't allocate!");
-  Bufs[aBufType * MaxBufs + NumBufs[aBufType]] = static_cast<uint8_t*>(block);
+  Bufs[aBufType * MaxBufs + NumBufs[aBufType]] = FarAddress(block);
   ++NumBufs[aBufType];
+  Touch(aBufType);
   return 1;
 }
 
 int16_t FreeBuf(uint16_t aBufType) {
   if (aBufType >= MaxBufTypes) return Fail("FreeBuf failed:", "type out of range!");
   if (NumBufs[aBufType] == 0) return Fail("FreeBuf failed:", "no buffers!");
-  uint8_t*& entry = Bufs[aBufType * MaxBufs + NumBufs[aBufType] - 1];
-  dos::farfree(entry);
+  uint32_t& entry = Bufs[aBufType * MaxBufs + NumBufs[aBufType] - 1];
+  dos::farfree(HostBlock(entry));
   // The entry is cleared too, so a stale pointer is never released twice.
-  entry = nullptr;
+  entry = 0;
   --NumBufs[aBufType];
+  Touch(aBufType);
   return 1;
 }
 
@@ -159,6 +189,7 @@ int16_t AddBufVal(uint16_t aBufType) {
       return 0;
     }
   }
+  Touch(aBufType);
   return 1;
 }
 
@@ -170,6 +201,7 @@ int16_t DelBufVal(uint16_t aBufType) {
   // In 16 bits: for n = 0 the left side is 65535 / P, so the first buffer stays.
   const uint16_t lastUsed = static_cast<uint16_t>(static_cast<uint16_t>(n - 1) / P);
   if (lastUsed < static_cast<uint16_t>(NumBufs[aBufType] - 1)) FreeBuf(aBufType);
+  Touch(aBufType);
   return 1;
 }
 
@@ -179,6 +211,7 @@ int16_t SetBufVal(uint16_t aBufType, uint16_t aValNum, const void* aVal, uint16_
   uint8_t* place = ValAddress(aBufType, aValNum, aValSize);
   if (place == nullptr) return Fail("SetBufVal failed:", "value size too big!");
   std::memcpy(place, aVal, aValSize);
+  Touch(aBufType);
   return 1;
 }
 
@@ -208,4 +241,38 @@ uint16_t BufBlockBytes() { return BufSize; }
 uint16_t BufBlocksHeld(uint16_t aBufType) {
   if (aBufType >= MaxBufTypes) return 0;
   return NumBufs[aBufType];
+}
+
+// ---- Checked views -------------------------------------------------------
+
+bool BufView::Take(uint16_t aBufType, uint16_t aValSize, Access aAccess) {
+  blocks_.clear();
+  count_ = 0;
+  // The checks of every value access, made once for all of them: a type in
+  // range, allocated for values of this size, whose buffers hold its values.
+  if (aBufType >= MaxBufTypes || aValSize == 0 || aValSize > BufSize) return false;
+  const uint16_t P = NumPerBufs[aBufType];
+  if (P == 0 || P != BufSize / aValSize) return false;
+  const uint16_t vals = NumVals[aBufType];
+  const uint16_t held = NumBufs[aBufType];
+  if (static_cast<unsigned long>(held) * P < vals) return false;
+  const unsigned long used = vals == 0 ? 0 : (vals - 1ul) / P + 1;
+  for (unsigned long b = 0; b < used; ++b) {
+    uint8_t* block = HostBlock(Bufs[aBufType * MaxBufs + b]);
+    if (block == nullptr) return false;
+    blocks_.push_back(block);
+  }
+  // Values stored through the view change the type, as SetBufVal would.
+  if (aAccess == kReadWrite) Touch(aBufType);
+  type_ = aBufType;
+  per_ = P;
+  size_ = aValSize;
+  // n / P as (n x reciprocal) >> 32, exact for every 16-bit n and P.
+  reciprocal_ = (uint64_t{1} << 32) / P + 1;
+  count_ = vals;
+  return true;
+}
+
+uint32_t BufStamp(uint16_t aBufType) {
+  return aBufType < Stamps.size() ? Stamps[aBufType] : 0;
 }

@@ -1,6 +1,7 @@
 // MISC: filled rectangles, the copy to video memory, processor detection.
 #include "3d/global/misc.h"
 
+#include "3d/global/frame_watch.h"
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "dos/cpu_probe.h"
@@ -23,6 +24,7 @@ void GCopyBuf(uint16_t offset, uint16_t length) {
     copied = offset >= kFrameBytes ? 0 : (kFrameBytes - offset) & ~3u;
   }
   dos::vga_show(offset, Frame + offset, copied);
+  if (const FrameWatch* watch = FrameWatcher()) watch->copy(offset, copied);
 }
 
 namespace {

@@ -3,21 +3,20 @@
 // so keeping every write inside the frame's 64,000 bytes is done here alone.
 #include <cstring>
 
+#include "3d/global/frame_watch.h"
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 
-void DispLine(uint8_t colour, int32_t first, int32_t last) {
-  if (Frame == nullptr) return;
-  if (first < 0) first = 0;
-  if (last > kFrameBytes - 1) last = kFrameBytes - 1;
-  if (last < first) return;
-  // One odd byte, one 16-bit word, then 32-bit words: the same bytes as a
-  // store of last - first + 1 colour bytes.
-  std::memset(Frame + first, colour, static_cast<size_t>(last - first + 1));
-}
+const FrameWatch* FrameWatchInForce = nullptr;
+
+void WatchFrame(const FrameWatch* watch) { FrameWatchInForce = watch; }
+
+// DispLine is written out in tri.h.
 
 void PutPixel(int32_t x, int32_t y, uint8_t colour) {
   if (Frame == nullptr) return;
   if (x < 0 || x >= kFrameWidth || y < 0 || y >= kFrameHeight) return;
-  Frame[y * kFrameWidth + x] = colour;
+  const int32_t at = y * kFrameWidth + x;
+  Frame[at] = colour;
+  if (FrameWatchInForce != nullptr) FrameWatchInForce->span(colour, at, at);
 }

@@ -9,17 +9,18 @@
 // the other edge is middle to bottom, x2 + round(s23 * (k - d12)). Each span
 // includes both edge columns. An edge of height 0 is never stepped, so its
 // slope is never used. Rounding is to nearest with halves to even, on the
-// product of the stored double slope and k in extended precision.
+// product of the stored double slope and k in extended precision, worked out
+// in integers (tri_math.h) so that every processor fills the same pixels.
 //
 // Clipping: the clip rectangle is first met with the frame (rows 0..199,
 // columns 0..319), so a view reaching above the frame (the form's object view
 // starts at row -19) never writes outside it; then every row is clipped.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
+#include "3d/global/tri_math.h"
 
 int32_t ClipL, ClipT, ClipR, ClipB;
 
@@ -31,73 +32,90 @@ struct Vertex {
 };
 
 // The clip rectangle met with the frame, for the call in progress.
-int64_t RowTop, RowBottom, ColLeft, ColRight;
+struct Rect {
+  int64_t top, bottom, left, right;
+};
 
-// round(slope * k), halves to even, formed with the 64-bit mantissa.
-int64_t Step(double slope, int64_t k) {
-  return static_cast<int64_t>(std::llrintl(static_cast<long double>(slope) *
-                                           static_cast<long double>(k)));
-}
-
-// Extended-precision division stored as a double.
-double Slope(int64_t dx, int64_t dy) {
-  return static_cast<double>(static_cast<long double>(dx) / static_cast<long double>(dy));
-}
+// An edge's slope, divided in extended precision and stored as a double,
+// taken apart once for the steps of its rows.
+TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInline(dx, dy)); }
 
 // One row's span between the edge columns a and b, clipped to the rectangle.
-void FillRow(int64_t y, int64_t a, int64_t b, uint8_t colour) {
-  if (y < RowTop || y > RowBottom) return;
-  int64_t left = a, right = b;
-  if (left > right) std::swap(left, right);
-  if (left < ColLeft) left = ColLeft;
-  if (right > ColRight) right = ColRight;
+inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b, uint8_t colour) {
+  if (y < r.top || y > r.bottom) return;
+  const int64_t left = std::max(std::min(a, b), r.left);
+  const int64_t right = std::min(std::max(a, b), r.right);
   if (left > right) return;  // the row lies wholly beside the rectangle
   int64_t row = y * ScrnWdth;
   DispLine(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
+}
+
+// The rows of both parts, with edges of either kind.
+template <typename EdgeT, typename StepFn>
+void FillParts(const Rect& r, const Vertex& a, const Vertex& b, const Vertex& c, EdgeT s12,
+               EdgeT s13, EdgeT s23, StepFn step, uint8_t colour) {
+  const int64_t d12 = b.y - a.y, d13 = c.y - a.y;
+  // Only rows inside the rectangle are stepped: k runs over the rows
+  // a.y + k that can be filled, from the bottom up.
+  const int64_t kTop = std::max<int64_t>(1, r.top - a.y);
+  if (d12 > 0) {
+    for (int64_t k = std::min(d12, r.bottom - a.y); k >= kTop; --k) {
+      FillRow(r, a.y + k, a.x + step(s12, k), a.x + step(s13, k), colour);
+    }
+  }
+  if (d13 > d12) {
+    const int64_t kLow = std::max(kTop, d12 + 1);
+    for (int64_t k = std::min(d13, r.bottom - a.y); k >= kLow; --k) {
+      FillRow(r, a.y + k, a.x + step(s13, k), b.x + step(s23, k - d12), colour);
+    }
+  }
+}
+
+// Exchanges two vertices when the first lies lower, by selection rather than
+// a jump: the orders of a triangle's corners come at random.
+inline void OrderPair(Vertex& p, Vertex& q) {
+  const bool swap = p.y > q.y;
+  const Vertex low = swap ? q : p, high = swap ? p : q;
+  p = low;
+  q = high;
+}
+
+Rect FrameClip() {
+  return {std::max<int64_t>(ClipT, 0), std::min<int64_t>(ClipB, kFrameHeight - 1),
+          std::max<int64_t>(ClipL, 0), std::min<int64_t>(ClipR, kFrameWidth - 1)};
 }
 
 }  // namespace
 
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
           int16_t colour) {
-  RowTop = std::max<int64_t>(ClipT, 0);
-  RowBottom = std::min<int64_t>(ClipB, kFrameHeight - 1);
-  ColLeft = std::max<int64_t>(ClipL, 0);
-  ColRight = std::min<int64_t>(ClipR, kFrameWidth - 1);
+  const Rect r = FrameClip();
 
   // Wholly beyond one edge of the rectangle: nothing to do.
-  if (y1 < RowTop && y2 < RowTop && y3 < RowTop) return;
-  if (y1 > RowBottom && y2 > RowBottom && y3 > RowBottom) return;
-  if (x1 < ColLeft && x2 < ColLeft && x3 < ColLeft) return;
-  if (x1 > ColRight && x2 > ColRight && x3 > ColRight) return;
+  if (y1 < r.top && y2 < r.top && y3 < r.top) return;
+  if (y1 > r.bottom && y2 > r.bottom && y3 > r.bottom) return;
+  if (x1 < r.left && x2 < r.left && x3 < r.left) return;
+  if (x1 > r.right && x2 > r.right && x3 > r.right) return;
 
   // Three compare-exchanges put the vertices in order of y.
   Vertex a{x1, y1}, b{x2, y2}, c{x3, y3};
-  if (a.y > b.y) std::swap(a, b);
-  if (a.y > c.y) std::swap(a, c);
-  if (b.y > c.y) std::swap(b, c);
+  OrderPair(a, b);
+  OrderPair(a, c);
+  OrderPair(b, c);
 
   const uint8_t index = static_cast<uint8_t>(colour);
-  const int64_t d12 = b.y - a.y;
-  const int64_t d13 = c.y - a.y;
-
-  // Only rows inside the rectangle are stepped: k runs over the rows
-  // a.y + k that can be filled, from the bottom up.
-  const int64_t kTop = std::max<int64_t>(1, RowTop - a.y);
-
-  if (d12 > 0) {
-    const double s12 = Slope(b.x - a.x, d12);
-    const double s13 = Slope(c.x - a.x, d13);
-    for (int64_t k = std::min(d12, RowBottom - a.y); k >= kTop; --k) {
-      FillRow(a.y + k, a.x + Step(s12, k), a.x + Step(s13, k), index);
-    }
-  }
-  if (d13 > d12) {
-    const double s13 = Slope(c.x - a.x, d13);
-    const double s23 = Slope(c.x - b.x, c.y - b.y);
-    const int64_t kLow = std::max(kTop, d12 + 1);
-    for (int64_t k = std::min(d13, RowBottom - a.y); k >= kLow; --k) {
-      FillRow(a.y + k, a.x + Step(s13, k), b.x + Step(s23, k - d12), index);
-    }
+  const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;
+  if (d13 == 0) return;  // one row: nothing is filled
+  // An edge of height 0 is never stepped; its slope is not made.
+  if (d13 < 2048) {
+    const TriShortEdge none = TriShortEdgeOf(0.0);
+    FillParts(r, a, b, c, d12 > 0 ? TriShortSlope(b.x - a.x, d12) : none,
+              TriShortSlope(c.x - a.x, d13), d23 > 0 ? TriShortSlope(c.x - b.x, d23) : none,
+              [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);
+  } else {
+    const TriSlopeParts none{};
+    FillParts(r, a, b, c, d12 > 0 ? Slope(b.x - a.x, d12) : none, Slope(c.x - a.x, d13),
+              d23 > 0 ? Slope(c.x - b.x, d23) : none,
+              [](const TriSlopeParts& e, int64_t k) { return TriStepInline(e, k); }, index);
   }
 }

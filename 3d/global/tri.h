@@ -2,17 +2,51 @@
 // filled triangle with its clip rectangle.
 #pragma once
 #include <cstdint>
+#include <cstring>
+
+#include "3d/global/frame_watch.h"
+#include "3d/global/glib_low.h"
 
 // The triangle clip rectangle, inclusive; set only by SetView.
 extern int32_t ClipL, ClipT, ClipR, ClipB;
 
 // Fills frame offsets first .. last (both included) with colour. A span with
 // last = first - 1 stores nothing. Spans outside the frame's 64,000 bytes are
-// cut to it; nothing is written without a frame.
-void DispLine(uint8_t colour, int32_t first, int32_t last);
+// cut to it; nothing is written without a frame. (Written out below: the
+// triangle filler makes a span for every row.)
+inline void DispLine(uint8_t colour, int32_t first, int32_t last);
 // Sets one pixel when (x, y) lies inside the frame; the plot helper of lines,
 // text and the light marker.
 void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // Fills the triangle, vertices in any order, clipped to ClipL..ClipB and to
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
+
+inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
+  if (Frame == nullptr) return;
+  if (first < 0) first = 0;
+  if (last > kFrameBytes - 1) last = kFrameBytes - 1;
+  if (last < first) return;
+  if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
+  // One odd byte, one 16-bit word, then 32-bit words: the same bytes as a
+  // store of last - first + 1 colour bytes. The short spans of small
+  // triangles are stored in place, as a few stores that may overlap.
+  uint8_t* p = Frame + first;
+  const size_t n = static_cast<size_t>(last - first + 1);
+  if (n <= 16) {
+    const uint64_t eight = 0x0101010101010101ull * colour;
+    if (n >= 8) {
+      std::memcpy(p, &eight, 8);
+      std::memcpy(p + n - 8, &eight, 8);
+    } else if (n >= 4) {
+      std::memcpy(p, &eight, 4);
+      std::memcpy(p + n - 4, &eight, 4);
+    } else {
+      p[0] = colour;
+      p[n / 2] = colour;
+      p[n - 1] = colour;
+    }
+    return;
+  }
+  std::memset(p, colour, n);
+}

@@ -4,7 +4,6 @@
 #include "3d/global/xyz.h"
 
 #include <cmath>
-#include <limits>
 
 XYZ From, At, Up, Light;
 double PCL, PCT, PCR, PCB;
@@ -14,20 +13,11 @@ double ViewScale;
 
 namespace {
 
-double Dot(XYZ a, XYZ b) { return a.X * b.X + a.Y * b.Y + a.Z * b.Z; }
+using xyz_detail::Dot;
 
 double Length(XYZ a) { return std::sqrt(a.X * a.X + a.Y * a.Y + a.Z * a.Z); }
 
 XYZ Over(XYZ a, double d) { return {a.X / d, a.Y / d, a.Z / d}; }
-
-// A pixel coordinate as the coprocessor stores it: rounded to nearest with
-// halves to even; beyond the 32-bit range, or not a number, it becomes the
-// coprocessor's "integer indefinite", the most negative long.
-int32_t ToPixel(double v) {
-  const double r = std::nearbyint(v);
-  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
 
 }  // namespace
 
@@ -55,19 +45,6 @@ void SetEye() {
               EyeForward.X * EyeRight.Y - EyeForward.Y * EyeRight.X};
   EyeUp = Over(u, Length(u));
   EyeShift = {-Dot(EyeRight, From), -Dot(EyeUp, From), -Dot(EyeForward, From)};
-}
-
-void XYZtoXY(XYZ point, int32_t* x, int32_t* y) {
-  const double depth = Dot(EyeForward, point) + EyeShift.Z;
-  double h = (Dot(EyeRight, point) + EyeShift.X) * ViewScale;
-  double v = (Dot(EyeUp, point) + EyeShift.Y) * ViewScale;
-  // A depth that rounds to 0 (|depth| <= 0.5) is not divided by.
-  if (std::nearbyint(depth) != 0) {
-    h = h / depth;
-    v = v / depth;
-  }
-  *x = ToPixel(h * ViewHalfWidth + ViewCenterX);
-  *y = ToPixel(v * ViewHalfHeight + ViewCenterY);
 }
 
 double CalcDist(XYZ a, XYZ b) {

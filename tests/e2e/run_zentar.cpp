@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -56,17 +57,40 @@ fs::path ScratchDir(const std::string& name) {
   return dir;
 }
 
+std::vector<std::string> ProgramCommand() {
+  const char* program = std::getenv("ZENTAR_E2E_PROGRAM");
+  if (program == nullptr || *program == '\0') return {ZENTAR_BINARY};
+  std::vector<std::string> words;
+  std::stringstream s(program);
+  for (std::string word; s >> word;) words.push_back(word);
+  return words;
+}
+
+namespace {
+
+ProgramRun RunCommand(std::vector<std::string> argv_s, const std::vector<std::string>& args,
+                      const fs::path& dir);
+
+}  // namespace
+
 ProgramRun RunZentar(const std::vector<std::string>& args, const fs::path& dir) {
-  return RunProgram(ZENTAR_BINARY, args, dir);
+  return RunCommand(ProgramCommand(), args, dir);
 }
 
 ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
                       const fs::path& dir) {
+  return RunCommand({binary}, args, dir);
+}
+
+namespace {
+
+// Runs the command's words, then the run's options and args, in dir.
+ProgramRun RunCommand(std::vector<std::string> argv_s, const std::vector<std::string>& args,
+                      const fs::path& dir) {
   ProgramRun run;
   run.dir = dir;
   fs::create_directories(dir);
-  std::vector<std::string> argv_s = {binary, "--headless", "--dump", "dump",
-                                     "--trace", "trace.txt"};
+  argv_s.insert(argv_s.end(), {"--headless", "--dump", "dump", "--trace", "trace.txt"});
   bool has_data_dir = false;
   for (const std::string& a : args) has_data_dir = has_data_dir || a == "--data-dir";
   if (!has_data_dir) {
@@ -88,7 +112,7 @@ ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>&
   std::string old = fs::current_path();
   fs::current_path(dir);
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   fs::current_path(old);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
@@ -102,8 +126,6 @@ ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>&
   run.err = ReadText(err_path);
   return run;
 }
-
-namespace {
 
 struct PngBytes {
   const std::string* data;
@@ -142,6 +164,12 @@ IndexedImage ReadIndexedPng(const fs::path& path) {
     std::vector<png_bytep> rows(h);
     for (int y = 0; y < h; ++y) rows[y] = image.pixels.data() + static_cast<size_t>(y) * w;
     png_read_image(png, rows.data());
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) == PNG_INFO_PLTE) {
+      for (int i = 0; i < count; ++i)
+        image.palette.insert(image.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+    }
     image.width = w;
     image.height = h;
   }

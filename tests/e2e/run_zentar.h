@@ -24,6 +24,7 @@ struct ProgramRun {
 struct IndexedImage {
   int width = 0, height = 0;
   std::vector<uint8_t> pixels;
+  std::vector<uint8_t> palette;  // RGB triples, as the file holds them
   bool ok() const { return width > 0; }
   uint8_t at(int x, int y) const { return pixels[y * width + x]; }
 };
@@ -31,6 +32,11 @@ IndexedImage ReadIndexedPng(const std::filesystem::path& path);
 
 // A fresh scratch directory for the named case.
 std::filesystem::path ScratchDir(const std::string& name);
+
+// The command that starts the program: build/zentar, or the words of
+// ZENTAR_E2E_PROGRAM when it is set (say, an emulator and a cross-built
+// program), split at blanks.
+std::vector<std::string> ProgramCommand();
 
 // Runs build/zentar --headless --dump dump --trace trace.txt ARGS in dir
 // (created if needed); the data directory is the build's unless args give one.

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "3d/global/buffer.h"
+#include "3d/global/buffer_view.h"
 #include "dos/far_heap.h"
 #include "tests/scene/scene_test.h"
 
@@ -202,6 +203,66 @@ TEST_F(BufferTest, ATableBeyondSixteenBitsIsRefused) {
   EXPECT_EQ(InitBufs(2048, 8, 100), 0);  // 8 x 2048 x 4 = 65536
   EXPECT_EQ(Reports(), (std::vector<Report>{{"InitBuf failed:", "can't allocate!"}}));
   EXPECT_EQ(InitBufs(2047, 8, 100), 1);
+}
+
+TEST_F(BufferTest, TheTablesTakeTheirDesignedRoom) {
+  // The table of 400 far addresses (4 bytes each) and three tables of 8
+  // counts, each block a paragraph-aligned far-heap block with its header:
+  // 1,616 + 3 x 32 bytes.
+  UninitBufs();
+  const unsigned long free = dos::farcoreleft();
+  ASSERT_EQ(InitBufs(50, 8, 5000), 1);
+  EXPECT_EQ(free - dos::farcoreleft(), 1712u);
+}
+
+TEST_F(BufferTest, AViewReachesEveryValueAndRefusesWhatTheCallsWouldRefuse) {
+  Fill(0, 24, 500);  // three buffers of 208 values
+  BufView view;
+  ASSERT_TRUE(view.Take(0, 24));
+  ASSERT_EQ(view.count(), 500);
+  for (uint16_t n : {0, 207, 208, 415, 416, 499}) {
+    uint8_t viaCall[24];
+    ASSERT_EQ(GetBufVal(0, n, viaCall, 24), 1);
+    EXPECT_EQ(std::memcmp(view.At(n), viaCall, 24), 0) << n;
+  }
+  // A size other than the type's, a free type, a type out of range.
+  EXPECT_FALSE(view.Take(0, 10));
+  EXPECT_FALSE(view.Take(4, 24));
+  EXPECT_FALSE(view.Take(8, 24));
+  EXPECT_EQ(view.count(), 0);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BufferTest, AStampChangesWithEveryChangeOfItsType) {
+  Fill(1, 10, 3);
+  const uint8_t v[10] = {7};
+  BufView view;
+  const std::vector<std::function<void()>> changes = {
+      [] { AddBufVal(1); },
+      [&] { SetBufVal(1, 0, v, 10); },
+      [] { DelBufVal(1); },
+      [&] { view.Take(1, 10, BufView::kReadWrite); },
+      [] { FreeBufType(1); },
+      [] { AllocBufType(1, 10); },
+      [] { InitSystemBufs(); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const uint32_t before = BufStamp(1), other = BufStamp(0);
+    changes[i]();
+    EXPECT_NE(BufStamp(1), before) << "change " << i;
+    if (i + 1 < changes.size()) {
+      EXPECT_EQ(BufStamp(0), other) << "change " << i;
+    }
+  }
+  // Reading changes nothing.
+  const uint32_t before = BufStamp(1);
+  uint8_t out[10];
+  AddBufVal(1);
+  const uint32_t added = BufStamp(1);
+  GetBufVal(1, 0, out, 10);
+  view.Take(1, 10);
+  EXPECT_EQ(BufStamp(1), added);
+  EXPECT_NE(added, before);
 }
 
 TEST_F(BufferTest, UninitBufsOnAnEmptyModuleDoesNothing) {

@@ -1,4 +1,5 @@
 #include "tests/scene/scene_test.h"
+#include "zentar/zentar.h"
 
 #include <unistd.h>
 
@@ -35,11 +36,7 @@ const std::vector<Report>& Reports() { return g_reports; }
 void ClearReports() { g_reports.clear(); }
 
 void InitSystemBufs() {
-  InitBufs(50, 8, 5000);
-  AllocBufType(0, 24);
-  AllocBufType(1, 10);
-  AllocBufType(2, 4);
-  AllocBufType(3, 10);
+  SetupObjectBufs();
 }
 
 void SceneTest::SetUp() {

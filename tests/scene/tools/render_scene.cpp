@@ -3,8 +3,8 @@
 //
 //   render_scene OUTDIR
 //
-// Writes form.png and intro_NNN.png (the intro's steps worked through as it
-// does), each three times the frame's size.
+// Writes form.png and intro_NNN_pP.png (steps of the intro as it runs, P its
+// phase), each three times the frame's size.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "dos/far_heap.h"
 #include "dos/files.h"
 #include "dos/host/png_image.h"
+#include "dos/keyboard.h"
 #include "dos/vga.h"
 #include "zentar/zentar.h"
 
@@ -28,13 +29,13 @@ int16_t Print(const char* a, const char* b) {
   return 0;
 }
 
-void Save(const std::string& name) {
+void Save(const std::string& name, const uint8_t* pixels) {
   constexpr int kScale = 3;
   const dos::DacEntry* dac = dos::dac_entries();
   std::vector<uint8_t> rgb(kFrameBytes * 3 * kScale * kScale);
   for (int y = 0; y < kFrameHeight * kScale; ++y) {
     for (int x = 0; x < kFrameWidth * kScale; ++x) {
-      const dos::DacEntry& e = dac[Frame[(y / kScale) * kFrameWidth + x / kScale]];
+      const dos::DacEntry& e = dac[pixels[(y / kScale) * kFrameWidth + x / kScale]];
       uint8_t* p = &rgb[(y * kFrameWidth * kScale + x) * 3];
       p[0] = dos::dac_to_8bit(e.red);
       p[1] = dos::dac_to_8bit(e.green);
@@ -45,86 +46,29 @@ void Save(const std::string& name) {
 }
 
 void Form() {
-  CurAction = 1;
+  CurAction = kFormAction;
   GFillBox(0, 0, 319, 199, 0);
   SetView(70, -19, 248, 73);
   Init3D();
   CalcPosition(70, 20, 1.5, &From);
   Light = {-0.6, 0.3, 0.2};
   DispObject(0, 2);
-  Save("form.png");
+  Save("form.png", Frame);
 }
 
-// The intro's steps as it takes them, drawing every few.
+// The intro as the program runs it, saving what the screen shows at every
+// 12th step and at each step of the rise.
 void Intro() {
-  CurAction = 0;
-  CurSubAction = 0;
-  FromDist = 50;
-  FromV = 40;
-  FromH = 21;
-  CalcPosition(FromH, FromV, FromDist, &From);
-  Light = From;
-  SetView(0, 24, 319, 174);
-  Init3D();
-  auto turn = [] {
-    FromH -= 3;
-    if (FromH < 0) FromH += 360;
-  };
-  for (int step = 0; step < 400 && FromV <= 80; ++step) {
-    GFillBox(0, 0, 319, 199, 0);
-    if (CurSubAction >= 2) DispObject(1, 2);
-    DispObject(0, 2);
-    if (step % 12 == 0 || (CurSubAction == 3)) {
+  Do3D = 1;
+  CurAction = kIntroAction;
+  SetupAction();
+  dos::push_key(' ');  // the credits' key, read when they are shown
+  for (int step = 0; CurAction == kIntroAction; ++step) {
+    DoAction();
+    if (step % 12 == 0 || CurSubAction == kRisePhase) {
       char name[32];
       std::snprintf(name, sizeof name, "intro_%03d_p%d.png", step, CurSubAction);
-      Save(name);
-    }
-    switch (CurSubAction) {
-      case 0:
-        FromDist -= (FromDist - 3.7) / 25;
-        turn();
-        CalcPosition(FromH, FromV, FromDist, &From);
-        Light = From;
-        if (FromDist <= 7) {
-          CurSubAction = 1;
-          LightH = FromH;
-          LightV = 50;
-          LightDist = FromDist;
-        }
-        break;
-      case 1:
-        turn();
-        if (FromDist > 4) FromDist -= (FromDist - 3.7) / 25;
-        CalcPosition(FromH, FromV, FromDist, &From);
-        LightH += 5;
-        if (LightH > 360) LightH -= 360;
-        if (LightDist > 2) LightDist -= (LightDist - 1.8) / 20;
-        CalcPosition(LightH, LightV, LightDist, &Light);
-        if (LightDist <= 2 && LightH > 80 && LightH <= 85) {
-          CurSubAction = 2;
-          PassOnce = 0;
-          LightH = 87;
-          CalcPosition(LightH, LightV, LightDist, &Light);
-        }
-        break;
-      case 2:
-        turn();
-        if (FromDist > 4) FromDist -= (FromDist - 3.7) / 25;
-        CalcPosition(FromH, FromV, FromDist, &From);
-        if (FromH > 88.5 && FromH <= 91.5) {
-          if (PassOnce == 0) {
-            PassOnce = 1;
-          } else {
-            CurSubAction = 3;
-            FromH = 90;
-            FromV += 1;
-          }
-        }
-        break;
-      default:
-        FromV += 2;
-        CalcPosition(FromH, FromV, FromDist, &From);
-        break;
+      Save(name, dos::video_memory());
     }
   }
 }
@@ -142,8 +86,7 @@ int main(int argc, char** argv) {
   AllocGraphicsBuf();
   GSetMode(19);
   LoadPalette("PALETTE.DAT");
-  InitBufs(50, 8, 5000);
-  AllocObjectBufTypes(0);
+  SetupObjectBufs();
   if (Load3DObject("ZENTAR.3D", 0) != 1) {
     std::fprintf(stderr, "render_scene: ZENTAR.3D not loaded\n");
     return 1;
