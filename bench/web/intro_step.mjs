@@ -14,14 +14,14 @@ function wasmTimes() {
 }
 
 function nativeTimes() {
-  const out = execFileSync(cli.native, ['--benchmark_filter=^BM_Intro(Shadow)?Step', '--benchmark_format=json',
+  const out = execFileSync(cli.native, ['--benchmark_filter=^BM_IntroShadowStep', '--benchmark_format=json',
     '--benchmark_min_time=2'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
   const scale = { ns: 1, us: 1e3, ms: 1e6, s: 1e9 };
   const ns = (name) => {
     const b = JSON.parse(out).benchmarks.find((x) => x.name === name);
     return b.real_time * scale[b.time_unit];
   };
-  return { step: ns('BM_IntroStep'), floor: ns('BM_IntroStepFloor') };
+  return { step: ns('BM_IntroShadowStep'), floor: ns('BM_IntroShadowStepFloor') };
 }
 
 const wasm = wasmTimes();
