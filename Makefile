@@ -15,7 +15,7 @@ PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fa
 # The window: GIF capture (giflib), full screen without a window manager (Xlib), the latency benchmark (XTest).
 PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
-PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64
+PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)

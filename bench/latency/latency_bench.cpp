@@ -182,7 +182,7 @@ void Typist(std::string display) {
   }
   if (window == 0) GiveUp("no window");
   // Focus once the window is mapped (before, the focus would be refused).
-  const bool viewable = WaitFor(10, [&] {
+  const bool viewable = WaitFor(30, [&] {
     XWindowAttributes a;
     return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
   });
