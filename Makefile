@@ -16,6 +16,8 @@ PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fa
 PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
+# The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
+PACKAGES += libchafa-dev libtermkey-dev tmux xterm
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan

@@ -1,0 +1,191 @@
+// Taking the terminal and giving it back. Everything restore_terminal does
+// is async-signal-safe (write, tcsetattr, dup2, lseek, read), so a crash
+// handler may call it.
+#include "dos/terminal/tty.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace dos::terminal {
+namespace {
+
+// Alternate screen, autowrap off (the last cell of the screen must not
+// scroll it), mouse press, release and drag reported as SGR, cleared.
+constexpr char kTake[] =
+    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[0m\x1b[2J\x1b[H";
+// First ST, ending an image sequence that may have been cut off; the
+// colours; mouse reporting off; autowrap on; the cursor shown; the normal
+// screen.
+constexpr char kGiveBack[] =
+    "\x1b\\\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l";
+// Deletes the kitty images, data and all.
+constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+constexpr int kMaxSignal = 65;
+
+volatile std::sig_atomic_t g_taken = 0;
+bool g_kitty_images = false;
+struct termios g_saved;
+// Standard error as it was, and the buffer that stands in for it (-1: none).
+int g_real_stderr = -1, g_kept_stderr = -1;
+
+volatile std::sig_atomic_t g_ending = 0;
+volatile std::sig_atomic_t g_resized = 0;
+int g_wake[2] = {-1, -1};
+struct sigaction g_previous[kMaxSignal];
+bool g_installed = false;
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void Wake() {
+  if (g_wake[1] >= 0) {
+    const int saved = errno;
+    const char c = 1;
+    (void)!::write(g_wake[1], &c, 1);
+    errno = saved;
+  }
+}
+
+void OnEnding(int sig) {
+  if (g_ending == 0) g_ending = sig;
+  Wake();
+}
+
+void OnResize(int) {
+  g_resized = 1;
+  Wake();
+}
+
+void OnCrash(int sig, siginfo_t* info, void*) {
+  restore_terminal();
+  // Back to what was there before (the default, or a sanitizer's handler).
+  sigaction(sig, &g_previous[sig], nullptr);
+  // A fault happens again when the handler returns; a signal that was sent
+  // is sent again.
+  const bool sent = info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGQUIT;
+  if (sent) raise(sig);
+}
+
+// Keeps standard error aside while it is the terminal.
+void KeepStderr() {
+  if (isatty(STDERR_FILENO) != 1) return;
+  const int kept = memfd_create("zentar-stderr", MFD_CLOEXEC);
+  if (kept < 0) return;
+  g_real_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_real_stderr < 0 || dup2(kept, STDERR_FILENO) < 0) {
+    if (g_real_stderr >= 0) close(g_real_stderr);
+    g_real_stderr = -1;
+    close(kept);
+    return;
+  }
+  g_kept_stderr = kept;
+}
+
+void GiveBackStderr() {
+  if (g_real_stderr < 0) return;
+  dup2(g_real_stderr, STDERR_FILENO);
+  char buffer[1024];
+  ssize_t n;
+  if (lseek(g_kept_stderr, 0, SEEK_SET) == 0)
+    while ((n = ::read(g_kept_stderr, buffer, sizeof buffer)) > 0)
+      WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n));
+  close(g_kept_stderr);
+  close(g_real_stderr);
+  g_kept_stderr = g_real_stderr = -1;
+}
+
+}  // namespace
+
+bool take_terminal() {
+  if (g_taken) return true;
+  if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+  struct termios raw = g_saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  g_taken = 1;
+  WriteAll(STDOUT_FILENO, kTake, sizeof kTake - 1);
+  KeepStderr();
+  return true;
+}
+
+void set_kitty_images(bool kitty_images) { g_kitty_images = kitty_images; }
+
+void restore_terminal() {
+  if (!g_taken) return;
+  g_taken = 0;
+  const int saved = errno;
+  if (g_kitty_images) WriteAll(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+  WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+  GiveBackStderr();
+  errno = saved;
+}
+
+void install_signal_handlers() {
+  if (g_installed) return;
+  if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  g_ending = 0;
+  g_resized = 0;
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnEnding;
+  for (int sig : kEndingSignals) sigaction(sig, &action, &g_previous[sig]);
+  action.sa_handler = OnResize;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &g_previous[SIGWINCH]);
+  struct sigaction crash {};
+  sigemptyset(&crash.sa_mask);
+  crash.sa_sigaction = OnCrash;
+  crash.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESETHAND;
+  for (int sig : kCrashSignals) sigaction(sig, &crash, &g_previous[sig]);
+  g_installed = true;
+}
+
+void remove_signal_handlers() {
+  if (!g_installed) return;
+  for (int sig : kEndingSignals) sigaction(sig, &g_previous[sig], nullptr);
+  sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
+  g_installed = false;
+}
+
+int ending_signal() { return g_ending; }
+
+bool take_resize() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+int wake_fd() { return g_wake[0]; }
+
+void drain_wake() {
+  char buffer[64];
+  if (g_wake[0] >= 0)
+    while (::read(g_wake[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace dos::terminal
