@@ -1,5 +1,7 @@
 // Keys from the terminal, as libtermkey reads them, to the BIOS codes the
 // window gives for the same keys.
+#include <algorithm>
+
 #include "dos/terminal/terminal_parts.h"
 #include "dos/terminal/until_host.h"
 
@@ -69,6 +71,63 @@ BiosKey bios_key_for(const TermKeyKey& key) {
     }
     default: return {};
   }
+}
+
+std::string MouseReports::take(const std::string& bytes, std::vector<MouseReport>* reports) {
+  const std::string input = kept_ + bytes;
+  kept_.clear();
+  std::string rest;
+  static const std::string kIntro = "\x1b[<";
+  size_t i = 0;
+  while (i < input.size()) {
+    if (input[i] != '\x1b') {
+      rest += input[i++];
+      continue;
+    }
+    // As much of the introducer as there is.
+    const size_t have = std::min(kIntro.size(), input.size() - i);
+    if (input.compare(i, have, kIntro, 0, have) != 0) {
+      rest += input[i++];
+      continue;
+    }
+    size_t j = i + have;
+    int numbers[3] = {0, 0, 0};
+    int n = 0;
+    bool digits = false;
+    while (j < input.size() && n < 3) {
+      const char c = input[j];
+      if (c >= '0' && c <= '9' && numbers[n] < 100000) {
+        numbers[n] = numbers[n] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && digits && n < 2) {
+        ++n;
+        digits = false;
+      } else {
+        break;
+      }
+      ++j;
+    }
+    if (j >= input.size()) {  // not all here yet
+      kept_ = input.substr(i);
+      break;
+    }
+    const char final = input[j];
+    if (have < kIntro.size() || n != 2 || !digits || (final != 'M' && final != 'm')) {
+      rest += input[i++];  // something else: libtermkey's to read
+      continue;
+    }
+    const int code = numbers[0];
+    reports->push_back({code & 3, final == 'm', (code & 32) != 0, (code & 64) != 0, numbers[1],
+                        numbers[2]});
+    i = j + 1;
+  }
+  return rest;
+}
+
+std::string MouseReports::flush() {
+  std::string kept;
+  kept.swap(kept_);
+  return kept;
 }
 
 }  // namespace dos::terminal

@@ -373,7 +373,7 @@ class TerminalFrontEnd : public FrontEnd {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
         if (n > 0) {
-          termkey_push_bytes(keys_, buffer, static_cast<size_t>(n));
+          Input(std::string(buffer, static_cast<size_t>(n)));
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
           hung_up_ = true;
         }
@@ -392,12 +392,20 @@ class TerminalFrontEnd : public FrontEnd {
     script_.feed(static_cast<uint64_t>(NowMs()));
   }
 
+  // Bytes from the terminal: mouse reports to the driver, the rest to termkey.
+  void Input(const std::string& bytes) {
+    std::vector<MouseReport> reports;
+    const std::string rest = mouse_reports_.take(bytes, &reports);
+    for (const MouseReport& report : reports) Mouse(report);
+    if (!rest.empty()) termkey_push_bytes(keys_, rest.data(), rest.size());
+  }
+
   // Every key termkey has read; a lone Esc once its wait is over.
   void TakeKeys() {
     TermKeyKey key;
     TermKeyResult result;
     while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
-    if (result != TERMKEY_RES_AGAIN) {
+    if (result != TERMKEY_RES_AGAIN && !mouse_reports_.holding()) {
       escape_due_ = -1;
       return;
     }
@@ -405,38 +413,31 @@ class TerminalFrontEnd : public FrontEnd {
       escape_due_ = NowMs() + termkey_get_waittime(keys_);
     } else if (NowMs() >= escape_due_) {
       escape_due_ = -1;
+      // What looked like the start of a mouse report was none.
+      const std::string kept = mouse_reports_.flush();
+      if (!kept.empty()) termkey_push_bytes(keys_, kept.data(), kept.size());
+      while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
       while (termkey_getkey_force(keys_, &key) == TERMKEY_RES_KEY) Key(key);
     }
   }
 
   void Key(const TermKeyKey& key) {
-    if (key.type == TERMKEY_TYPE_MOUSE) {
-      Mouse(key);
-      return;
-    }
     const BiosKey bios = bios_key_for(key);
     if (bios.kind == BiosKey::kOrdinary) push_key(bios.code);
     else if (bios.kind == BiosKey::kExtended) push_extended_key(bios.code);
   }
 
-  void Mouse(const TermKeyKey& key) {
-    TermKeyMouseEvent event;
-    int button = 0, line = 0, col = 0;
-    if (termkey_interpret_mouse(keys_, &key, &event, &button, &line, &col) != TERMKEY_RES_KEY)
-      return;
+  // A mouse report: the pointer to its cell, the left and right buttons.
+  void Mouse(const MouseReport& report) {
+    if (report.wheel) return;
     Snapshot where = snapshot_;
     where.mode = video_mode();
     int x = 0, y = 0;
-    driver_units_at_cell(presenter_.area(where), col - 1, line - 1, &x, &y);
+    driver_units_at_cell(presenter_.area(where), report.column - 1, report.line - 1, &x, &y);
     mouse_move_to(x, y);
-    const int driver_button = button == 1 ? kLeftButton : button == 3 ? kRightButton : -1;
-    if (event == TERMKEY_MOUSE_PRESS && driver_button >= 0) {
-      mouse_button_event(driver_button, true);
-    } else if (event == TERMKEY_MOUSE_RELEASE) {
-      // Older reports do not say which button was let go.
-      if (driver_button != kRightButton) mouse_button_event(kLeftButton, false);
-      if (driver_button != kLeftButton) mouse_button_event(kRightButton, false);
-    }
+    if (report.motion) return;
+    const int button = report.button == 0 ? kLeftButton : report.button == 2 ? kRightButton : -1;
+    if (button >= 0) mouse_button_event(button, !report.released);
   }
 
   // Handles input and hands over changed text screens on refresh ticks until
@@ -473,6 +474,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point start_;
   uint64_t refreshed_tick_ = 0;
   bool frame_since_poll_ = false;
+  MouseReports mouse_reports_;
   double escape_due_ = -1;  // when a pending Esc counts as the key (ms; -1 none)
   bool hung_up_ = false;
   std::string ending_message_;

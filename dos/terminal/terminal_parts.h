@@ -120,6 +120,30 @@ struct BiosKey {
 // Del, F1..F12, Ctrl+letter 1..26, Alt+letter its scan code.
 BiosKey bios_key_for(const TermKeyKey& key);
 
+// The terminal's SGR mouse reports (CSI < b ; column ; line M or m), taken
+// out of the input before libtermkey reads it: its terminfo reading takes
+// the "CSI <" that terminfo lists for xterm's mouse as an older report and
+// breaks them.
+struct MouseReport {
+  int button;     // 0 left, 1 middle, 2 right, 3 none (motion alone)
+  bool released;  // m: the button was let go
+  bool motion;    // the pointer moved (with the button held, or none)
+  bool wheel;     // a wheel step, no button
+  int column, line;  // from 1
+};
+class MouseReports {
+ public:
+  // The bytes that are no report, in order. The start of a report that has
+  // not arrived whole is kept back for the next call.
+  std::string take(const std::string& bytes, std::vector<MouseReport>* reports);
+  // Whether something is kept back, and giving it up (it was no report).
+  bool holding() const { return !kept_.empty(); }
+  std::string flush();
+
+ private:
+  std::string kept_;
+};
+
 // ---- The picture ----------------------------------------------------------
 
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
