@@ -45,6 +45,21 @@ bool SameLooks(const TermCell& a, const TermCell& b) {
   return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
 }
 
+// The longest run of unchanged cells written again instead of a cursor move
+// (which takes six bytes or more).
+constexpr int kMaxRewrittenGap = 5;
+
+// Whether the cells from..to-1 of a row may be written again in the looks
+// being written with, at a byte each, for less than a cursor move.
+bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell* looks) {
+  if (looks == nullptr || to - from > kMaxRewrittenGap) return false;
+  for (int c = from; c < to; ++c) {
+    const TermCell& cell = next.cells[static_cast<size_t>(row) * next.columns + c];
+    if (cell.ch < 32 || cell.ch > 126 || !SameLooks(cell, *looks)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void append_move_to(int column, int row, std::string* out) {
@@ -74,7 +89,14 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
       const size_t i = static_cast<size_t>(row) * next.columns + column;
       const TermCell& cell = next.cells[i];
       if (cell == shown->cells[i]) continue;
-      if (column != cursor_column || row != cursor_row) append_move_to(column, row, out);
+      if (row == cursor_row && column > cursor_column &&
+          GapIsCheaper(next, row, cursor_column, column, looks)) {
+        // Rewriting a few unchanged cells costs less than moving past them.
+        for (int c = cursor_column; c < column; ++c)
+          out->push_back(static_cast<char>(next.cells[static_cast<size_t>(row) * next.columns + c].ch));
+      } else if (column != cursor_column || row != cursor_row) {
+        append_move_to(column, row, out);
+      }
       if (looks == nullptr || !SameLooks(*looks, cell)) AppendLooks(cell, out);
       looks = &cell;
       until_host::append_utf8(out, cell.ch);

@@ -43,6 +43,8 @@ constexpr int kIdlePollMs = 1;
 // How long an Esc waits for the rest of a key's sequence before it counts as
 // the Esc key: short enough not to be felt, long enough for most links.
 constexpr int kEscapeWaitMs = 60;
+// What termkey holds of the input at once: a pasted line or two.
+constexpr size_t kKeyBufferBytes = 4096;
 // How long the terminal may take to answer the start-up questions.
 constexpr int kAnswerTimeoutMs = 1500;
 // A cell's shape when the terminal does not tell its pixels.
@@ -253,7 +255,7 @@ class TerminalFrontEnd : public FrontEnd {
       answered_cell_w_ = replies.cell_w;
       answered_cell_h_ = replies.cell_h;
     }
-    if (!replies.other.empty()) termkey_push_bytes(keys_, replies.other.data(), replies.other.size());
+    Push(replies.other);
     UpdateSize();
     Post();
   }
@@ -397,7 +399,28 @@ class TerminalFrontEnd : public FrontEnd {
     std::vector<MouseReport> reports;
     const std::string rest = mouse_reports_.take(bytes, &reports);
     for (const MouseReport& report : reports) Mouse(report);
-    if (!rest.empty()) termkey_push_bytes(keys_, rest.data(), rest.size());
+    Push(rest);
+  }
+
+  // Hands bytes to termkey, taking the keys whenever its buffer is full.
+  void Push(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const size_t taken = termkey_push_bytes(keys_, bytes.data() + done, bytes.size() - done);
+      done += taken;
+      if (done < bytes.size() && !TakeReadyKeys() && taken == 0) break;
+    }
+  }
+
+  // The keys termkey has read whole; whether there were any.
+  bool TakeReadyKeys() {
+    TermKeyKey key;
+    bool any = false;
+    while (termkey_getkey(keys_, &key) == TERMKEY_RES_KEY) {
+      Key(key);
+      any = true;
+    }
+    return any;
   }
 
   // Every key termkey has read; a lone Esc once its wait is over.
@@ -414,8 +437,7 @@ class TerminalFrontEnd : public FrontEnd {
     } else if (NowMs() >= escape_due_) {
       escape_due_ = -1;
       // What looked like the start of a mouse report was none.
-      const std::string kept = mouse_reports_.flush();
-      if (!kept.empty()) termkey_push_bytes(keys_, kept.data(), kept.size());
+      Push(mouse_reports_.flush());
       while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
       while (termkey_getkey_force(keys_, &key) == TERMKEY_RES_KEY) Key(key);
     }
@@ -528,6 +550,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const Options& options) {
   }
   termkey_set_canonflags(keys, TERMKEY_CANON_DELBS);
   termkey_set_waittime(keys, kEscapeWaitMs);
+  termkey_set_buffer_size(keys, kKeyBufferBytes);
   return std::make_unique<TerminalFrontEnd>(keys, graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")), options,
                                             std::move(script), replies);
