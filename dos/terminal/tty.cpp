@@ -20,10 +20,12 @@ namespace {
 constexpr char kTake[] =
     "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[0m\x1b[2J\x1b[H";
 // First ST, ending an image sequence that may have been cut off; the
-// colours; mouse reporting off; autowrap on; the cursor shown; the normal
-// screen.
+// colours; the alternate screen cleared (a terminal resized meanwhile may
+// keep some of its lines); mouse reporting off; autowrap on; the cursor
+// shown; the normal screen.
 constexpr char kGiveBack[] =
-    "\x1b\\\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h\x1b[?1049l";
+    "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h"
+    "\x1b[?1049l";
 // Deletes the kitty images, data and all.
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 

@@ -177,12 +177,15 @@ TmuxRun::~TmuxRun() {
 
 std::string TmuxRun::Tmux(const std::vector<std::string>& args) {
   int fds[2];
-  if (pipe(fds) != 0) return "";
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  // The server that new-session starts must not hold the pipe open.
+  if (args.size() > 2 && args[2] == "new-session")
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  else
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
   std::vector<std::string> all = {"/usr/bin/tmux", "-S", socket_};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
