@@ -5,20 +5,26 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dos/cp437.h"
 #include "dos/terminal/terminal_parts.h"
-#include "dos/terminal/until_host.h"
 
 namespace dos::terminal {
 namespace {
 
 constexpr uint8_t kBlinkBit = 0x80;
+// The ANSI colour numbers of the PC's eight colours (blue is 1 on the PC, 4
+// in ANSI).
+constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Codes 0 and 255 show a blank, as the space does.
+bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
 
 void AppendColour(const Colour& c, bool background, std::string* out) {
   char sgr[48];
   switch (c.kind) {
     case Colour::kText: {
       const int base = background ? 40 : ((c.value & 8) != 0 ? 90 : 30);
-      std::snprintf(sgr, sizeof sgr, ";%d", base + until_host::sgr_colour(static_cast<int>(c.value)));
+      std::snprintf(sgr, sizeof sgr, ";%d", base + kSgrColour[c.value & 7]);
       break;
     }
     case Colour::kIndexed:
@@ -99,7 +105,7 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
       }
       if (looks == nullptr || !SameLooks(*looks, cell)) AppendLooks(cell, out);
       looks = &cell;
-      until_host::append_utf8(out, cell.ch);
+      append_utf8(cell.ch, out);
       shown->cells[i] = cell;
       // Autowrap is off, so the cursor stays in the last column.
       cursor_column = column + 1 < next.columns ? column + 1 : -1;
@@ -118,9 +124,7 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen) {
       if (x < 0 || x >= screen->columns) continue;
       const Cell& cell = cells[row * kConsoleColumns + column];
       TermCell& out = screen->at(x, y);
-      out.ch = until_host::blank_character(cell.character)
-                   ? ' '
-                   : until_host::cp437_to_unicode(cell.character);
+      out.ch = BlankCharacter(cell.character) ? ' ' : cp437_to_unicode(cell.character);
       out.fg = {Colour::kText, static_cast<uint32_t>(cell.attribute & 0x0F)};
       out.bg = {Colour::kText, static_cast<uint32_t>((cell.attribute >> 4) & 0x07)};
       out.blink = (cell.attribute & kBlinkBit) != 0;

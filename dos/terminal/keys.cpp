@@ -2,13 +2,12 @@
 // window gives for the same keys.
 #include <algorithm>
 
+#include "dos/bios_keys.h"
+#include "dos/cp437.h"
 #include "dos/terminal/terminal_parts.h"
-#include "dos/terminal/until_host.h"
 
 namespace dos::terminal {
 namespace {
-
-namespace codes = until_host;
 
 BiosKey Ordinary(uint8_t code) { return {BiosKey::kOrdinary, code}; }
 BiosKey Extended(uint8_t scan) { return {BiosKey::kExtended, scan}; }
@@ -18,12 +17,12 @@ BiosKey ForCharacter(long c, int modifiers) {
   const bool alt = (modifiers & TERMKEY_KEYMOD_ALT) != 0;
   const long lower = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
   const bool letter = lower >= 'a' && lower <= 'z';
-  if (ctrl && !alt) return letter ? Ordinary(static_cast<uint8_t>(lower - 'a' + 1)) : BiosKey{};
-  if (alt && !ctrl && letter) return Extended(codes::kLetterScan[lower - 'a']);
+  if (ctrl && !alt) return letter ? Ordinary(ctrl_letter_code(static_cast<int>(lower - 'a'))) : BiosKey{};
+  if (alt && !ctrl && letter) return Extended(kLetterScan[lower - 'a']);
   if (ctrl) return {};
   if (c >= 32 && c <= 126) return Ordinary(static_cast<uint8_t>(c));
   if (c >= 128) {
-    const uint8_t code = codes::unicode_to_cp437(static_cast<uint32_t>(c));
+    const uint8_t code = unicode_to_cp437(static_cast<uint32_t>(c));
     if (code >= 128) return Ordinary(code);
   }
   return {};
@@ -33,25 +32,25 @@ BiosKey ForSymbol(TermKeySym sym, int modifiers) {
   const bool ctrl = (modifiers & TERMKEY_KEYMOD_CTRL) != 0;
   switch (sym) {
     case TERMKEY_SYM_ENTER:
-    case TERMKEY_SYM_KPENTER: return Ordinary(codes::kEnter);
+    case TERMKEY_SYM_KPENTER: return Ordinary(kCodeEnter);
     case TERMKEY_SYM_BACKSPACE:
-    case TERMKEY_SYM_DEL: return Ordinary(ctrl ? codes::kCtrlBackspace : codes::kBackspace);
-    case TERMKEY_SYM_TAB: return Ordinary(codes::kTab);
-    case TERMKEY_SYM_ESCAPE: return Ordinary(codes::kEsc);
+    case TERMKEY_SYM_DEL: return Ordinary(ctrl ? kCodeCtrlBackspace : kCodeBackspace);
+    case TERMKEY_SYM_TAB: return Ordinary(kCodeTab);
+    case TERMKEY_SYM_ESCAPE: return Ordinary(kCodeEsc);
     case TERMKEY_SYM_SPACE: return Ordinary(' ');
-    case TERMKEY_SYM_UP: return Extended(codes::kScanUp);
-    case TERMKEY_SYM_DOWN: return Extended(codes::kScanDown);
-    case TERMKEY_SYM_LEFT: return Extended(codes::kScanLeft);
-    case TERMKEY_SYM_RIGHT: return Extended(codes::kScanRight);
+    case TERMKEY_SYM_UP: return Extended(kScanUp);
+    case TERMKEY_SYM_DOWN: return Extended(kScanDown);
+    case TERMKEY_SYM_LEFT: return Extended(kScanLeft);
+    case TERMKEY_SYM_RIGHT: return Extended(kScanRight);
     // Some terminals send Home and End as the VT220's Find and Select.
     case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND: return Extended(codes::kScanHome);
+    case TERMKEY_SYM_FIND: return Extended(kScanHome);
     case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT: return Extended(codes::kScanEnd);
-    case TERMKEY_SYM_PAGEUP: return Extended(codes::kScanPgUp);
-    case TERMKEY_SYM_PAGEDOWN: return Extended(codes::kScanPgDn);
-    case TERMKEY_SYM_INSERT: return Extended(codes::kScanIns);
-    case TERMKEY_SYM_DELETE: return Extended(codes::kScanDel);
+    case TERMKEY_SYM_SELECT: return Extended(kScanEnd);
+    case TERMKEY_SYM_PAGEUP: return Extended(kScanPgUp);
+    case TERMKEY_SYM_PAGEDOWN: return Extended(kScanPgDn);
+    case TERMKEY_SYM_INSERT: return Extended(kScanIns);
+    case TERMKEY_SYM_DELETE: return Extended(kScanDel);
     default: return {};
   }
 }
@@ -64,10 +63,7 @@ BiosKey bios_key_for(const TermKeyKey& key) {
     case TERMKEY_TYPE_KEYSYM: return ForSymbol(key.code.sym, key.modifiers);
     case TERMKEY_TYPE_FUNCTION: {
       const int n = key.code.number;
-      if (n >= 1 && n <= 10) return Extended(static_cast<uint8_t>(codes::kScanF1 + n - 1));
-      if (n == 11) return Extended(codes::kScanF11);
-      if (n == 12) return Extended(codes::kScanF12);
-      return {};
+      return n >= 1 && n <= 12 ? Extended(function_key_scan(n)) : BiosKey{};
     }
     default: return {};
   }

@@ -25,12 +25,16 @@
 #include <string>
 #include <thread>
 
+#include "dos/console_text.h"
+#include "dos/exit.h"
+#include "dos/host/front_ends.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/terminal.h"
+#include "dos/report.h"
+#include "dos/script_cursor.h"
+#include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_parts.h"
 #include "dos/terminal/tty.h"
-#include "dos/terminal/until_host.h"
 
 namespace dos {
 namespace terminal {
@@ -245,11 +249,11 @@ TerminalReplies AskTerminal() {
 
 class TerminalFrontEnd : public FrontEnd {
  public:
-  TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, const Options& options,
-                   until_host::RealTimeScript script, const TerminalReplies& replies)
-      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(script)) {
-    paced_ = options.refresh_hz > 0;
-    tick_ms_ = 1000 / (paced_ ? options.refresh_hz : kAdapterRefreshHz);
+  TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, FrontEndStart start,
+                   const TerminalReplies& replies)
+      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)) {
+    paced_ = start.refresh_hz > 0;
+    tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
     start_ = std::chrono::steady_clock::now();
     if (replies.cell_w > 0 && replies.cell_h > 0) {
       answered_cell_w_ = replies.cell_w;
@@ -302,8 +306,12 @@ class TerminalFrontEnd : public FrontEnd {
     if (keys_ == nullptr) return;
     const bool text = video_mode() != kModeGraphics;
     Close();
-    if (!ending_message_.empty()) std::fprintf(stderr, "zentar: %s\n", ending_message_.c_str());
-    if (text) until_host::write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (!ending_message_.empty()) report(ending_message_);
+    if (text) {
+      const bool ansi = isatty(STDOUT_FILENO) == 1;
+      std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(), stdout);
+      std::fflush(stdout);
+    }
   }
 
  private:
@@ -391,7 +399,7 @@ class TerminalFrontEnd : public FrontEnd {
       UpdateSize();
       Post(true);
     }
-    script_.feed(static_cast<uint64_t>(NowMs()));
+    script_.deliver_due(static_cast<uint64_t>(NowMs()));
   }
 
   // Bytes from the terminal: mouse reports to the driver, the rest to termkey.
@@ -473,7 +481,7 @@ class TerminalFrontEnd : public FrontEnd {
       RefreshOnTick();
       now = NowMs();
       double next = std::min(deadline_ms, (TickAt(now) + 1) * tick_ms_);
-      next = std::min(next, static_cast<double>(script_.next_due()));
+      next = std::min(next, static_cast<double>(script_.next_arrival_ms()));
       const int sleep_ms = static_cast<int>(std::ceil(next - now));
       if (sleep_ms > 0) Service(sleep_ms);
     }
@@ -488,7 +496,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   TermKey* keys_;
   Presenter presenter_;
-  until_host::RealTimeScript script_;
+  ScriptCursor script_;
   Snapshot snapshot_;  // the last one handed over (and the terminal's size)
   int answered_cell_w_ = 0, answered_cell_h_ = 0;
   bool paced_ = true;
@@ -502,38 +510,32 @@ class TerminalFrontEnd : public FrontEnd {
   std::string ending_message_;
 };
 
+std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
+  return make_terminal_front_end(settings.terminal, std::move(start));
+}
+
+const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
+
 }  // namespace
 }  // namespace terminal
 
-bool terminal_front_end_possible() {
-  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
-}
-
-std::unique_ptr<FrontEnd> make_terminal_front_end(const Options& options) {
+std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settings,
+                                                  FrontEndStart start) {
   using namespace terminal;
-  if (!terminal_front_end_possible()) {
-    std::fprintf(stderr,
-                 "zentar: --terminal needs a terminal on standard input and output; run with "
-                 "--headless\n");
-    return nullptr;
-  }
-  until_host::RealTimeScript script;
-  std::string error;
-  if (!options.keys.empty() && !parse_key_script(options.keys, &script.events, &error)) {
-    std::fprintf(stderr, "zentar: %s\n", error.c_str());
+  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
+    report("--terminal needs a terminal on standard input and output; run with --headless");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;
-  const bool forced = !options.terminal_graphics.empty();
-  if (forced && !parse_graphics_name(options.terminal_graphics, &graphics)) {
-    std::fprintf(stderr, "zentar: unknown terminal graphics '%s' (sixel, kitty, symbols)\n",
-                 options.terminal_graphics.c_str());
+  const bool forced = !settings.graphics.empty();
+  if (forced && !parse_graphics_name(settings.graphics, &graphics)) {
+    report("unknown terminal graphics '" + settings.graphics + "' (sixel, kitty, symbols)");
     return nullptr;
   }
   install_signal_handlers();
   if (!take_terminal()) {
     remove_signal_handlers();
-    std::fprintf(stderr, "zentar: cannot set up the terminal: %s\n", std::strerror(errno));
+    report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;
   }
   TerminalReplies replies;
@@ -545,15 +547,15 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const Options& options) {
   if (keys == nullptr) {
     restore_terminal();
     remove_signal_handlers();
-    std::fprintf(stderr, "zentar: cannot read keys from this terminal\n");
+    report("cannot read keys from this terminal");
     return nullptr;
   }
   termkey_set_canonflags(keys, TERMKEY_CANON_DELBS);
   termkey_set_waittime(keys, kEscapeWaitMs);
   termkey_set_buffer_size(keys, kKeyBufferBytes);
   return std::make_unique<TerminalFrontEnd>(keys, graphics,
-                                            truecolor_terminal(std::getenv("COLORTERM")), options,
-                                            std::move(script), replies);
+                                            truecolor_terminal(std::getenv("COLORTERM")),
+                                            std::move(start), replies);
 }
 
 }  // namespace dos
