@@ -171,8 +171,21 @@ void PictureEncoder::append_image(const uint8_t* rgba, const CellArea& area, int
                                   int cell_h, std::string* out) {
   if (area.columns <= 0 || area.rows <= 0 || chafa_->term_info == nullptr) return;
   Configure(area, cell_w, cell_h);
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth,
-                               kVgaHeight, kVgaWidth * 4);
+  // The PC's pixels made larger as they are, each a block of one colour:
+  // chafa's own smooth scaling would blend neighbours into colours the
+  // picture does not have, and its palette of 256 could not hold them all.
+  const int w = area.columns * std::max(cell_w, 1), h = area.rows * std::max(cell_h, 1);
+  scaled_.resize(static_cast<size_t>(w) * h);
+  std::vector<int> source_x(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) source_x[x] = static_cast<int>(static_cast<long>(x) * kVgaWidth / w);
+  const uint32_t* source = reinterpret_cast<const uint32_t*>(rgba);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = source + static_cast<long>(y) * kVgaHeight / h * kVgaWidth;
+    uint32_t* out_row = scaled_.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) out_row[x] = row[source_x[x]];
+  }
+  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                               reinterpret_cast<const guint8*>(scaled_.data()), w, h, w * 4);
   GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
   out->append(printed->str, printed->len);
   g_string_free(printed, TRUE);

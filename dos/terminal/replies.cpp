@@ -23,9 +23,11 @@ std::vector<int> Numbers(const std::string& params) {
 }  // namespace
 
 // A kitty graphics query for a 1 x 1 image (id 31), answered only by a
-// terminal that has the protocol; the cell size in pixels; and DA1, which
-// every terminal answers, last.
-const char kStartupQuestions[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
+// terminal that has the protocol; the cell size in pixels; 256 sixel colour
+// registers asked for (a VT340's xterm has 16, too few for the PC's
+// palette); and DA1, which every terminal answers, last.
+const char kStartupQuestions[] =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[c";
 
 TerminalReplies parse_replies(const std::string& bytes) {
   TerminalReplies r;
@@ -52,6 +54,12 @@ TerminalReplies parse_replies(const std::string& bytes) {
         r.attributes = true;
         const std::vector<int> numbers = Numbers(params);
         for (size_t k = 1; k < numbers.size(); ++k) r.sixel = r.sixel || numbers[k] == 4;
+        i = j + 1;
+        continue;
+      }
+      if (private_marker && final == 'S') {
+        const std::vector<int> numbers = Numbers(params);
+        if (numbers.size() >= 3 && numbers[0] == 1 && numbers[1] == 0) r.colour_registers = numbers[2];
         i = j + 1;
         continue;
       }

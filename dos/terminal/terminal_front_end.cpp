@@ -47,6 +47,10 @@ constexpr int kIdlePollMs = 1;
 // How long an Esc waits for the rest of a key's sequence before it counts as
 // the Esc key: short enough not to be felt, long enough for most links.
 constexpr int kEscapeWaitMs = 60;
+// Deletes the kitty images, data and all.
+constexpr char kKittyUndo[] = "\x1b_Ga=d,d=A\x1b\\";
+// Gives the sixel colour registers their default number again.
+constexpr char kSixelUndo[] = "\x1b[?1;2S";
 // What termkey holds of the input at once: a pasted line or two.
 constexpr size_t kKeyBufferBytes = 4096;
 // How long the terminal may take to answer the start-up questions.
@@ -541,7 +545,9 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   TerminalReplies replies;
   if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
   if (!forced) graphics = choose_graphics(replies);
-  set_kitty_images(graphics == Graphics::kKitty);
+  set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
+                    : graphics == Graphics::kSixel ? kSixelUndo
+                                                   : nullptr);
   TermKey* keys = termkey_new_abstract(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "xterm",
                                        TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
   if (keys == nullptr) {

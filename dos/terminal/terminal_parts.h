@@ -93,6 +93,7 @@ struct TerminalReplies {
   bool sixel = false;       // DA1 lists sixel graphics (4)
   bool kitty = false;       // the kitty query was answered OK
   int cell_w = 0, cell_h = 0;
+  int colour_registers = 0; // sixel colour registers the terminal now has (0: not told)
   std::string other;        // bytes that answer nothing (keys typed meanwhile)
 };
 // The questions, written once at start-up.
@@ -171,6 +172,7 @@ class PictureEncoder {
   Graphics graphics_;
   bool truecolor_;
   std::unique_ptr<Chafa> chafa_;
+  std::vector<uint32_t> scaled_;  // the image at its size in pixels (RGBA bytes)
 };
 
 }  // namespace dos::terminal

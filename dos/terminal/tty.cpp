@@ -26,15 +26,13 @@ constexpr char kTake[] =
 constexpr char kGiveBack[] =
     "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h"
     "\x1b[?1049l";
-// Deletes the kitty images, data and all.
-constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 constexpr int kMaxSignal = 65;
 
 volatile std::sig_atomic_t g_taken = 0;
-bool g_kitty_images = false;
+const char* volatile g_graphics_undo = nullptr;
 struct termios g_saved;
 // Standard error as it was, and the buffer that stands in for it (-1: none).
 int g_real_stderr = -1, g_kept_stderr = -1;
@@ -132,13 +130,14 @@ bool take_terminal() {
   return true;
 }
 
-void set_kitty_images(bool kitty_images) { g_kitty_images = kitty_images; }
+void set_graphics_undo(const char* sequence) { g_graphics_undo = sequence; }
 
 void restore_terminal() {
   if (!g_taken) return;
   g_taken = 0;
   const int saved = errno;
-  if (g_kitty_images) WriteAll(STDOUT_FILENO, kDeleteKittyImages, sizeof kDeleteKittyImages - 1);
+  const char* undo = g_graphics_undo;
+  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, std::strlen(undo));
   WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
   GiveBackStderr();

@@ -15,8 +15,9 @@ namespace dos::terminal {
 // standard error aside. False, with nothing changed, when the settings
 // cannot be read.
 bool take_terminal();
-// Kitty images are deleted when the terminal is given back.
-void set_kitty_images(bool kitty_images);
+// What the graphics in use leave to undo when the terminal is given back
+// (kitty images deleted, sixel colour registers reset); static text, or null.
+void set_graphics_undo(const char* sequence);
 
 // Leaves the alternate screen, shows the cursor, turns mouse reporting and
 // the other modes off, sets the saved settings back and writes what was kept
