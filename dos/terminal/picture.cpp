@@ -62,6 +62,30 @@ const char* graphics_name(Graphics graphics) {
   return "symbols";
 }
 
+void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
+                       int* rows) {
+  *first_row = 0;
+  *rows = 0;
+  cell_h = std::max(cell_h, 1);
+  const long h = static_cast<long>(area.rows) * cell_h;  // the picture's height in pixels
+  int first = -1, last = -1;
+  for (int r = 0; r < area.rows; ++r) {
+    // The source rows the pixel rows of this cell row show (as the image is
+    // scaled: pixel row y shows source row y * 200 / h).
+    const long from = static_cast<long>(r) * cell_h * kVgaHeight / h;
+    const long to = (static_cast<long>(r + 1) * cell_h - 1) * kVgaHeight / h;
+    for (long y = from; y <= to && y < kVgaHeight; ++y) {
+      if (!changed[y]) continue;
+      if (first < 0) first = r;
+      last = r;
+      break;
+    }
+  }
+  if (first < 0) return;
+  *first_row = first;
+  *rows = last - first + 1;
+}
+
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   uint8_t colours[256][3];
   for (int i = 0; i < 256; ++i) {
@@ -169,8 +193,15 @@ void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, Cel
 
 void PictureEncoder::append_image(const uint8_t* rgba, const CellArea& area, int cell_w,
                                   int cell_h, std::string* out) {
-  if (area.columns <= 0 || area.rows <= 0 || chafa_->term_info == nullptr) return;
-  Configure(area, cell_w, cell_h);
+  append_image_rows(rgba, area, cell_w, cell_h, 0, area.rows, out);
+}
+
+void PictureEncoder::append_image_rows(const uint8_t* rgba, const CellArea& area, int cell_w,
+                                       int cell_h, int first_row, int rows, std::string* out) {
+  first_row = std::clamp(first_row, 0, area.rows);
+  rows = std::clamp(rows, 0, area.rows - first_row);
+  if (area.columns <= 0 || rows <= 0 || chafa_->term_info == nullptr) return;
+  Configure({area.left, area.top + first_row, area.columns, rows}, cell_w, cell_h);
   // The PC's pixels made larger as they are, each a block of one colour:
   // chafa's own smooth scaling would blend neighbours into colours the
   // picture does not have, and its palette of 256 could not hold them all.
@@ -184,8 +215,12 @@ void PictureEncoder::append_image(const uint8_t* rgba, const CellArea& area, int
     uint32_t* out_row = scaled_.data() + static_cast<size_t>(y) * w;
     for (int x = 0; x < w; ++x) out_row[x] = row[source_x[x]];
   }
-  chafa_canvas_draw_all_pixels(chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(scaled_.data()), w, h, w * 4);
+  // Only the band of cell rows asked for.
+  const int band_top = first_row * std::max(cell_h, 1), band_h = rows * std::max(cell_h, 1);
+  chafa_canvas_draw_all_pixels(
+      chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+      reinterpret_cast<const guint8*>(scaled_.data() + static_cast<size_t>(band_top) * w), w,
+      band_h, w * 4);
   GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
   out->append(printed->str, printed->len);
   g_string_free(printed, TRUE);

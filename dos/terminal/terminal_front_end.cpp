@@ -153,15 +153,8 @@ class Presenter {
         graphics_rgba(s.memory, s.dac, rgba_.data());
         encoder_.draw_symbols(rgba_.data(), where, &screen_);
         append_changes(screen_, &shown_, out);
-      } else if (!image_shown_ || std::memcmp(image_memory_, s.memory, kVgaBytes) != 0 ||
-                 std::memcmp(image_dac_, s.dac, sizeof image_dac_) != 0) {
-        graphics_rgba(s.memory, s.dac, rgba_.data());
-        append_move_to(where.left, where.top, out);
-        if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
-        encoder_.append_image(rgba_.data(), where, s.cell_w, s.cell_h, out);
-        std::memcpy(image_memory_, s.memory, kVgaBytes);
-        std::memcpy(image_dac_, s.dac, sizeof image_dac_);
-        image_shown_ = true;
+      } else {
+        AppendImage(s, where, out);
       }
     } else if (s.columns < kConsoleColumns || s.rows < kConsoleRows) {
       put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
@@ -185,6 +178,31 @@ class Presenter {
     }
     cursor_shown_ = cursor;
     if (!cursor) cursor_column_ = -1;
+  }
+
+  // A sixel or kitty image of what changed since the last one. Sixel sends
+  // the band of cell rows that changed (typing in the form changes a few);
+  // kitty, whose images stack, the whole picture.
+  void AppendImage(const Snapshot& s, const CellArea& where, std::string* out) {
+    int first_row = 0, rows = where.rows;
+    const bool same_colours = image_shown_ && std::memcmp(image_dac_, s.dac, sizeof image_dac_) == 0;
+    if (same_colours) {
+      bool changed[kVgaHeight];
+      for (int y = 0; y < kVgaHeight; ++y)
+        changed[y] = std::memcmp(image_memory_ + y * kVgaWidth, s.memory + y * kVgaWidth, kVgaWidth) != 0;
+      changed_cell_rows(changed, where, s.cell_h, &first_row, &rows);
+      if (rows == 0) return;
+      // Kitty's images stack; a band of more than half the picture costs
+      // about as much as the whole, whose palette is then the picture's.
+      if (graphics() == Graphics::kKitty || 2 * rows > where.rows) first_row = 0, rows = where.rows;
+    }
+    graphics_rgba(s.memory, s.dac, rgba_.data());
+    append_move_to(where.left, where.top + first_row, out);
+    if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
+    encoder_.append_image_rows(rgba_.data(), where, s.cell_w, s.cell_h, first_row, rows, out);
+    std::memcpy(image_memory_, s.memory, kVgaBytes);
+    std::memcpy(image_dac_, s.dac, sizeof image_dac_);
+    image_shown_ = true;
   }
 
   void Write(const std::string& bytes) {

@@ -147,6 +147,12 @@ class MouseReports {
 
 // ---- The picture ----------------------------------------------------------
 
+// The cell rows of a picture area (cells of cell_h pixels) that show a
+// source row (0..199) for which changed[row] holds: the first, and how many
+// from it (0 when none).
+void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
+                       int* rows);
+
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba);
 
@@ -165,6 +171,10 @@ class PictureEncoder {
   // pixels, to be written with the cursor at the area's top left.
   void append_image(const uint8_t* rgba, const CellArea& area, int cell_w, int cell_h,
                     std::string* out);
+  // The same for the rows first_row .. first_row + rows - 1 of the area
+  // only, to be written with the cursor at the first of them.
+  void append_image_rows(const uint8_t* rgba, const CellArea& area, int cell_w, int cell_h,
+                         int first_row, int rows, std::string* out);
 
  private:
   struct Chafa;
