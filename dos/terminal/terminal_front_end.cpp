@@ -32,6 +32,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/shown_picture.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_parts.h"
 #include "dos/terminal/tty.h"
@@ -368,7 +369,7 @@ class TerminalFrontEnd : public FrontEnd {
     s.cursor_column = cursor_column();
     s.cursor_row = cursor_row();
     if (s.mode == kModeGraphics) {
-      std::memcpy(s.memory, video_memory(), kVgaBytes);
+      compose_shown_picture(video_memory(), s.memory);
       std::memcpy(s.dac, dac_entries(), sizeof s.dac);
     }
     s.redraw = redraw;
@@ -388,7 +389,19 @@ class TerminalFrontEnd : public FrontEnd {
     const uint64_t tick = TickAt(NowMs());
     if (tick == refreshed_tick_) return;
     refreshed_tick_ = tick;
-    if (video_mode() != kModeGraphics && TextChanged()) Post();
+    if (video_mode() != kModeGraphics ? TextChanged() : PointerMoved()) Post();
+  }
+
+  // Whether the mouse pointer over the picture moved or came or went since
+  // the last picture handed over.
+  bool PointerMoved() {
+    const bool shown = mouse_pointer_shown();
+    const bool moved = shown != pointer_shown_ ||
+                       (shown && (mouse_x() != pointer_x_ || mouse_y() != pointer_y_));
+    pointer_shown_ = shown;
+    pointer_x_ = mouse_x();
+    pointer_y_ = mouse_y();
+    return moved;
   }
 
   // Handles what is waiting, waiting up to timeout_ms for something to come.
@@ -414,8 +427,7 @@ class TerminalFrontEnd : public FrontEnd {
       }
     }
     TakeKeys();
-    const int sig = ending_signal();
-    if (sig != 0) End(sig);
+    if (take_interrupt()) End(SIGINT);
     if (hung_up_) End(SIGHUP);
     if (take_resize()) {
       UpdateSize();
@@ -510,9 +522,8 @@ class TerminalFrontEnd : public FrontEnd {
   }
 
   [[noreturn]] void End(int sig) {
-    ending_message_ = sig == SIGINT    ? "interrupted; nothing was saved"
-                      : sig == SIGTERM ? "terminated; nothing was saved"
-                                       : "the terminal hung up; nothing was saved";
+    ending_message_ = sig == SIGINT ? "interrupted; nothing was saved"
+                                    : "the terminal hung up; nothing was saved";
     exit_program(sig == SIGINT ? kExitInterrupted : 128 + sig);
   }
 
@@ -529,6 +540,8 @@ class TerminalFrontEnd : public FrontEnd {
   MouseReports mouse_reports_;
   double escape_due_ = -1;  // when a pending Esc counts as the key (ms; -1 none)
   bool hung_up_ = false;
+  bool pointer_shown_ = false;
+  int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn
   std::string ending_message_;
 };
 

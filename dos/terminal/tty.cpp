@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "dos/termination.h"
+
 namespace dos::terminal {
 namespace {
 
@@ -27,20 +29,15 @@ constexpr char kGiveBack[] =
     "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h"
     "\x1b[?1049l";
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-constexpr int kMaxSignal = 65;
-
 volatile std::sig_atomic_t g_taken = 0;
 const char* volatile g_graphics_undo = nullptr;
 struct termios g_saved;
 // Standard error as it was, and the buffer that stands in for it (-1: none).
 int g_real_stderr = -1, g_kept_stderr = -1;
 
-volatile std::sig_atomic_t g_ending = 0;
 volatile std::sig_atomic_t g_resized = 0;
 int g_wake[2] = {-1, -1};
-struct sigaction g_previous[kMaxSignal];
+struct sigaction g_previous_winch;
 bool g_installed = false;
 
 void WriteAll(int fd, const char* p, size_t n) {
@@ -62,24 +59,9 @@ void Wake() {
   }
 }
 
-void OnEnding(int sig) {
-  if (g_ending == 0) g_ending = sig;
-  Wake();
-}
-
 void OnResize(int) {
   g_resized = 1;
   Wake();
-}
-
-void OnCrash(int sig, siginfo_t* info, void*) {
-  restore_terminal();
-  // Back to what was there before (the default, or a sanitizer's handler).
-  sigaction(sig, &g_previous[sig], nullptr);
-  // A fault happens again when the handler returns; a signal that was sent
-  // is sent again.
-  const bool sent = info == nullptr || info->si_code <= 0 || sig == SIGABRT || sig == SIGQUIT;
-  if (sent) raise(sig);
 }
 
 // Keeps standard error aside while it is the terminal.
@@ -147,32 +129,26 @@ void restore_terminal() {
 void install_signal_handlers() {
   if (g_installed) return;
   if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
-  g_ending = 0;
   g_resized = 0;
+  add_termination_cleanup(&restore_terminal, CleanupKind::kRestoreHost);
+  defer_interrupts(true);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEnding;
-  for (int sig : kEndingSignals) sigaction(sig, &action, &g_previous[sig]);
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &action, &g_previous[SIGWINCH]);
-  struct sigaction crash {};
-  sigemptyset(&crash.sa_mask);
-  crash.sa_sigaction = OnCrash;
-  crash.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESETHAND;
-  for (int sig : kCrashSignals) sigaction(sig, &crash, &g_previous[sig]);
+  sigaction(SIGWINCH, &action, &g_previous_winch);
   g_installed = true;
 }
 
 void remove_signal_handlers() {
   if (!g_installed) return;
-  for (int sig : kEndingSignals) sigaction(sig, &g_previous[sig], nullptr);
-  sigaction(SIGWINCH, &g_previous[SIGWINCH], nullptr);
-  for (int sig : kCrashSignals) sigaction(sig, &g_previous[sig], nullptr);
+  sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  defer_interrupts(false);
+  remove_termination_cleanup(&restore_terminal);
   g_installed = false;
 }
 
-int ending_signal() { return g_ending; }
+bool take_interrupt() { return take_deferred_interrupt(); }
 
 bool take_resize() {
   if (!g_resized) return false;

@@ -25,14 +25,15 @@ void set_graphics_undo(const char* sequence);
 // signal handler.
 void restore_terminal();
 
-// SIGINT, SIGTERM and SIGHUP are noted (the run ends at its next wait, so
-// nothing is left half-saved); SIGWINCH is noted; a crash signal restores
-// the terminal, then takes its course as before.
+// Giving the terminal back is registered with the machine's termination
+// clean-ups (dos/termination.h): SIGTERM, SIGHUP, SIGQUIT and the crash
+// signals give it back, then take their course. SIGINT is deferred: the run
+// ends at its next wait, with status 130 (take_interrupt). SIGWINCH is noted.
 void install_signal_handlers();
 void remove_signal_handlers();
 
-// The first ending signal noted (0: none).
-int ending_signal();
+// Whether Ctrl+C (SIGINT) came since the last call.
+bool take_interrupt();
 // Whether the terminal was resized since the last call.
 bool take_resize();
 // Readable once a signal was noted, to wake a wait; drain_wake empties it.

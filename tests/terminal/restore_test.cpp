@@ -77,10 +77,11 @@ const Ending kEndings[] = {
      [](int s) { return Exited(s, 1); }, "Can't open font: FONTLOW.DAT!"},
     {"ctrl-c", {}, false, [](PtyRun& r) { r.Type("\x03"); },
      [](int s) { return Exited(s, 130); }, "zentar: interrupted; nothing was saved"},
+    // Ended by the signal itself, after the terminal is back.
     {"sigterm", {}, true, [](PtyRun& r) { r.Signal(SIGTERM); },
-     [](int s) { return Exited(s, 143); }, "zentar: terminated; nothing was saved"},
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGTERM; }, ""},
     {"sighup", {}, true, [](PtyRun& r) { r.Signal(SIGHUP); },
-     [](int s) { return Exited(s, 129); }, "zentar: the terminal hung up; nothing was saved"},
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGHUP; }, ""},
     // The crash takes its course after the terminal is back: the signal
     // itself, or the sanitizer's report in its builds.
     {"crash", {}, true, [](PtyRun& r) { r.Signal(SIGSEGV); },
@@ -119,7 +120,9 @@ TEST(HangUp, LeavesNothingHalfSaved) {
   }));
   run.HangUp();
   const int status = run.Wait(30);
-  EXPECT_TRUE(Exited(status, 129) || Exited(status, 0)) << status;
+  EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) || Exited(status, 129) ||
+              Exited(status, 0))
+      << status;
   for (const auto& entry : fs::directory_iterator(dir)) {
     const std::string name = entry.path().filename();
     if (name == "trace.txt") continue;
