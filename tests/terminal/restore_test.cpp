@@ -34,6 +34,8 @@ struct Ending {
   const char* after;                // written on the normal screen afterwards
 };
 
+void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
+
 bool Exited(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 class Restore : public testing::TestWithParam<Ending> {};
