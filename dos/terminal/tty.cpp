@@ -31,6 +31,7 @@ constexpr char kGiveBack[] =
 
 volatile std::sig_atomic_t g_taken = 0;
 const char* volatile g_graphics_undo = nullptr;
+volatile size_t g_graphics_undo_length = 0;
 struct termios g_saved;
 // Standard error as it was, and the buffer that stands in for it (-1: none).
 int g_real_stderr = -1, g_kept_stderr = -1;
@@ -112,14 +113,18 @@ bool take_terminal() {
   return true;
 }
 
-void set_graphics_undo(const char* sequence) { g_graphics_undo = sequence; }
+void set_graphics_undo(const char* sequence) {
+  g_graphics_undo = nullptr;
+  g_graphics_undo_length = sequence != nullptr ? std::strlen(sequence) : 0;
+  g_graphics_undo = sequence;
+}
 
 void restore_terminal() {
   if (!g_taken) return;
   g_taken = 0;
   const int saved = errno;
   const char* undo = g_graphics_undo;
-  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, std::strlen(undo));
+  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
   WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
   GiveBackStderr();
