@@ -72,7 +72,7 @@ void BM_TerminalFloor(benchmark::State& state) {
   }
   Rate(state);
 }
-BENCHMARK(BM_TerminalFloor);
+BENCHMARK(BM_TerminalFloor)->UseRealTime();
 
 // Symbols: the cells drawn and sent whole (a first frame, or one after a
 // resize); arg 1 in 24-bit colour, 0 in 256.
@@ -96,7 +96,7 @@ void BM_TerminalSymbols(benchmark::State& state) {
   Rate(state);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TerminalSymbols)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalSymbols)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Sixel (arg 0) or kitty (arg 1) images of the 4:3 area in 10 x 20 cells.
 void BM_TerminalImage(benchmark::State& state) {
@@ -116,6 +116,6 @@ void BM_TerminalImage(benchmark::State& state) {
   Rate(state);
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TerminalImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
