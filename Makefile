@@ -16,6 +16,8 @@ PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fa
 PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
+# The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
+PACKAGES += libchafa-dev libtermkey-dev tmux xterm
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 JOBS ?= $(shell nproc)
@@ -122,6 +124,7 @@ builds: deps $(RELEASE_BUILD)/CMakeCache.txt $(CLANG_BUILD)/CMakeCache.txt
 bench: build
 	./$(BUILD)/bench/zentar_bench
 	./$(BUILD)/bench/latency/zentar_latency_bench
+	if [ -x ./$(BUILD)/bench/terminal/zentar_terminal_bytes ]; then ./$(BUILD)/bench/terminal/zentar_terminal_bytes; fi
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz

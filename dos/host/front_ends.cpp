@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "dos/report.h"
+
 namespace dos {
 namespace {
 
@@ -12,7 +14,26 @@ std::vector<FrontEndFactory>& Registry() {
   return registry;
 }
 
+bool g_falls_back = false;
+bool g_terminal_there = false;
+std::string g_no_display;
+
 }  // namespace
+
+void report_no_display(const std::string& reason) {
+  g_no_display = reason;
+  if (g_falls_back) return;
+  report(reason + (g_terminal_there ? "; run in a terminal with --terminal, or with --headless"
+                                    : "; run with --headless"));
+}
+
+void set_no_display_fallback(bool host_falls_back, bool terminal_there) {
+  g_falls_back = host_falls_back;
+  g_terminal_there = terminal_there;
+  g_no_display.clear();
+}
+
+const std::string& no_display_reason() { return g_no_display; }
 
 void register_front_end(const FrontEndFactory& factory) {
   for (FrontEndFactory& f : Registry()) {

@@ -29,6 +29,17 @@ void register_front_end(const FrontEndFactory& factory);
 const FrontEndFactory* find_front_end(const std::string& name);
 std::vector<std::string> front_end_names();
 
+// A front end that cannot open its display says so through this instead of
+// report(), with reason like "no display for the window (no X server)". The
+// host may then run in the terminal instead and says so; otherwise the line
+// is reported with what to run instead.
+void report_no_display(const std::string& reason);
+// For the host: whether a display that fails is left to the host (true) and
+// whether the terminal front end is there to be named; and the reason of the
+// last one that failed since ("" none).
+void set_no_display_fallback(bool host_falls_back, bool terminal_there);
+const std::string& no_display_reason();
+
 // Registers at static initialisation: one at file scope in the front end's library.
 struct FrontEndRegistration {
   explicit FrontEndRegistration(const FrontEndFactory& factory) { register_front_end(factory); }

@@ -21,7 +21,11 @@ const char kEpilogue[] =
     "\n"
     "Exit status: 0 normal end, 1 fatal error or refused machine, 2 bad command\n"
     "line, unusable input file or no display, 3 the headless key script ran out,\n"
-    "4 an output that was asked for could not be written, 130 interrupted.\n";
+    "4 an output that was asked for could not be written, 130 interrupted, 129\n"
+    "the terminal hung up, 143 terminated.\n"
+    "\n"
+    "Without --headless, --window or --terminal the program opens a window; where\n"
+    "no display opens and it runs in a terminal, it runs in the terminal.\n";
 
 ApplyOption Flag(bool* target) {
   return [target](const std::string&, std::string*) {
@@ -30,9 +34,12 @@ ApplyOption Flag(bool* target) {
   };
 }
 
-ApplyOption Choose(std::string* target, const char* value) {
-  return [target, value](const std::string&, std::string*) {
-    *target = value;
+// Chooses the run's front end; the choice is the user's, so no other is
+// tried in its place.
+ApplyOption ChooseFrontEnd(RunSettings* s, const char* name) {
+  return [s, name](const std::string&, std::string*) {
+    s->front_end = name;
+    s->front_end_given = true;
     return true;
   };
 }
@@ -55,8 +62,11 @@ const char* host_help_epilogue() { return kEpilogue; }
 
 void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"headless", "", "run without a window; keys come from the key script",
-              Choose(&s->front_end, "headless"), ""});
-  table->add({"window", "", "run in a window (the default)", Choose(&s->front_end, "window"), ""});
+              ChooseFrontEnd(s, "headless"), ""});
+  table->add({"window", "", "run in a window (the default where a display opens)",
+              ChooseFrontEnd(s, "window"), ""});
+  table->add({"terminal", "", "run in this terminal: text, graphics and keys in it",
+              ChooseFrontEnd(s, "terminal"), ""});
   table->add({"keys", "SCRIPT", "type this key script (see below)",
               [s](const std::string& value, std::string*) {
                 s->keys.push_back({value, ""});
@@ -152,6 +162,17 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"screenshot-dir", "DIR",
               "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
               Path("screenshot-dir", &s->window.screenshot_dir), "window"});
+  table->add({"terminal-graphics", "KIND",
+              "sixel, kitty or symbols (default: ask the terminal)",
+              [s](const std::string& value, std::string* error) {
+                if (value != "sixel" && value != "kitty" && value != "symbols") {
+                  *error = "unknown terminal graphics '" + value + "' (sixel, kitty, symbols)";
+                  return false;
+                }
+                s->terminal.graphics = value;
+                return true;
+              },
+              "terminal"});
   table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
               [s](const std::string& value, std::string* error) {
                 if (!parse_whole_number(value, 0, kMaxAllocationNumber, &s->fail_allocation)) {

@@ -2,6 +2,8 @@
 // outputs and the one ending.
 #include "dos/host/run.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,36 @@ namespace {
 
 // The dump directory and the GIF file of the run in progress ("" none).
 std::string g_dump_dir, g_gif_file;
+
+// Whether front end NAME is there, built in or as a module.
+bool FrontEndThere(const std::string& name) {
+  return find_front_end(name) != nullptr || !front_end_module_path(name).empty();
+}
+
+// The chosen front end; where the default window finds no display and the
+// program runs in a terminal, the terminal front end, with one line saying so.
+std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
+                                             const RunSettings& settings, KeyScript script) {
+  const bool falls_back = !settings.front_end_given && settings.front_end == "window" &&
+                          FrontEndThere("terminal") && isatty(STDIN_FILENO) == 1 &&
+                          isatty(STDOUT_FILENO) == 1;
+  set_no_display_fallback(falls_back, FrontEndThere("terminal"));
+  std::unique_ptr<FrontEnd> front =
+      factory.make(settings, {falls_back ? script : std::move(script), settings.refresh_hz});
+  const std::string reason = no_display_reason();
+  set_no_display_fallback(false, FrontEndThere("terminal"));
+  if (front != nullptr || !falls_back || reason.empty()) return front;
+  std::string error;
+  const FrontEndFactory* terminal = find_front_end("terminal");
+  if (terminal == nullptr && open_front_end_module("terminal", &error))
+    terminal = find_front_end("terminal");
+  if (terminal == nullptr) {
+    report(reason + "; " + (error.empty() ? "the terminal module registers no front end" : error));
+    return nullptr;
+  }
+  report(reason + "; running in the terminal (--terminal)");
+  return terminal->make(settings, {std::move(script), settings.refresh_hz});
+}
 
 int UsageError(const std::string& message) {
   report(message);
@@ -219,7 +251,7 @@ int run(int argc, char** argv, const Program& program) {
   }
 
   install_termination_handler();  // signals: clean-ups, then the signal's own status
-  std::unique_ptr<FrontEnd> front = factory->make(settings, {std::move(script), settings.refresh_hz});
+  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(*factory, settings, std::move(script));
   if (front == nullptr) return kExitUsage;
   SetUpMachine(settings);
   if (!OpenOutputs(settings, &error)) return UsageError(error);

@@ -30,6 +30,10 @@ struct WindowSettings {
   std::string screenshot_dir;  // --screenshot-dir DIR; "": the current directory
 };
 
+struct TerminalSettings {
+  std::string graphics;        // --terminal-graphics: sixel, kitty, symbols; "": ask the terminal
+};
+
 // One part of the key script: --keys text, or a --keys-file.
 struct KeySource {
   std::string text;  // --keys
@@ -37,7 +41,8 @@ struct KeySource {
 };
 
 struct RunSettings {
-  std::string front_end = "window";  // --headless, --window (each front end's row)
+  std::string front_end = "window";  // --headless, --window, --terminal (each front end's row)
+  bool front_end_given = false;      // one of them was given: no falling back to another
   std::vector<KeySource> keys;       // --keys and --keys-file, in command-line order
   std::string machine = "auto";      // --machine
   unsigned long heap_kb = kDefaultHeapBytes / 1024;  // --heap
@@ -46,6 +51,7 @@ struct RunSettings {
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;              // --gif FILE
   WindowSettings window;
+  TerminalSettings terminal;
 };
 
 // What every front end is given when it is made.

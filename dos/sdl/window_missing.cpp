@@ -16,7 +16,7 @@ const FrontEndRegistration kRegistration({"window", &MakeForRun});
 }  // namespace
 
 std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings&, FrontEndStart) {
-  report("this build has no window (built without SDL2); run with --headless");
+  report_no_display("this build has no window (built without SDL2)");
   return nullptr;
 }
 

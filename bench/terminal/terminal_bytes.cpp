@@ -1,0 +1,182 @@
+// Bytes the terminal front end writes, as an SSH link would carry them: the
+// program in a pseudo-terminal of 120 x 40 cells of 10 x 20 pixels, typed at
+// as a user types, in symbols and in sixel mode. The parts are told apart
+// by what the screen does: the start-up report ends when graphics begin
+// (the screen is cleared), the intro when the screen stays still at the
+// credits, the form when the farewell's text screen is cleared.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kColumns = 120, kRows = 40, kCellW = 10, kCellH = 20;
+// The intro is over when nothing has been written for this long.
+constexpr int kStillMs = 1500;
+
+class Pty {
+ public:
+  explicit Pty(const std::string& graphics) {
+    struct winsize size {};
+    size.ws_col = kColumns;
+    size.ws_row = kRows;
+    size.ws_xpixel = kColumns * kCellW;
+    size.ws_ypixel = kRows * kCellH;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      unsetenv("DISPLAY");
+      execl(ZENTAR_BINARY, ZENTAR_BINARY, "--terminal", "--terminal-graphics", graphics.c_str(),
+            "--data-dir", ZENTAR_DATA_DIR, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Pty() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+  }
+  bool ok() const { return pid_ > 0 && master_ >= 0; }
+  const std::string& out() const { return out_; }
+
+  // Reads for up to ms; false at the end of the output.
+  bool Read(int ms) {
+    struct pollfd p {master_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return true;
+    char buffer[65536];
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    out_.append(buffer, static_cast<size_t>(n));
+    // The front end asks the terminal what it is: answer as a VT340 would.
+    if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
+      answered_ = true;
+      Type("\x1b[?1;0;256S\x1b[?63;1;2;4;6;9;15;22c");
+    }
+    return true;
+  }
+  bool ReadUntil(const std::string& piece, size_t from, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (out_.find(piece, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > end || !Read(50)) return false;
+    }
+    return true;
+  }
+  // Reads until nothing came for still_ms.
+  void ReadUntilStill(int still_ms, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    size_t seen = out_.size();
+    auto quiet_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end) {
+      if (!Read(20)) return;
+      if (out_.size() != seen) {
+        seen = out_.size();
+        quiet_since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(still_ms)) {
+        return;
+      }
+    }
+  }
+  void Type(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) done += static_cast<size_t>(n);
+      else Read(10);
+    }
+  }
+  int Wait(int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      Read(20);
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        while (Read(50)) {
+        }
+        return status;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string out_;
+  bool answered_ = false;
+};
+
+std::string FormBytes() {
+  std::ifstream in(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
+  std::stringstream s;
+  s << in.rdbuf();
+  const std::string keys = s.str();
+  std::string bytes;
+  for (size_t i = 0; i < keys.size();) {
+    if (keys.compare(i, 2, "{{") == 0) bytes += '{', i += 2;
+    else if (keys.compare(i, 7, "{Enter}") == 0) bytes += '\r', i += 7;
+    else if (keys[i] == '\n' || keys[i] == '\r') ++i;
+    else bytes += keys[i++];
+  }
+  return bytes;
+}
+
+struct Figures {
+  size_t startup = 0, intro = 0, form = 0;
+  bool ok = false;
+};
+
+Figures Measure(const std::string& graphics) {
+  Figures f;
+  Pty pty(graphics);
+  if (!pty.ok() || !pty.ReadUntil("Hit any key...", 0, 20)) return f;
+  const size_t report_end = pty.out().size();
+  pty.Type("x");
+  // Graphics begin with a cleared screen.
+  if (!pty.ReadUntil("\x1b[2J", report_end, 20)) return f;
+  const size_t intro_start = pty.out().find("\x1b[2J", report_end);
+  pty.ReadUntilStill(kStillMs, 60);
+  const size_t intro_end = pty.out().size();
+  pty.Type(" " + FormBytes() + "y");
+  const int status = pty.Wait(120);
+  const size_t farewell = pty.out().rfind("\x1b[2J");
+  if (status != 0 || farewell == std::string::npos || farewell < intro_end) return f;
+  f.startup = intro_start;
+  f.intro = intro_end - intro_start;
+  f.form = farewell - intro_end;
+  f.ok = true;
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  std::printf("Bytes written to a terminal of %d x %d cells (%d x %d pixels each)\n", kColumns,
+              kRows, kCellW, kCellH);
+  std::printf("%-8s %12s %12s %12s\n", "mode", "start-up", "intro", "form");
+  int failures = 0;
+  for (const char* graphics : {"symbols", "sixel"}) {
+    const Figures f = Measure(graphics);
+    if (!f.ok) {
+      std::printf("%-8s did not run through\n", graphics);
+      ++failures;
+      continue;
+    }
+    std::printf("%-8s %12zu %12zu %12zu\n", graphics, f.startup, f.intro, f.form);
+  }
+  return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,149 @@
+// Cells on the terminal and the bytes that change them. An SSH link carries
+// what changed only: each refresh compares the screen with what the terminal
+// shows and sends the changed cells, moving the cursor and changing colours
+// no more often than the changes need.
+#include <algorithm>
+#include <cstdio>
+
+#include "dos/cp437.h"
+#include "dos/terminal/terminal_parts.h"
+
+namespace dos::terminal {
+namespace {
+
+constexpr uint8_t kBlinkBit = 0x80;
+// The ANSI colour numbers of the PC's eight colours (blue is 1 on the PC, 4
+// in ANSI).
+constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Codes 0 and 255 show a blank, as the space does.
+bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
+
+void AppendColour(const Colour& c, bool background, std::string* out) {
+  char sgr[48];
+  switch (c.kind) {
+    case Colour::kText: {
+      const int base = background ? 40 : ((c.value & 8) != 0 ? 90 : 30);
+      std::snprintf(sgr, sizeof sgr, ";%d", base + kSgrColour[c.value & 7]);
+      break;
+    }
+    case Colour::kIndexed:
+      std::snprintf(sgr, sizeof sgr, ";%d;5;%u", background ? 48 : 38, c.value & 0xFF);
+      break;
+    case Colour::kRgb:
+      std::snprintf(sgr, sizeof sgr, ";%d;2;%u;%u;%u", background ? 48 : 38, (c.value >> 16) & 0xFF,
+                    (c.value >> 8) & 0xFF, c.value & 0xFF);
+      break;
+  }
+  *out += sgr;
+}
+
+// The SGR sequence for a cell's looks, from a reset state.
+void AppendLooks(const TermCell& cell, std::string* out) {
+  *out += "\x1b[0";
+  AppendColour(cell.fg, false, out);
+  AppendColour(cell.bg, true, out);
+  if (cell.blink) *out += ";5";
+  *out += 'm';
+}
+
+bool SameLooks(const TermCell& a, const TermCell& b) {
+  return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+}
+
+// The longest run of unchanged cells written again instead of a cursor move
+// (which takes six bytes or more).
+constexpr int kMaxRewrittenGap = 5;
+
+// Whether the cells from..to-1 of a row may be written again in the looks
+// being written with, at a byte each, for less than a cursor move.
+bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell* looks) {
+  if (looks == nullptr || to - from > kMaxRewrittenGap) return false;
+  for (int c = from; c < to; ++c) {
+    const TermCell& cell = next.cells[static_cast<size_t>(row) * next.columns + c];
+    if (cell.ch < 32 || cell.ch > 126 || !SameLooks(cell, *looks)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void append_move_to(int column, int row, std::string* out) {
+  char csi[32];
+  std::snprintf(csi, sizeof csi, "\x1b[%d;%dH", row + 1, column + 1);
+  *out += csi;
+}
+
+void CellScreen::reset(int new_columns, int new_rows, const TermCell& fill) {
+  columns = std::max(new_columns, 0);
+  rows = std::max(new_rows, 0);
+  cells.assign(static_cast<size_t>(columns) * rows, fill);
+}
+
+void append_changes(const CellScreen& next, CellScreen* shown, std::string* out) {
+  if (shown->columns != next.columns || shown->rows != next.rows) {
+    TermCell unknown;
+    unknown.ch = kUnknownCharacter;
+    shown->reset(next.columns, next.rows, unknown);
+  }
+  // Where the terminal's cursor is after the last cell written (-1: unknown),
+  // and the looks it writes with (none: reset to the terminal's own).
+  int cursor_column = -1, cursor_row = -1;
+  const TermCell* looks = nullptr;
+  for (int row = 0; row < next.rows; ++row) {
+    for (int column = 0; column < next.columns; ++column) {
+      const size_t i = static_cast<size_t>(row) * next.columns + column;
+      const TermCell& cell = next.cells[i];
+      if (cell == shown->cells[i]) continue;
+      if (row == cursor_row && column > cursor_column &&
+          GapIsCheaper(next, row, cursor_column, column, looks)) {
+        // Rewriting a few unchanged cells costs less than moving past them.
+        for (int c = cursor_column; c < column; ++c)
+          out->push_back(static_cast<char>(next.cells[static_cast<size_t>(row) * next.columns + c].ch));
+      } else if (column != cursor_column || row != cursor_row) {
+        append_move_to(column, row, out);
+      }
+      if (looks == nullptr || !SameLooks(*looks, cell)) AppendLooks(cell, out);
+      looks = &cell;
+      append_utf8(cell.ch, out);
+      shown->cells[i] = cell;
+      // Autowrap is off, so the cursor stays in the last column.
+      cursor_column = column + 1 < next.columns ? column + 1 : -1;
+      cursor_row = row;
+    }
+  }
+  if (looks != nullptr) *out += "\x1b[0m";
+}
+
+void put_console(const Cell* cells, int left, int top, CellScreen* screen) {
+  for (int row = 0; row < kConsoleRows; ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= screen->rows) continue;
+    for (int column = 0; column < kConsoleColumns; ++column) {
+      const int x = left + column;
+      if (x < 0 || x >= screen->columns) continue;
+      const Cell& cell = cells[row * kConsoleColumns + column];
+      TermCell& out = screen->at(x, y);
+      out.ch = BlankCharacter(cell.character) ? ' ' : cp437_to_unicode(cell.character);
+      out.fg = {Colour::kText, static_cast<uint32_t>(cell.attribute & 0x0F)};
+      out.bg = {Colour::kText, static_cast<uint32_t>((cell.attribute >> 4) & 0x07)};
+      out.blink = (cell.attribute & kBlinkBit) != 0;
+    }
+  }
+}
+
+void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen) {
+  if (screen->rows == 0 || screen->columns == 0) return;
+  char text[128];
+  std::snprintf(text, sizeof text, "zentar needs a terminal of %d x %d; this one is %d x %d",
+                need_columns, need_rows, screen->columns, screen->rows);
+  for (int i = 0; text[i] != 0 && i < screen->columns; ++i)
+    screen->at(i, 0).ch = static_cast<unsigned char>(text[i]);
+}
+
+CellArea console_cells_area(int columns, int rows) {
+  return {std::max(0, (columns - kConsoleColumns) / 2), std::max(0, (rows - kConsoleRows) / 2),
+          kConsoleColumns, kConsoleRows};
+}
+
+}  // namespace dos::terminal

@@ -1,0 +1,229 @@
+// The graphics screen on the terminal: where it goes, and libchafa turning
+// its pixels into symbols, a sixel image or a kitty image.
+#include <chafa.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dos/terminal/terminal_parts.h"
+
+namespace dos::terminal {
+namespace {
+
+constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+// Fewer symbols encode faster; the block elements (halves, quarters, eighths)
+// draw the PC's pixels well and every terminal font has them.
+constexpr int kSymbolTags = CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID;
+// How hard chafa looks for the best symbol of a cell (0..1): the picture
+// changes 70 times a second, so speed counts for more than the last detail.
+constexpr float kWorkFactor = 0.1f;
+
+}  // namespace
+
+CellArea picture_cells(int columns, int rows, int cell_w, int cell_h, bool reserve_bottom_row) {
+  if (reserve_bottom_row && rows > 1) --rows;
+  if (columns <= 0 || rows <= 0) return {0, 0, 0, 0};
+  if (cell_w <= 0 || cell_h <= 0) cell_w = 1, cell_h = 2;
+  // Cells across per cell down for a 4:3 picture.
+  const double across_per_down = 4.0 / 3.0 * cell_h / cell_w;
+  int w = static_cast<int>(std::lround(rows * across_per_down));
+  int h = rows;
+  if (w > columns) {
+    w = columns;
+    h = static_cast<int>(std::lround(columns / across_per_down));
+  }
+  w = std::clamp(w, 1, columns);
+  h = std::clamp(h, 1, rows);
+  return {(columns - w) / 2, (rows - h) / 2, w, h};
+}
+
+void driver_units_at_cell(const CellArea& area, int column, int row, int* x, int* y) {
+  const long dx = std::clamp<long>(column - area.left, 0, std::max(area.columns - 1, 0));
+  const long dy = std::clamp<long>(row - area.top, 0, std::max(area.rows - 1, 0));
+  // The middle of the cell.
+  *x = static_cast<int>((2 * dx + 1) * kUnitsAcross / (2L * std::max(area.columns, 1)));
+  *y = static_cast<int>((2 * dy + 1) * kUnitsDown / (2L * std::max(area.rows, 1)));
+}
+
+bool parse_graphics_name(const std::string& name, Graphics* graphics) {
+  if (name == "sixel") *graphics = Graphics::kSixel;
+  else if (name == "kitty") *graphics = Graphics::kKitty;
+  else if (name == "symbols") *graphics = Graphics::kSymbols;
+  else return false;
+  return true;
+}
+
+const char* graphics_name(Graphics graphics) {
+  switch (graphics) {
+    case Graphics::kSixel: return "sixel";
+    case Graphics::kKitty: return "kitty";
+    case Graphics::kSymbols: break;
+  }
+  return "symbols";
+}
+
+void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
+                       int* rows) {
+  *first_row = 0;
+  *rows = 0;
+  cell_h = std::max(cell_h, 1);
+  const long h = static_cast<long>(area.rows) * cell_h;  // the picture's height in pixels
+  int first = -1, last = -1;
+  for (int r = 0; r < area.rows; ++r) {
+    // The source rows the pixel rows of this cell row show (as the image is
+    // scaled: pixel row y shows source row y * 200 / h).
+    const long from = static_cast<long>(r) * cell_h * kVgaHeight / h;
+    const long to = (static_cast<long>(r + 1) * cell_h - 1) * kVgaHeight / h;
+    for (long y = from; y <= to && y < kVgaHeight; ++y) {
+      if (!changed[y]) continue;
+      if (first < 0) first = r;
+      last = r;
+      break;
+    }
+  }
+  if (first < 0) return;
+  *first_row = first;
+  *rows = last - first + 1;
+}
+
+void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
+  uint8_t colours[256][3];
+  for (int i = 0; i < 256; ++i) {
+    colours[i][0] = dac_to_8bit(dac[i].red);
+    colours[i][1] = dac_to_8bit(dac[i].green);
+    colours[i][2] = dac_to_8bit(dac[i].blue);
+  }
+  for (int i = 0; i < kVgaBytes; ++i) {
+    const uint8_t* c = colours[memory[i]];
+    rgba[4 * i] = c[0];
+    rgba[4 * i + 1] = c[1];
+    rgba[4 * i + 2] = c[2];
+    rgba[4 * i + 3] = 255;
+  }
+}
+
+// The canvas of the present geometry and what prints it.
+struct PictureEncoder::Chafa {
+  ChafaCanvas* canvas = nullptr;
+  ChafaTermInfo* term_info = nullptr;
+  CellArea area;
+  int cell_w = 0, cell_h = 0;
+  ~Chafa() {
+    if (canvas != nullptr) chafa_canvas_unref(canvas);
+    if (term_info != nullptr) chafa_term_info_unref(term_info);
+  }
+};
+
+PictureEncoder::PictureEncoder(Graphics graphics, bool truecolor)
+    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>()) {
+  if (graphics_ == Graphics::kSymbols) return;
+  // The sequences chafa prints an image with. Only the image's own are
+  // needed: the front end places the cursor itself.
+  if (graphics_ == Graphics::kKitty) {
+    gchar* env[] = {const_cast<gchar*>("TERM=xterm-kitty"), nullptr};
+    chafa_->term_info = chafa_term_db_detect(chafa_term_db_get_default(), env);
+  } else {
+    chafa_->term_info = chafa_term_info_new();
+    chafa_term_info_set_seq(chafa_->term_info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\033P%1;%2;%3q",
+                            nullptr);
+    chafa_term_info_set_seq(chafa_->term_info, CHAFA_TERM_SEQ_END_SIXELS, "\033\\", nullptr);
+  }
+}
+
+PictureEncoder::~PictureEncoder() = default;
+
+void PictureEncoder::Configure(const CellArea& area, int cell_w, int cell_h) {
+  Chafa& c = *chafa_;
+  if (c.canvas != nullptr && c.area.columns == area.columns && c.area.rows == area.rows &&
+      c.cell_w == cell_w && c.cell_h == cell_h)
+    return;
+  if (c.canvas != nullptr) chafa_canvas_unref(c.canvas);
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, std::max(area.columns, 1), std::max(area.rows, 1));
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_work_factor(config, kWorkFactor);
+  // The PC's colours as they are: no contrast or saturation boost.
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  if (graphics_ == Graphics::kSymbols) {
+    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_canvas_config_set_canvas_mode(
+        config, truecolor_ ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_240);
+    ChafaSymbolMap* symbols = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(kSymbolTags));
+    chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa_symbol_map_unref(symbols);
+  } else {
+    chafa_canvas_config_set_pixel_mode(
+        config, graphics_ == Graphics::kSixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_cell_geometry(config, std::max(cell_w, 1), std::max(cell_h, 1));
+  }
+  c.canvas = chafa_canvas_new(config);
+  chafa_canvas_config_unref(config);
+  c.area = area;
+  c.cell_w = cell_w;
+  c.cell_h = cell_h;
+}
+
+void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen) {
+  if (area.columns <= 0 || area.rows <= 0) return;
+  Configure(area, 1, 2);
+  ChafaCanvas* canvas = chafa_->canvas;
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth,
+                               kVgaHeight, kVgaWidth * 4);
+  const Colour::Kind kind = truecolor_ ? Colour::kRgb : Colour::kIndexed;
+  for (int row = 0; row < area.rows; ++row) {
+    const int y = area.top + row;
+    if (y < 0 || y >= screen->rows) continue;
+    for (int column = 0; column < area.columns; ++column) {
+      const int x = area.left + column;
+      if (x < 0 || x >= screen->columns) continue;
+      gint fg = 0, bg = 0;
+      // Packed 0xRRGGBB in 24-bit colour; the palette index in 256 colours.
+      chafa_canvas_get_raw_colors_at(canvas, column, row, &fg, &bg);
+      TermCell& cell = screen->at(x, y);
+      cell.ch = chafa_canvas_get_char_at(canvas, column, row);
+      // A colour chafa leaves unset (-1) is black.
+      cell.fg = {kind, fg < 0 ? 0u : static_cast<uint32_t>(fg)};
+      cell.bg = {kind, bg < 0 ? 0u : static_cast<uint32_t>(bg)};
+      cell.blink = false;
+    }
+  }
+}
+
+void PictureEncoder::append_image(const uint8_t* rgba, const CellArea& area, int cell_w,
+                                  int cell_h, std::string* out) {
+  append_image_rows(rgba, area, cell_w, cell_h, 0, area.rows, out);
+}
+
+void PictureEncoder::append_image_rows(const uint8_t* rgba, const CellArea& area, int cell_w,
+                                       int cell_h, int first_row, int rows, std::string* out) {
+  first_row = std::clamp(first_row, 0, area.rows);
+  rows = std::clamp(rows, 0, area.rows - first_row);
+  if (area.columns <= 0 || rows <= 0 || chafa_->term_info == nullptr) return;
+  Configure({area.left, area.top + first_row, area.columns, rows}, cell_w, cell_h);
+  // The PC's pixels made larger as they are, each a block of one colour:
+  // chafa's own smooth scaling would blend neighbours into colours the
+  // picture does not have, and its palette of 256 could not hold them all.
+  const int w = area.columns * std::max(cell_w, 1), h = area.rows * std::max(cell_h, 1);
+  scaled_.resize(static_cast<size_t>(w) * h);
+  std::vector<int> source_x(static_cast<size_t>(w));
+  for (int x = 0; x < w; ++x) source_x[x] = static_cast<int>(static_cast<long>(x) * kVgaWidth / w);
+  const uint32_t* source = reinterpret_cast<const uint32_t*>(rgba);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = source + static_cast<long>(y) * kVgaHeight / h * kVgaWidth;
+    uint32_t* out_row = scaled_.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x) out_row[x] = row[source_x[x]];
+  }
+  // Only the band of cell rows asked for.
+  const int band_top = first_row * std::max(cell_h, 1), band_h = rows * std::max(cell_h, 1);
+  chafa_canvas_draw_all_pixels(
+      chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+      reinterpret_cast<const guint8*>(scaled_.data() + static_cast<size_t>(band_top) * w), w,
+      band_h, w * 4);
+  GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
+  out->append(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+}
+
+}  // namespace dos::terminal

@@ -1,0 +1,94 @@
+// The terminal's answers to the start-up questions, which decide how the
+// graphics screen is shown.
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/terminal/terminal_parts.h"
+
+namespace dos::terminal {
+namespace {
+
+std::vector<int> Numbers(const std::string& params) {
+  std::vector<int> numbers;
+  size_t start = 0;
+  while (start <= params.size()) {
+    size_t end = params.find(';', start);
+    if (end == std::string::npos) end = params.size();
+    numbers.push_back(std::atoi(params.substr(start, end - start).c_str()));
+    start = end + 1;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+// A kitty graphics query for a 1 x 1 image (id 31), answered only by a
+// terminal that has the protocol; the cell size in pixels; 256 sixel colour
+// registers asked for (a VT340's xterm has 16, too few for the PC's
+// palette); and DA1, which every terminal answers, last.
+const char kStartupQuestions[] =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[c";
+
+TerminalReplies parse_replies(const std::string& bytes) {
+  TerminalReplies r;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    if (bytes.compare(i, 3, "\x1b_G") == 0) {
+      // An APC string, up to ST.
+      const size_t end = bytes.find("\x1b\\", i);
+      if (end == std::string::npos) break;
+      if (bytes.substr(i, end - i).find(";OK") != std::string::npos) r.kitty = true;
+      i = end + 2;
+      continue;
+    }
+    if (bytes.compare(i, 2, "\x1b[") == 0) {
+      size_t j = i + 2;
+      const bool private_marker = j < bytes.size() && bytes[j] == '?';
+      if (private_marker) ++j;
+      const size_t params_start = j;
+      while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
+      if (j >= bytes.size()) break;
+      const std::string params = bytes.substr(params_start, j - params_start);
+      const char final = bytes[j];
+      if (private_marker && final == 'c') {
+        r.attributes = true;
+        const std::vector<int> numbers = Numbers(params);
+        for (size_t k = 1; k < numbers.size(); ++k) r.sixel = r.sixel || numbers[k] == 4;
+        i = j + 1;
+        continue;
+      }
+      if (private_marker && final == 'S') {
+        const std::vector<int> numbers = Numbers(params);
+        if (numbers.size() >= 3 && numbers[0] == 1 && numbers[1] == 0) r.colour_registers = numbers[2];
+        i = j + 1;
+        continue;
+      }
+      if (!private_marker && final == 't') {
+        const std::vector<int> numbers = Numbers(params);
+        if (numbers.size() == 3 && numbers[0] == 6) {
+          r.cell_h = numbers[1];
+          r.cell_w = numbers[2];
+          i = j + 1;
+          continue;
+        }
+      }
+    }
+    r.other += bytes[i++];
+  }
+  // What is left unread is kept for the keys.
+  if (i < bytes.size()) r.other += bytes.substr(i);
+  return r;
+}
+
+Graphics choose_graphics(const TerminalReplies& replies) {
+  if (replies.kitty) return Graphics::kKitty;
+  if (replies.sixel) return Graphics::kSixel;
+  return Graphics::kSymbols;
+}
+
+bool truecolor_terminal(const char* colorterm) {
+  return colorterm != nullptr &&
+         (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+}
+
+}  // namespace dos::terminal

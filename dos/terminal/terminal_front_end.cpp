@@ -1,0 +1,598 @@
+// The terminal front end: the PC's monitor and keyboard in the terminal a
+// SysOp reaches over SSH.
+//
+// Time is real, as in the window. The program's thread reads the keys and
+// paces shown frames on the ticks of a 70 Hz refresh clock; what the screen
+// shows is handed, as a snapshot, to a writer thread that encodes it and
+// writes it to the terminal. A snapshot not yet taken when the next one comes
+// is replaced, so a slow terminal or link drops frames rather than queueing
+// them, and the program keeps its pace: the newest frame is the one shown.
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "dos/console_text.h"
+#include "dos/exit.h"
+#include "dos/host/front_ends.h"
+#include "dos/keyboard.h"
+#include "dos/mouse_driver.h"
+#include "dos/report.h"
+#include "dos/script_cursor.h"
+#include "dos/shown_picture.h"
+#include "dos/terminal/terminal.h"
+#include "dos/terminal/terminal_parts.h"
+#include "dos/terminal/tty.h"
+
+namespace dos {
+namespace terminal {
+namespace {
+
+// The refresh clock used for waits when frames are unpaced.
+constexpr double kAdapterRefreshHz = 70;
+// A poll that finds nothing to do twice in a row gives the host this long.
+constexpr int kIdlePollMs = 1;
+// How long an Esc waits for the rest of a key's sequence before it counts as
+// the Esc key: short enough not to be felt, long enough for most links.
+constexpr int kEscapeWaitMs = 60;
+// Deletes the kitty images, data and all.
+constexpr char kKittyUndo[] = "\x1b_Ga=d,d=A\x1b\\";
+// Gives the sixel colour registers their default number again.
+constexpr char kSixelUndo[] = "\x1b[?1;2S";
+// What termkey holds of the input at once: a pasted line or two.
+constexpr size_t kKeyBufferBytes = 4096;
+// How long the terminal may take to answer the start-up questions.
+constexpr int kAnswerTimeoutMs = 1500;
+// A cell's shape when the terminal does not tell its pixels.
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+constexpr int kLeftButton = 0, kRightButton = 1;
+
+// What the monitor shows at one moment, for the writer thread.
+struct Snapshot {
+  int mode = kModeText;
+  Cell cells[kConsoleRows * kConsoleColumns] = {};
+  int cursor_column = 1, cursor_row = 1;
+  uint8_t memory[kVgaBytes] = {};
+  DacEntry dac[256] = {};
+  int columns = 0, rows = 0;  // the terminal's size
+  int cell_w = kDefaultCellWidth, cell_h = kDefaultCellHeight;
+  bool redraw = false;        // send everything (the terminal was resized)
+};
+
+// The terminal's size in cells and its cells' size in pixels.
+void TerminalSize(Snapshot* s) {
+  struct winsize size {};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+    s->columns = kConsoleColumns;
+    s->rows = kConsoleRows;
+    return;
+  }
+  s->columns = size.ws_col;
+  s->rows = size.ws_row;
+  if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row) {
+    s->cell_w = size.ws_xpixel / size.ws_col;
+    s->cell_h = size.ws_ypixel / size.ws_row;
+  }
+}
+
+// The writer thread and what it knows the terminal shows.
+class Presenter {
+ public:
+  Presenter(Graphics graphics, bool truecolor) : encoder_(graphics, truecolor) {
+    rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Presenter() { Stop(); }
+
+  // Hands over what to show; one not yet taken is dropped.
+  void Post(const Snapshot& s) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool redraw = pending_.redraw && has_pending_;
+    pending_ = s;
+    pending_.redraw = pending_.redraw || redraw;
+    has_pending_ = true;
+    wake_.notify_one();
+  }
+
+  // Lets the frame being written finish; what was not taken is not shown.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+  }
+
+  Graphics graphics() const { return encoder_.graphics(); }
+  CellArea area(const Snapshot& s) const {
+    if (s.mode != kModeGraphics) return console_cells_area(s.columns, s.rows);
+    return picture_cells(s.columns, s.rows, s.cell_w, s.cell_h, graphics() != Graphics::kSymbols);
+  }
+
+ private:
+  void Run() {
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || has_pending_; });
+        if (stopping_) return;
+        std::swap(work_, pending_);
+        has_pending_ = false;
+      }
+      std::string bytes;
+      Render(work_, &bytes);
+      Write(bytes);
+    }
+  }
+
+  void Render(const Snapshot& s, std::string* out) {
+    if (s.redraw || s.mode != mode_ || s.columns != screen_.columns || s.rows != screen_.rows) {
+      *out += "\x1b[0m\x1b[2J";
+      shown_.reset(0, 0);
+      image_shown_ = false;
+      mode_ = s.mode;
+    }
+    screen_.reset(s.columns, s.rows);
+    const CellArea where = area(s);
+    bool cursor = false;
+    if (s.mode == kModeGraphics) {
+      if (graphics() == Graphics::kSymbols) {
+        graphics_rgba(s.memory, s.dac, rgba_.data());
+        encoder_.draw_symbols(rgba_.data(), where, &screen_);
+        append_changes(screen_, &shown_, out);
+      } else {
+        AppendImage(s, where, out);
+      }
+    } else if (s.columns < kConsoleColumns || s.rows < kConsoleRows) {
+      put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
+      append_changes(screen_, &shown_, out);
+    } else {
+      put_console(s.cells, where.left, where.top, &screen_);
+      append_changes(screen_, &shown_, out);
+      cursor = true;
+    }
+    // The BIOS cursor where it is in text mode; none over pictures.
+    if (cursor) {
+      const int column = where.left + s.cursor_column - 1, row = where.top + s.cursor_row - 1;
+      if (!out->empty() || column != cursor_column_ || row != cursor_row_ || !cursor_shown_) {
+        append_move_to(column, row, out);
+        cursor_column_ = column;
+        cursor_row_ = row;
+      }
+      if (!cursor_shown_) *out += "\x1b[?25h";
+    } else if (cursor_shown_) {
+      *out += "\x1b[?25l";
+    }
+    cursor_shown_ = cursor;
+    if (!cursor) cursor_column_ = -1;
+  }
+
+  // A sixel or kitty image of what changed since the last one. Sixel sends
+  // the band of cell rows that changed (typing in the form changes a few);
+  // kitty, whose images stack, the whole picture.
+  void AppendImage(const Snapshot& s, const CellArea& where, std::string* out) {
+    int first_row = 0, rows = where.rows;
+    const bool same_colours = image_shown_ && std::memcmp(image_dac_, s.dac, sizeof image_dac_) == 0;
+    if (same_colours) {
+      bool changed[kVgaHeight];
+      for (int y = 0; y < kVgaHeight; ++y)
+        changed[y] = std::memcmp(image_memory_ + y * kVgaWidth, s.memory + y * kVgaWidth, kVgaWidth) != 0;
+      changed_cell_rows(changed, where, s.cell_h, &first_row, &rows);
+      if (rows == 0) return;
+      // Kitty's images stack; a band of more than half the picture costs
+      // about as much as the whole, whose palette is then the picture's.
+      if (graphics() == Graphics::kKitty || 2 * rows > where.rows) first_row = 0, rows = where.rows;
+    }
+    graphics_rgba(s.memory, s.dac, rgba_.data());
+    append_move_to(where.left, where.top + first_row, out);
+    if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
+    encoder_.append_image_rows(rgba_.data(), where, s.cell_w, s.cell_h, first_row, rows, out);
+    std::memcpy(image_memory_, s.memory, kVgaBytes);
+    std::memcpy(image_dac_, s.dac, sizeof image_dac_);
+    image_shown_ = true;
+  }
+
+  void Write(const std::string& bytes) {
+    const char* p = bytes.data();
+    size_t n = bytes.size();
+    while (n > 0 && !gone_) {
+      const ssize_t w = ::write(STDOUT_FILENO, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 && errno == EAGAIN) {
+        struct pollfd out {STDOUT_FILENO, POLLOUT, 0};
+        ::poll(&out, 1, 100);
+        continue;
+      }
+      // The terminal is gone (the link dropped): the run ends on its hang-up.
+      if (w <= 0) {
+        gone_ = true;
+        return;
+      }
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+  }
+
+  PictureEncoder encoder_;
+  std::vector<uint8_t> rgba_;
+  CellScreen screen_, shown_;  // what to show, and what the terminal shows
+  int mode_ = -1;
+  bool image_shown_ = false;   // the image of image_memory_ and image_dac_ is shown
+  uint8_t image_memory_[kVgaBytes] = {};
+  DacEntry image_dac_[256] = {};
+  bool cursor_shown_ = false;
+  int cursor_column_ = -1, cursor_row_ = -1;
+  bool gone_ = false;
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  Snapshot pending_, work_;
+  bool has_pending_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// The answers to the start-up questions, read until DA1's answer comes or
+// the time is up.
+TerminalReplies AskTerminal() {
+  const std::string questions = kStartupQuestions;
+  (void)!::write(STDOUT_FILENO, questions.data(), questions.size());
+  std::string answers;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    struct pollfd in {STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n <= 0) break;
+    answers.append(buffer, static_cast<size_t>(n));
+    if (parse_replies(answers).attributes) break;
+  }
+  return parse_replies(answers);
+}
+
+class TerminalFrontEnd : public FrontEnd {
+ public:
+  TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, FrontEndStart start,
+                   const TerminalReplies& replies)
+      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)) {
+    paced_ = start.refresh_hz > 0;
+    tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
+    start_ = std::chrono::steady_clock::now();
+    if (replies.cell_w > 0 && replies.cell_h > 0) {
+      answered_cell_w_ = replies.cell_w;
+      answered_cell_h_ = replies.cell_h;
+    }
+    Push(replies.other);
+    UpdateSize();
+    Post();
+  }
+
+  ~TerminalFrontEnd() override { Close(); }
+
+  void wait_for_key() override {
+    while (!key_waiting()) WaitUntil(HUGE_VAL, true);
+  }
+
+  void poll() override {
+    Service(0);
+    RefreshOnTick();
+    if (!frame_since_poll_ && !key_waiting()) Service(kIdlePollMs);
+    frame_since_poll_ = false;
+  }
+
+  void delay(unsigned milliseconds) override {
+    if (milliseconds == 0) {
+      Service(0);
+      return;
+    }
+    WaitUntil(NowMs() + milliseconds, false);
+  }
+
+  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs()); }
+
+  void frame_shown() override {
+    Service(0);
+    if (paced_) {
+      WaitUntil((TickAt(NowMs()) + 1) * tick_ms_, false);
+      refreshed_tick_ = TickAt(NowMs());
+    }
+    Post();
+    frame_since_poll_ = true;
+  }
+
+  void mode_changed() override {
+    Post();
+    refreshed_tick_ = TickAt(NowMs());
+  }
+
+  void finish(int) override {
+    if (keys_ == nullptr) return;
+    const bool text = video_mode() != kModeGraphics;
+    Close();
+    if (!ending_message_.empty()) report(ending_message_);
+    if (text) {
+      const bool ansi = isatty(STDOUT_FILENO) == 1;
+      std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(), stdout);
+      std::fflush(stdout);
+    }
+  }
+
+ private:
+  void Close() {
+    if (keys_ == nullptr) return;
+    presenter_.Stop();
+    restore_terminal();
+    remove_signal_handlers();
+    termkey_destroy(keys_);
+    keys_ = nullptr;
+  }
+
+  double NowMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+  uint64_t TickAt(double ms) const { return static_cast<uint64_t>(ms / tick_ms_); }
+
+  void UpdateSize() {
+    TerminalSize(&snapshot_);
+    if (answered_cell_w_ > 0) {
+      snapshot_.cell_w = answered_cell_w_;
+      snapshot_.cell_h = answered_cell_h_;
+    }
+  }
+
+  // Hands what the screen shows now to the writer.
+  void Post(bool redraw = false) {
+    Snapshot& s = snapshot_;
+    s.mode = video_mode();
+    std::memcpy(s.cells, console_cells(), sizeof s.cells);
+    s.cursor_column = cursor_column();
+    s.cursor_row = cursor_row();
+    if (s.mode == kModeGraphics) {
+      compose_shown_picture(video_memory(), s.memory);
+      std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+    }
+    s.redraw = redraw;
+    presenter_.Post(s);
+  }
+
+  // Whether the text screen differs from what was last handed over.
+  bool TextChanged() const {
+    const Snapshot& s = snapshot_;
+    return s.mode != video_mode() || s.cursor_column != cursor_column() ||
+           s.cursor_row != cursor_row() ||
+           std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
+  }
+
+  // On each new refresh tick, hands over a text screen that changed.
+  void RefreshOnTick() {
+    const uint64_t tick = TickAt(NowMs());
+    if (tick == refreshed_tick_) return;
+    refreshed_tick_ = tick;
+    if (video_mode() != kModeGraphics ? TextChanged() : PointerMoved()) Post();
+  }
+
+  // Whether the mouse pointer over the picture moved or came or went since
+  // the last picture handed over.
+  bool PointerMoved() {
+    const bool shown = mouse_pointer_shown();
+    const bool moved = shown != pointer_shown_ ||
+                       (shown && (mouse_x() != pointer_x_ || mouse_y() != pointer_y_));
+    pointer_shown_ = shown;
+    pointer_x_ = mouse_x();
+    pointer_y_ = mouse_y();
+    return moved;
+  }
+
+  // Handles what is waiting, waiting up to timeout_ms for something to come.
+  void Service(int timeout_ms) {
+    if (escape_due_ >= 0) {
+      const int left = static_cast<int>(std::ceil(escape_due_ - NowMs()));
+      timeout_ms = std::clamp(left, 0, timeout_ms);
+    }
+    struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
+    const int ready = ::poll(fds, wake_fd() >= 0 ? 2 : 1, timeout_ms);
+    if (ready > 0) {
+      if ((fds[1].revents & POLLIN) != 0) drain_wake();
+      if ((fds[0].revents & POLLIN) != 0) {
+        char buffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+          Input(std::string(buffer, static_cast<size_t>(n)));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+          hung_up_ = true;
+        }
+      } else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        hung_up_ = true;
+      }
+    }
+    TakeKeys();
+    if (take_interrupt()) End(SIGINT);
+    if (hung_up_) End(SIGHUP);
+    if (take_resize()) {
+      UpdateSize();
+      Post(true);
+    }
+    script_.deliver_due(static_cast<uint64_t>(NowMs()));
+  }
+
+  // Bytes from the terminal: mouse reports to the driver, the rest to termkey.
+  void Input(const std::string& bytes) {
+    std::vector<MouseReport> reports;
+    const std::string rest = mouse_reports_.take(bytes, &reports);
+    for (const MouseReport& report : reports) Mouse(report);
+    Push(rest);
+  }
+
+  // Hands bytes to termkey, taking the keys whenever its buffer is full.
+  void Push(const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const size_t taken = termkey_push_bytes(keys_, bytes.data() + done, bytes.size() - done);
+      done += taken;
+      if (done < bytes.size() && !TakeReadyKeys() && taken == 0) break;
+    }
+  }
+
+  // The keys termkey has read whole; whether there were any.
+  bool TakeReadyKeys() {
+    TermKeyKey key;
+    bool any = false;
+    while (termkey_getkey(keys_, &key) == TERMKEY_RES_KEY) {
+      Key(key);
+      any = true;
+    }
+    return any;
+  }
+
+  // Every key termkey has read; a lone Esc once its wait is over.
+  void TakeKeys() {
+    TermKeyKey key;
+    TermKeyResult result;
+    while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
+    if (result != TERMKEY_RES_AGAIN && !mouse_reports_.holding()) {
+      escape_due_ = -1;
+      return;
+    }
+    if (escape_due_ < 0) {
+      escape_due_ = NowMs() + termkey_get_waittime(keys_);
+    } else if (NowMs() >= escape_due_) {
+      escape_due_ = -1;
+      // What looked like the start of a mouse report was none.
+      Push(mouse_reports_.flush());
+      while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
+      while (termkey_getkey_force(keys_, &key) == TERMKEY_RES_KEY) Key(key);
+    }
+  }
+
+  void Key(const TermKeyKey& key) {
+    const BiosKey bios = bios_key_for(key);
+    if (bios.kind == BiosKey::kOrdinary) push_key(bios.code);
+    else if (bios.kind == BiosKey::kExtended) push_extended_key(bios.code);
+  }
+
+  // A mouse report: the pointer to its cell, the left and right buttons.
+  void Mouse(const MouseReport& report) {
+    if (report.wheel) return;
+    Snapshot where = snapshot_;
+    where.mode = video_mode();
+    int x = 0, y = 0;
+    driver_units_at_cell(presenter_.area(where), report.column - 1, report.line - 1, &x, &y);
+    mouse_move_to(x, y);
+    if (report.motion) return;
+    const int button = report.button == 0 ? kLeftButton : report.button == 2 ? kRightButton : -1;
+    if (button >= 0) mouse_button_event(button, !report.released);
+  }
+
+  // Handles input and hands over changed text screens on refresh ticks until
+  // deadline_ms (or, with until_key, until a key is waiting).
+  void WaitUntil(double deadline_ms, bool until_key) {
+    for (;;) {
+      Service(0);
+      if (until_key && key_waiting()) return;
+      double now = NowMs();
+      if (now >= deadline_ms) return;
+      RefreshOnTick();
+      now = NowMs();
+      double next = std::min(deadline_ms, (TickAt(now) + 1) * tick_ms_);
+      next = std::min(next, static_cast<double>(script_.next_arrival_ms()));
+      const int sleep_ms = static_cast<int>(std::ceil(next - now));
+      if (sleep_ms > 0) Service(sleep_ms);
+    }
+  }
+
+  [[noreturn]] void End(int sig) {
+    ending_message_ = sig == SIGINT ? "interrupted; nothing was saved"
+                                    : "the terminal hung up; nothing was saved";
+    exit_program(sig == SIGINT ? kExitInterrupted : 128 + sig);
+  }
+
+  TermKey* keys_;
+  Presenter presenter_;
+  ScriptCursor script_;
+  Snapshot snapshot_;  // the last one handed over (and the terminal's size)
+  int answered_cell_w_ = 0, answered_cell_h_ = 0;
+  bool paced_ = true;
+  double tick_ms_ = 1000 / kAdapterRefreshHz;
+  std::chrono::steady_clock::time_point start_;
+  uint64_t refreshed_tick_ = 0;
+  bool frame_since_poll_ = false;
+  MouseReports mouse_reports_;
+  double escape_due_ = -1;  // when a pending Esc counts as the key (ms; -1 none)
+  bool hung_up_ = false;
+  bool pointer_shown_ = false;
+  int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn
+  std::string ending_message_;
+};
+
+std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
+  return make_terminal_front_end(settings.terminal, std::move(start));
+}
+
+const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
+
+}  // namespace
+}  // namespace terminal
+
+std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settings,
+                                                  FrontEndStart start) {
+  using namespace terminal;
+  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
+    report("--terminal needs a terminal on standard input and output; run with --headless");
+    return nullptr;
+  }
+  Graphics graphics = Graphics::kSymbols;
+  const bool forced = !settings.graphics.empty();
+  if (forced && !parse_graphics_name(settings.graphics, &graphics)) {
+    report("unknown terminal graphics '" + settings.graphics + "' (sixel, kitty, symbols)");
+    return nullptr;
+  }
+  install_signal_handlers();
+  if (!take_terminal()) {
+    remove_signal_handlers();
+    report(std::string("cannot set up the terminal: ") + std::strerror(errno));
+    return nullptr;
+  }
+  TerminalReplies replies;
+  if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
+  if (!forced) graphics = choose_graphics(replies);
+  set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
+                    : graphics == Graphics::kSixel ? kSixelUndo
+                                                   : nullptr);
+  TermKey* keys = termkey_new_abstract(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "xterm",
+                                       TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
+  if (keys == nullptr) {
+    restore_terminal();
+    remove_signal_handlers();
+    report("cannot read keys from this terminal");
+    return nullptr;
+  }
+  termkey_set_canonflags(keys, TERMKEY_CANON_DELBS);
+  termkey_set_waittime(keys, kEscapeWaitMs);
+  termkey_set_buffer_size(keys, kKeyBufferBytes);
+  return std::make_unique<TerminalFrontEnd>(keys, graphics,
+                                            truecolor_terminal(std::getenv("COLORTERM")),
+                                            std::move(start), replies);
+}
+
+}  // namespace dos

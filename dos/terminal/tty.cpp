@@ -1,0 +1,173 @@
+// Taking the terminal and giving it back. Everything restore_terminal does
+// is async-signal-safe (write, tcsetattr, dup2, lseek, read), so a crash
+// handler may call it.
+#include "dos/terminal/tty.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "dos/termination.h"
+
+namespace dos::terminal {
+namespace {
+
+// Alternate screen, autowrap off (the last cell of the screen must not
+// scroll it), mouse press, release and drag reported as SGR, cleared.
+constexpr char kTake[] =
+    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[0m\x1b[2J\x1b[H";
+// First ST, ending an image sequence that may have been cut off; the
+// colours; the alternate screen cleared (a terminal resized meanwhile may
+// keep some of its lines); mouse reporting off; autowrap on; the cursor
+// shown; the normal screen.
+constexpr char kGiveBack[] =
+    "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h"
+    "\x1b[?1049l";
+
+volatile std::sig_atomic_t g_taken = 0;
+const char* volatile g_graphics_undo = nullptr;
+volatile size_t g_graphics_undo_length = 0;
+struct termios g_saved;
+// Standard error as it was, and the buffer that stands in for it (-1: none).
+int g_real_stderr = -1, g_kept_stderr = -1;
+
+volatile std::sig_atomic_t g_resized = 0;
+int g_wake[2] = {-1, -1};
+struct sigaction g_previous_winch;
+bool g_installed = false;
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+void Wake() {
+  if (g_wake[1] >= 0) {
+    const int saved = errno;
+    const char c = 1;
+    (void)!::write(g_wake[1], &c, 1);
+    errno = saved;
+  }
+}
+
+void OnResize(int) {
+  g_resized = 1;
+  Wake();
+}
+
+// Keeps standard error aside while it is the terminal.
+void KeepStderr() {
+  if (isatty(STDERR_FILENO) != 1) return;
+  const int kept = memfd_create("zentar-stderr", MFD_CLOEXEC);
+  if (kept < 0) return;
+  g_real_stderr = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (g_real_stderr < 0 || dup2(kept, STDERR_FILENO) < 0) {
+    if (g_real_stderr >= 0) close(g_real_stderr);
+    g_real_stderr = -1;
+    close(kept);
+    return;
+  }
+  g_kept_stderr = kept;
+}
+
+void GiveBackStderr() {
+  if (g_real_stderr < 0) return;
+  dup2(g_real_stderr, STDERR_FILENO);
+  char buffer[1024];
+  ssize_t n;
+  if (lseek(g_kept_stderr, 0, SEEK_SET) == 0)
+    while ((n = ::read(g_kept_stderr, buffer, sizeof buffer)) > 0)
+      WriteAll(STDERR_FILENO, buffer, static_cast<size_t>(n));
+  close(g_kept_stderr);
+  close(g_real_stderr);
+  g_kept_stderr = g_real_stderr = -1;
+}
+
+}  // namespace
+
+bool take_terminal() {
+  if (g_taken) return true;
+  if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+  struct termios raw = g_saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                        ICRNL | IXON);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  g_taken = 1;
+  WriteAll(STDOUT_FILENO, kTake, sizeof kTake - 1);
+  KeepStderr();
+  return true;
+}
+
+void set_graphics_undo(const char* sequence) {
+  g_graphics_undo = nullptr;
+  g_graphics_undo_length = sequence != nullptr ? std::strlen(sequence) : 0;
+  g_graphics_undo = sequence;
+}
+
+void restore_terminal() {
+  if (!g_taken) return;
+  g_taken = 0;
+  const int saved = errno;
+  const char* undo = g_graphics_undo;
+  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
+  WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
+  GiveBackStderr();
+  errno = saved;
+}
+
+void install_signal_handlers() {
+  if (g_installed) return;
+  if (g_wake[0] < 0 && pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+  g_resized = 0;
+  add_termination_cleanup(&restore_terminal, CleanupKind::kRestoreHost);
+  defer_interrupts(true);
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnResize;
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &g_previous_winch);
+  g_installed = true;
+}
+
+void remove_signal_handlers() {
+  if (!g_installed) return;
+  sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  defer_interrupts(false);
+  remove_termination_cleanup(&restore_terminal);
+  g_installed = false;
+}
+
+bool take_interrupt() { return take_deferred_interrupt(); }
+
+bool take_resize() {
+  if (!g_resized) return false;
+  g_resized = 0;
+  return true;
+}
+
+int wake_fd() { return g_wake[0]; }
+
+void drain_wake() {
+  char buffer[64];
+  if (g_wake[0] >= 0)
+    while (::read(g_wake[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+}  // namespace dos::terminal

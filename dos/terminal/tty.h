@@ -1,0 +1,43 @@
+// The terminal itself: taking it for the run and giving it back as it was,
+// whatever way the run ends, and the signals that end a run or resize it.
+//
+// While the run has the terminal, standard error goes to a buffer: a line
+// written then would land in the picture and vanish with the alternate
+// screen. Giving the terminal back writes the buffer to the real standard
+// error.
+#pragma once
+
+namespace dos::terminal {
+
+// Saves the settings of standard input's terminal, sets it raw (Ctrl+C still
+// interrupts; Ctrl+Z and Ctrl+\ become keys), switches standard output to the
+// alternate screen with autowrap off and SGR mouse reports on, and keeps
+// standard error aside. False, with nothing changed, when the settings
+// cannot be read.
+bool take_terminal();
+// What the graphics in use leave to undo when the terminal is given back
+// (kitty images deleted, sixel colour registers reset); static text, or null.
+void set_graphics_undo(const char* sequence);
+
+// Leaves the alternate screen, shows the cursor, turns mouse reporting and
+// the other modes off, sets the saved settings back and writes what was kept
+// of standard error. Does nothing when the terminal is not taken; safe in a
+// signal handler.
+void restore_terminal();
+
+// Giving the terminal back is registered with the machine's termination
+// clean-ups (dos/termination.h): SIGTERM, SIGHUP, SIGQUIT and the crash
+// signals give it back, then take their course. SIGINT is deferred: the run
+// ends at its next wait, with status 130 (take_interrupt). SIGWINCH is noted.
+void install_signal_handlers();
+void remove_signal_handlers();
+
+// Whether Ctrl+C (SIGINT) came since the last call.
+bool take_interrupt();
+// Whether the terminal was resized since the last call.
+bool take_resize();
+// Readable once a signal was noted, to wake a wait; drain_wake empties it.
+int wake_fd();
+void drain_wake();
+
+}  // namespace dos::terminal

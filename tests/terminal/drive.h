@@ -1,0 +1,75 @@
+// Runs the real program in a terminal for the tests: in a pseudo-terminal of
+// the test's own, or in a detached tmux session.
+#pragma once
+#include <sys/types.h>
+#include <termios.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A fresh scratch directory for the named case.
+std::filesystem::path TerminalScratch(const std::string& name);
+std::string ReadFileText(const std::filesystem::path& path);
+// Waits up to seconds for done() to hold, looking every 20 ms.
+bool WaitFor(double seconds, const std::function<bool()>& done);
+// The key script of the golden form, as written in the file.
+std::string GoldenFormKeys();
+
+// The program in a pseudo-terminal: the test is the terminal.
+class PtyRun {
+ public:
+  // Starts zentar ARGS in dir, in a terminal of columns x rows, TERM=xterm.
+  PtyRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns = 100,
+         int rows = 40);
+  ~PtyRun();
+
+  // Reads what the program wrote so far; all of it.
+  const std::string& output();
+  // Waits until the output holds piece (true) or the time is up.
+  bool WaitForOutput(const std::string& piece, double seconds);
+  void Type(const std::string& bytes);
+  void Signal(int sig);
+  // Closes the terminal, as a dropped link does.
+  void HangUp();
+  // Waits for the program to end: its wait status, or -1 if it runs on.
+  int Wait(double seconds);
+  // The terminal's settings now, and before the program started.
+  struct termios Settings() const;
+  const struct termios& SettingsBefore() const { return before_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string output_;
+  struct termios before_ {};
+};
+
+// The program in a detached tmux session of its own server.
+class TmuxRun {
+ public:
+  // Starts zentar ARGS in dir in a session of columns x rows; when it ends
+  // the session shows "STATUS=N" on the normal screen and stays.
+  TmuxRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns,
+          int rows);
+  ~TmuxRun();
+  bool ok() const { return ok_; }
+
+  // The pane's text (with_colours: with SGR sequences, as capture-pane -e).
+  std::string Capture(bool with_colours = false);
+  bool WaitForText(const std::string& piece, double seconds);
+  // tmux send-keys: literal text, or a key by tmux's name ("Enter", "Escape").
+  void SendText(const std::string& text);
+  void SendKey(const std::string& name);
+  // Types a key script of characters, {{ and {Enter}.
+  void SendScript(const std::string& script);
+  void Resize(int columns, int rows);
+
+ private:
+  std::string Tmux(const std::vector<std::string>& args);
+  std::string socket_;
+  bool ok_ = false;
+};
