@@ -11,8 +11,9 @@
 (() => {
   // Options of the address that have no place in a page (files, windows);
   // an application is opened with the page's button.
-  const NOT_IN_PAGE = new Set(['headless', 'keys-file', 'dump', 'record', 'gif', 'trace',
-    'data-dir', 'font', 'scale', 'fullscreen', 'vsync', 'screenshot-dir', 'open', 'check']);
+  const NOT_IN_PAGE = new Set(['headless', 'terminal', 'terminal-graphics', 'keys-file', 'dump',
+    'record', 'gif', 'trace', 'data-dir', 'font', 'scale', 'fullscreen', 'vsync', 'screenshot-dir',
+    'open', 'check']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
