@@ -104,12 +104,10 @@ void BM_TerminalImage(benchmark::State& state) {
   if (!frame.ok) return state.SkipWithError("no frame");
   PictureEncoder encoder(state.range(0) == 0 ? Graphics::kSixel : Graphics::kKitty, true);
   const CellArea area = picture_cells(kColumns, kRows, kCellW, kCellH, true);
-  std::vector<uint8_t> rgba(dos::kVgaBytes * 4);
   size_t bytes = 0;
   for (auto _ : state) {
-    graphics_rgba(frame.memory.data(), frame.dac, rgba.data());
     std::string out;
-    encoder.append_image(rgba.data(), area, kCellW, kCellH, &out);
+    encoder.append_image(frame.memory.data(), frame.dac, area, kCellW, kCellH, &out);
     bytes = out.size();
     benchmark::DoNotOptimize(out.data());
   }

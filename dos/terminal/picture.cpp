@@ -1,5 +1,6 @@
-// The graphics screen on the terminal: where it goes, and libchafa turning
-// its pixels into symbols, a sixel image or a kitty image.
+// The graphics screen on the terminal: where it goes, and the encoder that
+// turns it into symbols (through libchafa), a sixel image or a kitty image
+// (pixel_images.cpp).
 #include <chafa.h>
 
 #include <algorithm>
@@ -102,41 +103,23 @@ void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   }
 }
 
-// The canvas of the present geometry and what prints it.
+// The symbol canvas of the present area.
 struct PictureEncoder::Chafa {
   ChafaCanvas* canvas = nullptr;
-  ChafaTermInfo* term_info = nullptr;
   CellArea area;
-  int cell_w = 0, cell_h = 0;
   ~Chafa() {
     if (canvas != nullptr) chafa_canvas_unref(canvas);
-    if (term_info != nullptr) chafa_term_info_unref(term_info);
   }
 };
 
 PictureEncoder::PictureEncoder(Graphics graphics, bool truecolor)
-    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>()) {
-  if (graphics_ == Graphics::kSymbols) return;
-  // The sequences chafa prints an image with. Only the image's own are
-  // needed: the front end places the cursor itself.
-  if (graphics_ == Graphics::kKitty) {
-    gchar* env[] = {const_cast<gchar*>("TERM=xterm-kitty"), nullptr};
-    chafa_->term_info = chafa_term_db_detect(chafa_term_db_get_default(), env);
-  } else {
-    chafa_->term_info = chafa_term_info_new();
-    chafa_term_info_set_seq(chafa_->term_info, CHAFA_TERM_SEQ_BEGIN_SIXELS, "\033P%1;%2;%3q",
-                            nullptr);
-    chafa_term_info_set_seq(chafa_->term_info, CHAFA_TERM_SEQ_END_SIXELS, "\033\\", nullptr);
-  }
-}
+    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>()) {}
 
 PictureEncoder::~PictureEncoder() = default;
 
-void PictureEncoder::Configure(const CellArea& area, int cell_w, int cell_h) {
+void PictureEncoder::Configure(const CellArea& area) {
   Chafa& c = *chafa_;
-  if (c.canvas != nullptr && c.area.columns == area.columns && c.area.rows == area.rows &&
-      c.cell_w == cell_w && c.cell_h == cell_h)
-    return;
+  if (c.canvas != nullptr && c.area.columns == area.columns && c.area.rows == area.rows) return;
   if (c.canvas != nullptr) chafa_canvas_unref(c.canvas);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, std::max(area.columns, 1), std::max(area.rows, 1));
@@ -144,30 +127,21 @@ void PictureEncoder::Configure(const CellArea& area, int cell_w, int cell_h) {
   chafa_canvas_config_set_work_factor(config, kWorkFactor);
   // The PC's colours as they are: no contrast or saturation boost.
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  if (graphics_ == Graphics::kSymbols) {
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(
-        config, truecolor_ ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_240);
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(kSymbolTags));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_symbol_map_unref(symbols);
-  } else {
-    chafa_canvas_config_set_pixel_mode(
-        config, graphics_ == Graphics::kSixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config, std::max(cell_w, 1), std::max(cell_h, 1));
-  }
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  chafa_canvas_config_set_canvas_mode(
+      config, truecolor_ ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_240);
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(kSymbolTags));
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa_symbol_map_unref(symbols);
   c.canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
   c.area = area;
-  c.cell_w = cell_w;
-  c.cell_h = cell_h;
 }
 
 void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen) {
   if (area.columns <= 0 || area.rows <= 0) return;
-  Configure(area, 1, 2);
+  Configure(area);
   ChafaCanvas* canvas = chafa_->canvas;
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth,
                                kVgaHeight, kVgaWidth * 4);
@@ -191,39 +165,23 @@ void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, Cel
   }
 }
 
-void PictureEncoder::append_image(const uint8_t* rgba, const CellArea& area, int cell_w,
-                                  int cell_h, std::string* out) {
-  append_image_rows(rgba, area, cell_w, cell_h, 0, area.rows, out);
+void PictureEncoder::append_image(const uint8_t* memory, const DacEntry* dac, const CellArea& area,
+                                  int cell_w, int cell_h, std::string* out) {
+  append_image_rows(memory, dac, area, cell_w, cell_h, 0, area.rows, out);
 }
 
-void PictureEncoder::append_image_rows(const uint8_t* rgba, const CellArea& area, int cell_w,
-                                       int cell_h, int first_row, int rows, std::string* out) {
+void PictureEncoder::append_image_rows(const uint8_t* memory, const DacEntry* dac,
+                                       const CellArea& area, int cell_w, int cell_h, int first_row,
+                                       int rows, std::string* out) {
   first_row = std::clamp(first_row, 0, area.rows);
   rows = std::clamp(rows, 0, area.rows - first_row);
-  if (area.columns <= 0 || rows <= 0 || chafa_->term_info == nullptr) return;
-  Configure({area.left, area.top + first_row, area.columns, rows}, cell_w, cell_h);
-  // The PC's pixels made larger as they are, each a block of one colour:
-  // chafa's own smooth scaling would blend neighbours into colours the
-  // picture does not have, and its palette of 256 could not hold them all.
-  const int w = area.columns * std::max(cell_w, 1), h = area.rows * std::max(cell_h, 1);
-  scaled_.resize(static_cast<size_t>(w) * h);
-  std::vector<int> source_x(static_cast<size_t>(w));
-  for (int x = 0; x < w; ++x) source_x[x] = static_cast<int>(static_cast<long>(x) * kVgaWidth / w);
-  const uint32_t* source = reinterpret_cast<const uint32_t*>(rgba);
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = source + static_cast<long>(y) * kVgaHeight / h * kVgaWidth;
-    uint32_t* out_row = scaled_.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) out_row[x] = row[source_x[x]];
-  }
-  // Only the band of cell rows asked for.
-  const int band_top = first_row * std::max(cell_h, 1), band_h = rows * std::max(cell_h, 1);
-  chafa_canvas_draw_all_pixels(
-      chafa_->canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-      reinterpret_cast<const guint8*>(scaled_.data() + static_cast<size_t>(band_top) * w), w,
-      band_h, w * 4);
-  GString* printed = chafa_canvas_print(chafa_->canvas, chafa_->term_info);
-  out->append(printed->str, printed->len);
-  g_string_free(printed, TRUE);
+  if (area.columns <= 0 || rows <= 0 || graphics_ == Graphics::kSymbols) return;
+  cell_w = std::max(cell_w, 1), cell_h = std::max(cell_h, 1);
+  const int width = area.columns * cell_w, height = area.rows * cell_h;
+  if (graphics_ == Graphics::kKitty)
+    append_kitty_image(memory, dac, area.columns, area.rows, width, height, &scratch_, out);
+  else
+    append_sixel_image(memory, dac, width, height, first_row * cell_h, rows * cell_h, out);
 }
 
 }  // namespace dos::terminal

@@ -197,10 +197,9 @@ class Presenter {
       // about as much as the whole, whose palette is then the picture's.
       if (graphics() == Graphics::kKitty || 2 * rows > where.rows) first_row = 0, rows = where.rows;
     }
-    graphics_rgba(s.memory, s.dac, rgba_.data());
     append_move_to(where.left, where.top + first_row, out);
     if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
-    encoder_.append_image_rows(rgba_.data(), where, s.cell_w, s.cell_h, first_row, rows, out);
+    encoder_.append_image_rows(s.memory, s.dac, where, s.cell_w, s.cell_h, first_row, rows, out);
     std::memcpy(image_memory_, s.memory, kVgaBytes);
     std::memcpy(image_dac_, s.dac, sizeof image_dac_);
     image_shown_ = true;

@@ -156,7 +156,21 @@ void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, in
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba);
 
-// Turns the graphics screen into what the terminal shows, through libchafa.
+// A sixel image of width x height pixels showing the whole screen (nearest
+// PC pixel; colour registers numbered as the DAC), or of its pixel rows top
+// .. top + band_height - 1 only, written with the cursor where they go.
+void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
+                        int band_height, std::string* out);
+// A kitty image of the screen over columns x rows cells of area_width x
+// area_height pixels: the largest whole multiple of 320 x 200 that the area
+// holds, zlib-compressed, the terminal stretching it over the cells.
+// scratch keeps its memory between frames. False if it cannot be made.
+bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
+                        int area_width, int area_height, std::vector<uint8_t>* scratch,
+                        std::string* out);
+
+// Turns the graphics screen into what the terminal shows: symbols through
+// libchafa, sixel and kitty images of our own.
 class PictureEncoder {
  public:
   PictureEncoder(Graphics graphics, bool truecolor);
@@ -167,22 +181,24 @@ class PictureEncoder {
   Graphics graphics() const { return graphics_; }
   // Symbols: draws the 320 x 200 RGBA picture into the area's cells.
   void draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen);
-  // Sixel or kitty: appends the image for the area, cells of cell_w x cell_h
-  // pixels, to be written with the cursor at the area's top left.
-  void append_image(const uint8_t* rgba, const CellArea& area, int cell_w, int cell_h,
-                    std::string* out);
+  // Sixel or kitty: appends the image of video memory through the DAC for
+  // the area, cells of cell_w x cell_h pixels, to be written with the cursor
+  // at the area's top left.
+  void append_image(const uint8_t* memory, const DacEntry* dac, const CellArea& area, int cell_w,
+                    int cell_h, std::string* out);
   // The same for the rows first_row .. first_row + rows - 1 of the area
-  // only, to be written with the cursor at the first of them.
-  void append_image_rows(const uint8_t* rgba, const CellArea& area, int cell_w, int cell_h,
-                         int first_row, int rows, std::string* out);
+  // only, to be written with the cursor at the first of them (sixel; kitty
+  // sends the whole area).
+  void append_image_rows(const uint8_t* memory, const DacEntry* dac, const CellArea& area,
+                         int cell_w, int cell_h, int first_row, int rows, std::string* out);
 
  private:
   struct Chafa;
-  void Configure(const CellArea& area, int cell_w, int cell_h);
+  void Configure(const CellArea& area);
   Graphics graphics_;
   bool truecolor_;
   std::unique_ptr<Chafa> chafa_;
-  std::vector<uint32_t> scaled_;  // the image at its size in pixels (RGBA bytes)
+  std::vector<uint8_t> scratch_;  // the kitty image's pixels and their compressed form
 };
 
 }  // namespace dos::terminal

@@ -351,7 +351,7 @@ TEST(Encoder, PixelImagesAreOneSequenceOfTheAreasSize) {
   graphics_rgba(RedCorner().data(), dac, rgba.data());
   PictureEncoder sixel(Graphics::kSixel, true);
   std::string out;
-  sixel.append_image(rgba.data(), CellArea{0, 0, 40, 15}, 8, 16, &out);
+  sixel.append_image(RedCorner().data(), dac, CellArea{0, 0, 40, 15}, 8, 16, &out);
   ASSERT_GT(out.size(), 20u);
   EXPECT_EQ(out.substr(0, 2), "\x1bP");
   EXPECT_EQ(out.substr(out.size() - 2), "\x1b\\");
@@ -359,7 +359,7 @@ TEST(Encoder, PixelImagesAreOneSequenceOfTheAreasSize) {
   EXPECT_NE(out.find(";2;100;0;0"), std::string::npos) << "the red, in percent";
   PictureEncoder kitty(Graphics::kKitty, true);
   out.clear();
-  kitty.append_image(rgba.data(), CellArea{0, 0, 40, 15}, 8, 16, &out);
+  kitty.append_image(RedCorner().data(), dac, CellArea{0, 0, 40, 15}, 8, 16, &out);
   EXPECT_EQ(out.substr(0, 3), "\x1b_G");
   EXPECT_NE(out.find("c=40"), std::string::npos);
   EXPECT_NE(out.find("r=15"), std::string::npos);

@@ -1,0 +1,210 @@
+// Sixel and kitty images of the graphics screen, written here from video
+// memory and the DAC rather than by libchafa.
+//
+// The screen has at most 256 colours and every pixel of an image is one of
+// them made larger, so both images can be made cheaply and exactly:
+// - sixel: the DAC's colours are the image's colour registers (chafa would
+//   look for a palette of the image's pixels every frame, and might merge
+//   colours), and the columns that show one PC pixel are sent as one run;
+// - kitty: the picture is sent at a whole multiple of 320 x 200, compressed,
+//   and the terminal stretches it over the cells (chafa sends raw pixels of
+//   the whole area, megabytes a frame).
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+
+#include "dos/terminal/terminal_parts.h"
+
+namespace dos::terminal {
+namespace {
+
+void append_number(long value, std::string* out) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out->append(digits, end);
+}
+
+// The image's columns as runs of neighbours that show the same source
+// column (x shows source column x * 320 / width, as rows do with 200).
+struct ColumnRun {
+  int source, count;
+};
+std::vector<ColumnRun> column_runs(int width) {
+  std::vector<ColumnRun> runs;
+  for (int x = 0; x < width; ++x) {
+    const int source = static_cast<int>(static_cast<long>(x) * kVgaWidth / width);
+    if (!runs.empty() && runs.back().source == source) ++runs.back().count;
+    else runs.push_back({source, 1});
+  }
+  return runs;
+}
+
+// A sixel colour component is in percent.
+int percent(uint8_t dac_value) { return (dac_to_8bit(dac_value) * 100 + 127) / 255; }
+
+// One sixel character repeated count times: "!count" then the character
+// when that is shorter.
+void append_sixels(uint8_t bits, long count, std::string* out) {
+  const char sixel = static_cast<char>('?' + bits);
+  if (count > 3) {
+    *out += '!';
+    append_number(count, out);
+    *out += sixel;
+  } else {
+    out->append(static_cast<size_t>(count), sixel);
+  }
+}
+
+void append_base64(const uint8_t* data, size_t n, std::string* out) {
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    const uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+    const char quad[4] = {kDigits[v >> 18], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], kDigits[v & 63]};
+    out->append(quad, 4);
+  }
+  if (i < n) {
+    const uint32_t v = (data[i] << 16) | (i + 1 < n ? data[i + 1] << 8 : 0);
+    const char quad[4] = {kDigits[v >> 18], kDigits[(v >> 12) & 63],
+                          i + 1 < n ? kDigits[(v >> 6) & 63] : '=', '='};
+    out->append(quad, 4);
+  }
+}
+
+// Kitty takes an image's data in chunks of at most this many base64 bytes.
+constexpr size_t kKittyChunk = 4096;
+
+}  // namespace
+
+void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
+                        int band_height, std::string* out) {
+  band_height = std::clamp(band_height, 0, std::max(height - top, 0));
+  if (width <= 0 || band_height <= 0 || top < 0) return;
+  const std::vector<ColumnRun> runs = column_runs(width);
+  const size_t run_count = runs.size();
+  auto source_row = [&](int y) {
+    return memory + static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
+  };
+  // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
+  // as they are (there are none).
+  *out += "\x1bP0;1;0q\"1;1;";
+  append_number(width, out);
+  *out += ';';
+  append_number(band_height, out);
+  // The colour registers of the colours the band shows, numbered as the DAC.
+  bool used[256] = {};
+  for (int y = 0, last = -1; y < band_height; ++y) {
+    const int row = static_cast<int>(static_cast<long>(top + y) * kVgaHeight / height);
+    if (row == last) continue;
+    last = row;
+    for (const ColumnRun& run : runs) used[source_row(y)[run.source]] = true;
+  }
+  for (int c = 0; c < 256; ++c) {
+    if (!used[c]) continue;
+    *out += '#';
+    append_number(c, out);
+    *out += ";2;";
+    append_number(percent(dac[c].red), out);
+    *out += ';';
+    append_number(percent(dac[c].green), out);
+    *out += ';';
+    append_number(percent(dac[c].blue), out);
+  }
+  // Six pixel rows at a time: for every colour of the six, the runs of
+  // columns where it is, bit r for row r.
+  std::vector<uint8_t> bits(256 * run_count, 0);
+  for (int band = 0; band < band_height; band += 6) {
+    const int rows = std::min(6, band_height - band);
+    bool in_band[256] = {};
+    uint8_t colours[256];
+    int colour_count = 0;
+    for (int r = 0; r < rows; ++r) {
+      const uint8_t* row = source_row(band + r);
+      for (size_t i = 0; i < run_count; ++i) {
+        const uint8_t c = row[runs[i].source];
+        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
+        bits[c * run_count + i] |= static_cast<uint8_t>(1 << r);
+      }
+    }
+    for (int k = 0; k < colour_count; ++k) {
+      const uint8_t c = colours[k];
+      if (k > 0) *out += '$';  // back to the band's first column
+      *out += '#';
+      append_number(c, out);
+      uint8_t* mine = bits.data() + c * run_count;
+      uint8_t value = mine[0];
+      long count = 0;
+      for (size_t i = 0; i < run_count; ++i) {
+        if (mine[i] != value) {
+          append_sixels(value, count, out);
+          value = mine[i];
+          count = 0;
+        }
+        count += runs[i].count;
+        mine[i] = 0;
+      }
+      // Nothing to draw at the end of the line: left out.
+      if (value != 0) append_sixels(value, count, out);
+    }
+    if (band + 6 < band_height) *out += '-';
+  }
+  *out += "\x1b\\";
+}
+
+bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
+                        int area_width, int area_height, std::vector<uint8_t>* scratch,
+                        std::string* out) {
+  if (columns <= 0 || rows <= 0) return false;
+  // The largest whole multiple that the area holds: every PC pixel a block
+  // of one colour; the terminal stretches the rest (at most less than one
+  // more pixel per PC pixel) and the shape to 4:3.
+  const int across = std::max(1, area_width / kVgaWidth), down = std::max(1, area_height / kVgaHeight);
+  const int width = kVgaWidth * across, height = kVgaHeight * down;
+  uint8_t colours[256][3];
+  for (int i = 0; i < 256; ++i)
+    colours[i][0] = dac_to_8bit(dac[i].red), colours[i][1] = dac_to_8bit(dac[i].green),
+    colours[i][2] = dac_to_8bit(dac[i].blue);
+  const size_t row_bytes = static_cast<size_t>(width) * 3, image_bytes = row_bytes * height;
+  const uLong bound = compressBound(static_cast<uLong>(image_bytes));
+  scratch->resize(image_bytes + bound);
+  uint8_t* rgb = scratch->data();
+  for (int y = 0; y < kVgaHeight; ++y) {
+    uint8_t* first = rgb + static_cast<size_t>(y) * down * row_bytes;
+    uint8_t* p = first;
+    for (int x = 0; x < kVgaWidth; ++x) {
+      const uint8_t* c = colours[memory[y * kVgaWidth + x]];
+      for (int k = 0; k < across; ++k, p += 3) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
+    for (int k = 1; k < down; ++k) std::copy(first, first + row_bytes, first + k * row_bytes);
+  }
+  uint8_t* packed = rgb + image_bytes;
+  uLongf packed_bytes = bound;
+  if (compress2(packed, &packed_bytes, rgb, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
+    return false;
+  // 24-bit pixels, zlib; shown over columns x rows cells; the cursor left
+  // where it is; no answer.
+  *out += "\x1b_Ga=T,f=24,o=z,s=";
+  append_number(width, out);
+  *out += ",v=";
+  append_number(height, out);
+  *out += ",c=";
+  append_number(columns, out);
+  *out += ",r=";
+  append_number(rows, out);
+  *out += ",C=1,q=2";
+  // Chunks of base64: 3072 data bytes make 4096.
+  const size_t step = kKittyChunk / 4 * 3;
+  for (size_t at = 0; at < packed_bytes || at == 0; at += step) {
+    const size_t n = std::min(step, static_cast<size_t>(packed_bytes) - at);
+    if (at > 0) *out += "\x1b_G";
+    else *out += ',';
+    *out += at + n < packed_bytes ? "m=1;" : "m=0;";
+    append_base64(packed + at, n, out);
+    *out += "\x1b\\";
+    if (at + n >= packed_bytes) break;
+  }
+  return true;
+}
+
+}  // namespace dos::terminal
