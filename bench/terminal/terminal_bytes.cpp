@@ -1,6 +1,6 @@
 // Bytes the terminal front end writes, as an SSH link would carry them: the
 // program in a pseudo-terminal of 120 x 40 cells of 10 x 20 pixels, typed at
-// as a user types, in symbols and in sixel mode. The parts are told apart
+// as a user types, in symbols, sixel and kitty mode. The parts are told apart
 // by what the screen does: the start-up report ends when graphics begin
 // (the screen is cleared), the intro when the screen stays still at the
 // credits, the form when the farewell's text screen is cleared.
@@ -169,7 +169,7 @@ int main() {
               kRows, kCellW, kCellH);
   std::printf("%-8s %12s %12s %12s\n", "mode", "start-up", "intro", "form");
   int failures = 0;
-  for (const char* graphics : {"symbols", "sixel"}) {
+  for (const char* graphics : {"symbols", "sixel", "kitty"}) {
     const Figures f = Measure(graphics);
     if (!f.ok) {
       std::printf("%-8s did not run through\n", graphics);
