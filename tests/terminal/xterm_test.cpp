@@ -38,9 +38,9 @@ constexpr int kXtermBorder = 2;
 constexpr int kEmblemLeft = 100, kEmblemTop = 0, kEmblemRight = 215, kEmblemBottom = 75;
 
 // How far neighbours of one shaded surface differ; how far a colour may
-// come out from the program's (sixel gives colours in percent, and chafa
-// builds the image's palette of 256 itself, merging close shades).
-constexpr int kShading = 12, kTolerance = 24;
+// come out from the program's (sixel gives colours in percent, and the
+// terminal rounds them again to its own colour registers).
+constexpr int kShading = 12, kTolerance = 10;
 // The share of samples that must hold their colour, in percent.
 constexpr int kHeldPercent = 90;
 
