@@ -183,7 +183,9 @@ void Draw(const Pass& pass) {
     if (f.degenerate) continue;
     if (pass.shadow && CastsNoShadow(f)) continue;
     const XY a = Projected[f.vs[0]], b = Projected[f.vs[1]], c = Projected[f.vs[2]];
-    if (a.Y == b.Y && b.Y == c.Y) continue;  // on one row: GTri fills nothing
+    // On one row GTri fills nothing. One test, not two: whether two corners
+    // share a row comes at random.
+    if (((a.Y ^ b.Y) | (b.Y ^ c.Y)) == 0) continue;
     const int16_t colour = PassColour(
         pass,
         pass.shadow ? 0 : CalcShapeColor(shape, f.color, static_cast<uint8_t>(pass.showSides)));

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -93,11 +94,14 @@ double CalcShapeColor(const TPlaneShape& pShape, uint8_t pColor, uint8_t pShowSi
     if (Brightness < 90) return 0;
   }
   Brightness = 180 - CalcVectorDiff(NormalVector, LightVector);
-  if (pShowSides == 2 && Brightness < 90) Brightness = 180 - Brightness;
+  // Below 90 the brightness is turned about 90 (180 - B is then above 90,
+  // otherwise at most 90, so the larger of the two is the one wanted); the
+  // colour is at least the section's first. Both as a maximum, which keeps
+  // a NaN as the tests did and needs no jump on the face's side.
+  if (pShowSides == 2) Brightness = std::max(Brightness, 180 - Brightness);
   Brightness = Brightness - 80;
   const double Color = Sections[pColor] + SectionSizes[pColor] * Brightness * 6 / 100 + 5;
-  if (Sections[pColor] > Color) return Sections[pColor];
-  return Color;
+  return std::max(Color, static_cast<double>(Sections[pColor]));
 }
 
 double CalcPlaneColor(XYZ p1, XYZ p2, XYZ p3, XYZ pDir, uint8_t pColor, uint8_t pShowSides) {

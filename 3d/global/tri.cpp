@@ -40,13 +40,20 @@ struct Rect {
 // taken apart once for the steps of its rows.
 TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInline(dx, dy)); }
 
-// One row's span between the edge columns a and b, clipped to the rectangle.
-inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b, uint8_t colour) {
-  if (y < r.top || y > r.bottom) return;
-  const int64_t left = std::max(std::min(a, b), r.left);
-  const int64_t right = std::min(std::max(a, b), r.right);
+// One row's span between the edge columns a and b, clipped to the
+// rectangle's columns; the row itself lies inside it (FillParts steps only
+// such rows). The order of a and b and the clipping are worked out without
+// jumps: the edges of small triangles cross at random.
+// Kept inline (four rows loops call it): a call per row would cost more than
+// the row.
+[[gnu::always_inline]] inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b, uint8_t colour) {
+  const int64_t below = (a - b) >> 63;  // all ones when a < b
+  const int64_t apart = (a - b) & ~below;  // a - b when a > b, else 0
+  const int64_t low = b + ((a - b) & below), high = b + apart;
+  const int64_t left = low > r.left ? low : r.left;
+  const int64_t right = high < r.right ? high : r.right;
   if (left > right) return;  // the row lies wholly beside the rectangle
-  int64_t row = y * ScrnWdth;
+  const int64_t row = y * ScrnWdth;
   DispLine(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
 }
 
@@ -71,13 +78,15 @@ void FillParts(const Rect& r, const Vertex& a, const Vertex& b, const Vertex& c,
   }
 }
 
-// Exchanges two vertices when the first lies lower, by selection rather than
-// a jump: the orders of a triangle's corners come at random.
+// Exchanges two vertices when the first lies lower, with masks rather than a
+// jump: the orders of a triangle's corners come at random.
 inline void OrderPair(Vertex& p, Vertex& q) {
-  const bool swap = p.y > q.y;
-  const Vertex low = swap ? q : p, high = swap ? p : q;
-  p = low;
-  q = high;
+  const int64_t swap = -static_cast<int64_t>(p.y > q.y);
+  const int64_t x = (p.x ^ q.x) & swap, y = (p.y ^ q.y) & swap;
+  p.x ^= x;
+  q.x ^= x;
+  p.y ^= y;
+  q.y ^= y;
 }
 
 Rect FrameClip() {
@@ -106,11 +115,11 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   const uint8_t index = static_cast<uint8_t>(colour);
   const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;
   if (d13 == 0) return;  // one row: nothing is filled
-  // An edge of height 0 is never stepped; its slope is not made.
+  // An edge of height 0 is never stepped: its slope is made over one row
+  // instead, whatever the heights, so that no jump depends on them.
   if (d13 < 2048) {
-    const TriShortEdge none = TriShortEdgeOf(0.0);
-    FillParts(r, a, b, c, d12 > 0 ? TriShortSlope(b.x - a.x, d12) : none,
-              TriShortSlope(c.x - a.x, d13), d23 > 0 ? TriShortSlope(c.x - b.x, d23) : none,
+    FillParts(r, a, b, c, TriShortSlope(b.x - a.x, std::max<int64_t>(d12, 1)),
+              TriShortSlope(c.x - a.x, d13), TriShortSlope(c.x - b.x, std::max<int64_t>(d23, 1)),
               [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);
   } else {
     const TriSlopeParts none{};

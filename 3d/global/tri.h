@@ -28,13 +28,23 @@ inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
   if (last > kFrameBytes - 1) last = kFrameBytes - 1;
   if (last < first) return;
   if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
-  // One odd byte, one 16-bit word, then 32-bit words: the same bytes as a
-  // store of last - first + 1 colour bytes. The short spans of small
-  // triangles are stored in place, as a few stores that may overlap.
+  // The short spans of small triangles are stored in place. Up to 8 bytes
+  // that lie inside the frame are one read, merge and write of 8 bytes: the
+  // bytes beside the span are written back as they were, and no jump depends
+  // on the span's length, which comes at random. Up to 16, two stores that
+  // may overlap; longer ones are a fill.
   uint8_t* p = Frame + first;
   const size_t n = static_cast<size_t>(last - first + 1);
-  if (n <= 16) {
-    const uint64_t eight = 0x0101010101010101ull * colour;
+  const uint64_t eight = 0x0101010101010101ull * colour;
+  if (n <= 8 && first <= kFrameBytes - 8) {
+    uint64_t bytes;
+    std::memcpy(&bytes, p, 8);
+    // The span's bytes within the word: the first n in memory.
+    const uint64_t span = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ~0ull >> (64 - 8 * n)
+                                                                    : ~0ull << (64 - 8 * n);
+    bytes = (bytes & ~span) | (eight & span);
+    std::memcpy(p, &bytes, 8);
+  } else if (n <= 16) {
     if (n >= 8) {
       std::memcpy(p, &eight, 8);
       std::memcpy(p + n - 8, &eight, 8);
@@ -46,7 +56,7 @@ inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
       p[n / 2] = colour;
       p[n - 1] = colour;
     }
-    return;
+  } else {
+    std::memset(p, colour, n);
   }
-  std::memset(p, colour, n);
 }

@@ -89,8 +89,11 @@ inline TriShortEdge TriShortEdgeOf(double slope) {
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   TriShortEdge e{};
   e.negative = (bits >> 63) != 0;
-  e.shift = field == 0 ? 1 : 1075 - field;
-  e.mantissa = field == 0 ? 0 : (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  // Zero (field 0, no fraction) as 0 x 2^-1; worked out without a jump, as
+  // vertical edges come at random.
+  const int zero = field == 0;
+  e.shift = 1075 - field - 1074 * zero;
+  e.mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (static_cast<uint64_t>(1 - zero) << 52);
   e.rest = (uint64_t{1} << e.shift) - 1;
   e.half = uint64_t{1} << (e.shift - 1);
   return e;
