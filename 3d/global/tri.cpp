@@ -78,6 +78,37 @@ void FillParts(const Rect& r, const Vertex& a, const Vertex& b, const Vertex& c,
   }
 }
 
+// The steps of the small edges, worked out once by TriShortStep itself: for
+// an edge dy < kSmallRows rows tall and |dx| < kSmallWidth columns wide,
+// round(slope x k) for k = 0 .. dy, which lies within dx and so fits a byte.
+// Most edges of an object's faces are that small, and a look-up costs less
+// than the division and rounding it stands for. Height 0 is never stepped.
+constexpr int kSmallRows = 16, kSmallWidth = 16;
+constexpr int kSmallColumns = 2 * kSmallWidth - 1;
+struct SmallSteps {
+  int8_t step[kSmallRows][kSmallColumns][kSmallRows];
+};
+SmallSteps MakeSmallSteps() {
+  SmallSteps t{};
+  for (int dy = 1; dy < kSmallRows; ++dy) {
+    for (int dx = 1 - kSmallWidth; dx < kSmallWidth; ++dx) {
+      const TriShortEdge e = TriShortSlope(dx, dy);
+      for (int k = 0; k <= dy; ++k) {
+        t.step[dy][dx + kSmallWidth - 1][k] = static_cast<int8_t>(TriShortStep(e, k));
+      }
+    }
+  }
+  return t;
+}
+const SmallSteps kSmallSteps = MakeSmallSteps();
+
+inline bool SmallWidth(int64_t dx) {
+  return static_cast<uint64_t>(dx + kSmallWidth - 1) < static_cast<uint64_t>(kSmallColumns);
+}
+inline const int8_t* SmallEdge(int64_t dx, int64_t dy) {
+  return kSmallSteps.step[dy][dx + kSmallWidth - 1];
+}
+
 // Exchanges two vertices when the first lies lower, with masks rather than a
 // jump: the orders of a triangle's corners come at random.
 inline void OrderPair(Vertex& p, Vertex& q) {
@@ -117,7 +148,12 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   if (d13 == 0) return;  // one row: nothing is filled
   // An edge of height 0 is never stepped: its slope is made over one row
   // instead, whatever the heights, so that no jump depends on them.
-  if (d13 < 2048) {
+  if (d13 < kSmallRows && SmallWidth(b.x - a.x) && SmallWidth(c.x - a.x) &&
+      SmallWidth(c.x - b.x)) {
+    FillParts(r, a, b, c, SmallEdge(b.x - a.x, d12), SmallEdge(c.x - a.x, d13),
+              SmallEdge(c.x - b.x, d23), [](const int8_t* e, int64_t k) { return int64_t{e[k]}; },
+              index);
+  } else if (d13 < 2048) {
     FillParts(r, a, b, c, TriShortSlope(b.x - a.x, std::max<int64_t>(d12, 1)),
               TriShortSlope(c.x - a.x, d13), TriShortSlope(c.x - b.x, std::max<int64_t>(d23, 1)),
               [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);

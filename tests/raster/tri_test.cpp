@@ -2,6 +2,11 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "3d/global/frame_watch.h"
+#include "3d/global/tri_math.h"
 
 #include "tests/raster/raster_fixture.h"
 
@@ -89,6 +94,65 @@ TEST_F(RasterTest, GTriCoversTheWholeFrameAndNoMore) {
   ClipL = -500, ClipT = -500, ClipR = 900, ClipB = 900;
   GTri(-1000, -100, 1400, -100, 200, 1000, kInk);
   EXPECT_EQ(Lit().size(), static_cast<size_t>(kFrameBytes));
+}
+
+// The spans GTri writes, in order, as frame offsets.
+std::vector<std::pair<int32_t, int32_t>> Written;
+void KeepSpan(uint8_t, int32_t first, int32_t last) { Written.push_back({first, last}); }
+const FrameWatch kKeepSpans{KeepSpan, nullptr};
+
+// The fill rule of tri.cpp written out plainly, with the exact arithmetic of
+// tri_math.h: the spans of a triangle inside the frame, each part (top to
+// middle, then middle to bottom) from its lowest row up.
+std::vector<std::pair<int32_t, int32_t>> RuleSpans(std::array<int32_t, 6> v) {
+  std::array<std::pair<int32_t, int32_t>, 3> p{{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}};
+  for (auto [i, j] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
+    if (p[i].second > p[j].second) std::swap(p[i], p[j]);
+  }
+  const auto [ax, ay] = p[0];
+  const auto [bx, by] = p[1];
+  const auto [cx, cy] = p[2];
+  const int64_t d12 = by - ay, d13 = cy - ay;
+  std::vector<std::pair<int32_t, int32_t>> spans;
+  auto edge = [](int64_t x, int64_t dx, int64_t dy, int64_t k) {
+    return x + TriStep(TriSlope(dx, dy), k);
+  };
+  auto row = [&](int64_t k, int64_t l, int64_t o) {
+    const int32_t start = static_cast<int32_t>((ay + k) * kFrameWidth);
+    spans.push_back({start + static_cast<int32_t>(std::min(l, o)),
+                     start + static_cast<int32_t>(std::max(l, o))});
+  };
+  for (int64_t k = d12; k >= 1; --k) row(k, edge(ax, cx - ax, d13, k), edge(ax, bx - ax, d12, k));
+  for (int64_t k = d13; k > d12; --k) {
+    row(k, edge(ax, cx - ax, d13, k), edge(bx, cx - bx, cy - by, k - d12));
+  }
+  return spans;
+}
+
+TEST_F(RasterTest, GTriWritesTheExactRuleForEverySmallTriangle) {
+  // Small triangles take their steps from a table and the others from the
+  // arithmetic: corners up to 17 rows and columns apart meet both, and the
+  // limits of the table (15, 16 and 17) in every direction.
+  const int kNear[] = {-17, -16, -15, -9, -2, -1, 0, 1, 2, 9, 15, 16, 17};
+  WatchFrame(&kKeepSpans);
+  int mismatches = 0;
+  for (int bx = -17; bx <= 17; ++bx) {
+    for (int by = -17; by <= 17; ++by) {
+      for (int cx : kNear) {
+        for (int cy : kNear) {
+          const std::array<int32_t, 6> v{100, 100, 100 + bx, 100 + by, 100 + cx, 100 + cy};
+          Written.clear();
+          GTri(v[0], v[1], v[2], v[3], v[4], v[5], kInk);
+          if (Written != RuleSpans(v) && ++mismatches <= 5) {
+            ADD_FAILURE() << "corners (0, 0) (" << bx << ", " << by << ") (" << cx << ", " << cy
+                          << ") relative to (100, 100)";
+          }
+        }
+      }
+    }
+  }
+  WatchFrame(nullptr);
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace
