@@ -53,8 +53,10 @@ TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInlin
   const int64_t left = low > r.left ? low : r.left;
   const int64_t right = high < r.right ? high : r.right;
   if (left > right) return;  // the row lies wholly beside the rectangle
+  // Inside the frame's rows and columns, so inside its bytes (GTri has
+  // seen that there is a frame).
   const int64_t row = y * ScrnWdth;
-  DispLine(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
+  FillSpan(colour, static_cast<int32_t>(row + left), static_cast<int32_t>(row + right));
 }
 
 // The rows of both parts, with edges of either kind.
@@ -109,15 +111,23 @@ inline const int8_t* SmallEdge(int64_t dx, int64_t dy) {
   return kSmallSteps.step[dy][dx + kSmallWidth - 1];
 }
 
-// Exchanges two vertices when the first lies lower, with masks rather than a
-// jump: the orders of a triangle's corners come at random.
-inline void OrderPair(Vertex& p, Vertex& q) {
-  const int64_t swap = -static_cast<int64_t>(p.y > q.y);
-  const int64_t x = (p.x ^ q.x) & swap, y = (p.y ^ q.y) & swap;
-  p.x ^= x;
-  q.x ^= x;
-  p.y ^= y;
-  q.y ^= y;
+// A vertex packed in one word, its row above its column, so that the sort
+// of the corners exchanges words.
+using Packed = uint64_t;
+inline Packed Pack(int32_t x, int32_t y) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
+}
+inline int32_t RowOf(Packed v) { return static_cast<int32_t>(v >> 32); }
+inline Vertex Unpack(Packed v) { return {static_cast<int32_t>(static_cast<uint32_t>(v)), RowOf(v)}; }
+
+// Exchanges two vertices when the first lies lower, with a mask rather than
+// a jump (which compilers make of a selection): the orders of a triangle's
+// corners come at random.
+inline void OrderPair(Packed& p, Packed& q) {
+  const Packed swap = 0 - static_cast<Packed>(RowOf(p) > RowOf(q));
+  const Packed exchanged = (p ^ q) & swap;
+  p ^= exchanged;
+  q ^= exchanged;
 }
 
 Rect FrameClip() {
@@ -137,11 +147,14 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   if (x1 < r.left && x2 < r.left && x3 < r.left) return;
   if (x1 > r.right && x2 > r.right && x3 > r.right) return;
 
+  if (Frame == nullptr) return;  // no frame: no row is stored or watched
+
   // Three compare-exchanges put the vertices in order of y.
-  Vertex a{x1, y1}, b{x2, y2}, c{x3, y3};
-  OrderPair(a, b);
-  OrderPair(a, c);
-  OrderPair(b, c);
+  Packed p1 = Pack(x1, y1), p2 = Pack(x2, y2), p3 = Pack(x3, y3);
+  OrderPair(p1, p2);
+  OrderPair(p1, p3);
+  OrderPair(p2, p3);
+  const Vertex a = Unpack(p1), b = Unpack(p2), c = Unpack(p3);
 
   const uint8_t index = static_cast<uint8_t>(colour);
   const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;

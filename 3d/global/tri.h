@@ -22,11 +22,19 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
 
+// DispLine's store, for a span already known to lie in the frame that there
+// is: 0 <= first <= last < kFrameBytes (the triangle filler's rows).
+inline void FillSpan(uint8_t colour, int32_t first, int32_t last);
+
 inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
   if (Frame == nullptr) return;
   if (first < 0) first = 0;
   if (last > kFrameBytes - 1) last = kFrameBytes - 1;
   if (last < first) return;
+  FillSpan(colour, first, last);
+}
+
+inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
   if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
   // The short spans of small triangles are stored in place. Up to 8 bytes
   // that lie inside the frame are one read, merge and write of 8 bytes: the
