@@ -10,7 +10,8 @@
 // includes both edge columns. An edge of height 0 is never stepped, so its
 // slope is never used. Rounding is to nearest with halves to even, on the
 // product of the stored double slope and k in extended precision, worked out
-// in integers (tri_math.h) so that every processor fills the same pixels.
+// in integers (tri_math.h) so that every processor fills the same pixels;
+// the steps of small edges come from a table made by that same arithmetic.
 //
 // Clipping: the clip rectangle is first met with the frame (rows 0..199,
 // columns 0..319), so a view reaching above the frame (the form's object view
@@ -43,10 +44,10 @@ TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInlin
 // One row's span between the edge columns a and b, clipped to the
 // rectangle's columns; the row itself lies inside it (FillParts steps only
 // such rows). The order of a and b and the clipping are worked out without
-// jumps: the edges of small triangles cross at random.
-// Kept inline (four rows loops call it): a call per row would cost more than
-// the row.
-[[gnu::always_inline]] inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b, uint8_t colour) {
+// jumps: the edges of small triangles cross at random. Kept inline in every
+// row loop: a call per row would cost more than the row.
+[[gnu::always_inline]] inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b,
+                                           uint8_t colour) {
   const int64_t below = (a - b) >> 63;  // all ones when a < b
   const int64_t apart = (a - b) & ~below;  // a - b when a > b, else 0
   const int64_t low = b + ((a - b) & below), high = b + apart;
@@ -118,7 +119,9 @@ inline Packed Pack(int32_t x, int32_t y) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
 }
 inline int32_t RowOf(Packed v) { return static_cast<int32_t>(v >> 32); }
-inline Vertex Unpack(Packed v) { return {static_cast<int32_t>(static_cast<uint32_t>(v)), RowOf(v)}; }
+inline Vertex Unpack(Packed v) {
+  return {static_cast<int32_t>(static_cast<uint32_t>(v)), RowOf(v)};
+}
 
 // Exchanges two vertices when the first lies lower, with a mask rather than
 // a jump (which compilers make of a selection): the orders of a triangle's
