@@ -152,8 +152,11 @@ void Project(const Pass& pass, const BufView& vertexes, const BufView& projected
     if (!PassPoint(pass, &p)) NoShadow[i] = 1;
     int32_t x, y;
     XYZtoXY(p, &x, &y);
-    Projected[i] = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-    projected.Set(i, TVertexXY{Projected[i]});
+    // Made once and stored twice: read back from the vector, a value stored
+    // in two halves would wait for both stores to reach memory.
+    const XY point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    Projected[i] = point;
+    projected.Set(i, TVertexXY{point});
   }
 }
 
@@ -167,8 +170,9 @@ void Sort(const BufView& order) {
   BucketSort();
   Drawing.resize(Keys.size());
   for (uint16_t n = 0; n < Keys.size(); ++n) {
-    Drawing[n] = {Keys[n].ref, Keys[n].dist};
-    order.Set(n, Drawing[n]);
+    const TOrder entry{Keys[n].ref, Keys[n].dist};  // stored twice, as in Project
+    Drawing[n] = entry;
+    order.Set(n, entry);
   }
 }
 
