@@ -13,6 +13,8 @@ void WatchFrame(const FrameWatch* watch) { FrameWatchInForce = watch; }
 
 // DispLine is written out in tri.h.
 
+void FillBytes(uint8_t* p, uint8_t colour, size_t n) { std::memset(p, colour, n); }
+
 void PutPixel(int32_t x, int32_t y, uint8_t colour) {
   if (Frame == nullptr) return;
   if (x < 0 || x >= kFrameWidth || y < 0 || y >= kFrameHeight) return;

@@ -25,6 +25,10 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
 // DispLine's store, for a span already known to lie in the frame that there
 // is: 0 <= first <= last < kFrameBytes (the triangle filler's rows).
 inline void FillSpan(uint8_t colour, int32_t first, int32_t last);
+// memset, kept out of line: knowing that a row is at most 320 bytes, compilers
+// put a string instruction in its place that fills such rows at half the
+// library's speed.
+void FillBytes(uint8_t* p, uint8_t colour, size_t n);
 
 inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
   if (Frame == nullptr) return;
@@ -43,8 +47,8 @@ inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
   // may overlap; longer ones are a fill.
   uint8_t* p = Frame + first;
   const size_t n = static_cast<size_t>(last - first + 1);
-  const uint64_t eight = 0x0101010101010101ull * colour;
   if (n <= 8 && first <= kFrameBytes - 8) {
+    const uint64_t eight = 0x0101010101010101ull * colour;
     uint64_t bytes;
     std::memcpy(&bytes, p, 8);
     // The span's bytes within the word: the first n in memory.
@@ -52,7 +56,10 @@ inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
                                                                     : ~0ull << (64 - 8 * n);
     bytes = (bytes & ~span) | (eight & span);
     std::memcpy(p, &bytes, 8);
-  } else if (n <= 16) {
+    return;
+  }
+  if (n <= 16) {
+    const uint64_t eight = 0x0101010101010101ull * colour;
     if (n >= 8) {
       std::memcpy(p, &eight, 8);
       std::memcpy(p + n - 8, &eight, 8);
@@ -64,7 +71,7 @@ inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
       p[n / 2] = colour;
       p[n - 1] = colour;
     }
-  } else {
-    std::memset(p, colour, n);
+    return;
   }
+  FillBytes(p, colour, n);
 }
