@@ -8,9 +8,23 @@
 #include <cstdlib>
 
 namespace xtest {
+namespace {
+
+// A window may be gone by the time it is asked about (the program re-creates
+// or ends it); Xlib's default handler would then end the whole test process,
+// leaving the program and its X server running. The asking call fails
+// instead.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+Display* OpenDisplay(const std::string& display) {
+  XSetErrorHandler(IgnoreXError);
+  return XOpenDisplay(display.c_str());
+}
+
+}  // namespace
 
 bool window_geometry(const std::string& display, const std::string& id, Geometry* geometry) {
-  Display* d = XOpenDisplay(display.c_str());
+  Display* d = OpenDisplay(display);
   if (d == nullptr) return false;
   const ::Window window = std::strtoul(id.c_str(), nullptr, 0);
   XWindowAttributes a;
@@ -24,7 +38,7 @@ bool window_geometry(const std::string& display, const std::string& id, Geometry
 }
 
 long screen_pixel(const std::string& display, int x, int y) {
-  Display* d = XOpenDisplay(display.c_str());
+  Display* d = OpenDisplay(display);
   if (d == nullptr) return -1;
   long pixel = -1;
   XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
