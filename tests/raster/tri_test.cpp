@@ -109,9 +109,10 @@ std::vector<std::pair<int32_t, int32_t>> RuleSpans(std::array<int32_t, 6> v) {
   for (auto [i, j] : {std::pair{0, 1}, {0, 2}, {1, 2}}) {
     if (p[i].second > p[j].second) std::swap(p[i], p[j]);
   }
-  const auto [ax, ay] = p[0];
-  const auto [bx, by] = p[1];
-  const auto [cx, cy] = p[2];
+  // Plain names, not structured bindings: clang 14 cannot capture those.
+  const int64_t ax = p[0].first, ay = p[0].second;
+  const int64_t bx = p[1].first, by = p[1].second;
+  const int64_t cx = p[2].first, cy = p[2].second;
   const int64_t d12 = by - ay, d13 = cy - ay;
   std::vector<std::pair<int32_t, int32_t>> spans;
   auto edge = [](int64_t x, int64_t dx, int64_t dy, int64_t k) {
