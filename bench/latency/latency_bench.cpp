@@ -164,7 +164,9 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
 
 [[noreturn]] void GiveUp(const char* why) {
   std::fprintf(stderr, "latency: %s\n", why);
-  StopXvfb();
+  // Not waited for: the program's own connection would see the server go
+  // and end the process before this line's status is the one it ends with.
+  if (g_xvfb > 0) kill(g_xvfb, SIGTERM);
   std::_Exit(1);
 }
 
@@ -175,18 +177,15 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 void Typist(std::string display) {
   Display* d = XOpenDisplay(display.c_str());
   if (d == nullptr) return;
+  // The window is looked for anew until it is mapped: the renderer may
+  // re-create the first window it was given, which then never shows.
   ::Window window = 0;
-  for (int tries = 0; tries < 500 && window == 0; ++tries) {
-    window = FindNamed(d, DefaultRootWindow(d));
-    if (window == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (window == 0) GiveUp("no window");
-  // Focus once the window is mapped (before, the focus would be refused).
   const bool viewable = WaitFor(30, [&] {
+    window = FindNamed(d, DefaultRootWindow(d));
     XWindowAttributes a;
-    return XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+    return window != 0 && XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
   });
-  if (!viewable) GiveUp("the window is not shown");
+  if (!viewable) GiveUp(window == 0 ? "no window" : "the window is not shown");
   XSetInputFocus(d, window, RevertToParent, CurrentTime);
   XSync(d, False);
   // Past the start-up screen (the graphics come up) and into the form (the
