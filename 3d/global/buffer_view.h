@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 class BufView {
@@ -37,6 +38,16 @@ class BufView {
   template <typename T>
   void Set(uint16_t n, const T& v) const {
     std::memcpy(At(n), &v, sizeof v);
+  }
+  // Stores values 0 .. n - 1 (n at most count()) from an array, one copy
+  // for each buffer they fill.
+  template <typename T>
+  void SetFirst(const T* values, uint16_t n) const {
+    static_assert(std::is_trivially_copyable_v<T>);
+    for (uint32_t first = 0, block = 0; first < n; first += per_, ++block) {
+      const uint32_t here = n - first < per_ ? n - first : per_;
+      std::memcpy(blocks_[block], values + first, here * sizeof(T));
+    }
   }
 
  private:

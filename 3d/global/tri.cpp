@@ -180,3 +180,109 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
               [](const TriSlopeParts& e, int64_t k) { return TriStepInline(e, k); }, index);
   }
 }
+
+// ---- Many small triangles ------------------------------------------------
+//
+// A face of an object is a few pixels, mostly on one or two rows. Filled by
+// GTri, each such triangle's row loops end after a number of rows that comes
+// at random, and the processor mispredicts every such end. GTris fills the
+// small triangles that lie wholly inside the rectangle with no jump for
+// their first two rows: both are always stored, the second with no bytes
+// when the triangle has one row. Any other triangle is filled by GTri in
+// its turn, so the order of drawing, and with it every byte of the frame,
+// stays as GTri's.
+
+namespace {
+
+// The bytes of a word that lie first in memory, n of them (0 to 8).
+inline uint64_t FirstBytes(int64_t n) {
+  const int half = static_cast<int>(4 * n);  // two shifts: 64 at once is undefined
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ((uint64_t{1} << half) << half) - 1
+                                                   : ~((~0ull >> half) >> half);
+}
+
+// Stores n (0 to 16) bytes of `eight` at p, where p + 16 lies in the frame:
+// up to 8 bytes are one read, merge and write of 8 (the bytes beside the
+// span written back as they were); more are two stores that may overlap.
+[[gnu::always_inline]] inline void StoreSmallSpan(uint8_t* p, int64_t n, uint64_t eight) {
+  if (n > 8) {
+    std::memcpy(p, &eight, 8);
+    std::memcpy(p + n - 8, &eight, 8);
+    return;
+  }
+  uint64_t bytes;
+  std::memcpy(&bytes, p, 8);
+  const uint64_t span = FirstBytes(n);
+  bytes = (bytes & ~span) | (eight & span);
+  std::memcpy(p, &bytes, 8);
+}
+
+// A small triangle inside the rectangle, ready for its rows: row k (1 to
+// d13) spans the long edge's column ax + e13[k] and the other edge's, ax +
+// e12[k] above the middle vertex (k <= d12) and bx + e23[k - d12] below it.
+struct SmallTriangle {
+  uint8_t* top;  // the top vertex's row in the frame
+  const int8_t *e12, *e13, *e23;
+  int64_t ax, bx, d12;
+  uint64_t eight;  // the colour in every byte
+};
+
+// Row k of the triangle, all its bytes when live is 1, none when 0.
+[[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int64_t k, int64_t live) {
+  const int64_t upper = -static_cast<int64_t>(k <= t.d12);  // all ones above the middle
+  const int64_t below = (k - t.d12) & ~upper;                  // 0 above the middle
+  const int64_t longEdge = t.ax + t.e13[k];
+  const int64_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
+  // The left edge and the span's length, without a jump (compilers make
+  // one of min and max here): the edges cross at random.
+  const int64_t apart = longEdge - otherEdge;
+  const int64_t longLeft = apart >> 63;  // all ones when the long edge is left
+  const int64_t left = otherEdge + (apart & longLeft);
+  const int64_t length = ((apart ^ longLeft) - longLeft) + 1;
+  StoreSmallSpan(t.top + k * kFrameWidth + left, length * live, t.eight);
+}
+
+// Fills the triangle when it is small: at most kSmallRows - 1 rows tall
+// with small edges, wholly inside the rectangle, and far enough above the
+// frame's last row that the 16 bytes from any column of its first two rows
+// lie in the frame.
+[[gnu::always_inline]] inline bool FillSmall(const Rect& r, const TriToFill& v) {
+  Packed p1 = Pack(v.x1, v.y1), p2 = Pack(v.x2, v.y2), p3 = Pack(v.x3, v.y3);
+  OrderPair(p1, p2);
+  OrderPair(p1, p3);
+  OrderPair(p2, p3);
+  const Vertex a = Unpack(p1), b = Unpack(p2), c = Unpack(p3);
+  const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;
+  const int64_t leftmost = std::min({a.x, b.x, c.x}), rightmost = std::max({a.x, b.x, c.x});
+  const bool small = (d13 >= 1) & (d13 < kSmallRows) & SmallWidth(b.x - a.x) &
+                     SmallWidth(c.x - a.x) & SmallWidth(c.x - b.x);
+  const bool inside = (a.y >= r.top) & (c.y <= r.bottom) & (leftmost >= r.left) &
+                      (rightmost <= r.right) & (std::max(c.y, a.y + 2) <= kFrameHeight - 2);
+  if (!(small && inside)) return false;
+  const SmallTriangle t{Frame + a.y * kFrameWidth,
+                        SmallEdge(b.x - a.x, d12),
+                        SmallEdge(c.x - a.x, d13),
+                        SmallEdge(c.x - b.x, d23),
+                        a.x,
+                        b.x,
+                        d12,
+                        0x0101010101010101ull * static_cast<uint8_t>(v.colour)};
+  SmallRow(t, 1, 1);
+  SmallRow(t, 2, d13 >= 2);
+  for (int64_t k = 3; k <= d13; ++k) SmallRow(t, k, 1);
+  return true;
+}
+
+}  // namespace
+
+void GTris(const TriToFill* triangles, size_t count) {
+  // Watched spans are told one by one, as GTri makes them; the stores of
+  // the small triangles' rows need the frame's own width.
+  const bool small = Frame != nullptr && FrameWatcher() == nullptr && ScrnWdth == kFrameWidth;
+  const Rect r = FrameClip();
+  for (size_t i = 0; i < count; ++i) {
+    const TriToFill& v = triangles[i];
+    if (small && FillSmall(r, v)) continue;
+    GTri(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.colour);
+  }
+}

@@ -1,6 +1,7 @@
 // TRI: the span fill, the only code that writes bytes of the frame, and the
 // filled triangle with its clip rectangle.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +22,16 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // Fills the triangle, vertices in any order, clipped to ClipL..ClipB and to
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
+
+// A triangle waiting to be filled: GTri's arguments.
+struct TriToFill {
+  int16_t x1, y1, x2, y2, x3, y3;
+  int16_t colour;
+};
+// Fills the triangles in order, each exactly as GTri would: the same bytes
+// end in the frame. Many small triangles cost much less this way (the
+// renderer's faces are a few pixels each).
+void GTris(const TriToFill* triangles, size_t count);
 
 // DispLine's store, for a span already known to lie in the frame that there
 // is: 0 <= first <= last < kFrameBytes (the triangle filler's rows).

@@ -156,4 +156,37 @@ TEST_F(RasterTest, GTriWritesTheExactRuleForEverySmallTriangle) {
   EXPECT_EQ(mismatches, 0);
 }
 
+// Many triangles at once leave the very bytes that GTri leaves one by one:
+// small and large ones, overlapping in many colours, at every edge of the
+// rectangle and of the frame (the bottom row and the last columns included),
+// under clip rectangles inside, on and beyond the frame.
+TEST_F(RasterTest, GTrisLeavesTheFrameAsGTriOneByOne) {
+  const std::array<int32_t, 4> kClips[] = {
+      kWholeFrame, {0, 24, 319, 174}, {70, -19, 248, 73}, {-50, -50, 400, 300}, {10, 10, 9, 9}};
+  uint32_t seed = 12345;
+  auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (const auto& clip : kClips) {
+    std::vector<TriToFill> triangles;
+    for (int i = 0; i < 4000; ++i) {
+      // Mostly faces of a few pixels, some up to 40 across, a few huge.
+      const int reach = i % 50 == 0 ? 400 : (i % 7 == 0 ? 40 : 17);
+      const int16_t x = static_cast<int16_t>(next(340) - 10), y = static_cast<int16_t>(next(220) - 10);
+      auto near = [&](int16_t c) { return static_cast<int16_t>(c + next(2 * reach + 1) - reach); };
+      triangles.push_back({x, y, near(x), near(y), near(x), near(y),
+                           static_cast<int16_t>(1 + next(300))});
+    }
+    ClipL = clip[0], ClipT = clip[1], ClipR = clip[2], ClipB = clip[3];
+    ClearFrame();
+    for (const TriToFill& t : triangles) GTri(t.x1, t.y1, t.x2, t.y2, t.x3, t.y3, t.colour);
+    const std::vector<uint8_t> oneByOne(Frame, Frame + kFrameBytes);
+    ClearFrame();
+    GTris(triangles.data(), triangles.size());
+    EXPECT_TRUE(std::equal(oneByOne.begin(), oneByOne.end(), Frame))
+        << "clip " << clip[0] << " " << clip[1] << " " << clip[2] << " " << clip[3];
+  }
+}
+
 }  // namespace
