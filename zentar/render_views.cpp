@@ -65,7 +65,7 @@ std::vector<TOrder> Drawing;
 uint32_t DrawingStamp = 0;
 
 std::vector<TVertexXY> Projected;
-std::vector<TriToFill> Filling;
+TriangleColumns Filling;
 
 bool SameBits(const XYZ& a, const XYZ& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -178,26 +178,32 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
   return Shades.colours;
 }
 
-// The triangles of the pass in the order of drawing, handed to GTris at
-// once. Every face is written and only those drawn are kept: whether a face
-// is drawn comes at random along the order.
-void Draw(const Pass& pass) {
-  const std::vector<int16_t>* colours = pass.shadow ? nullptr : &ShadeFaces(pass);
-  const int16_t shadowColour = PassColour(pass, 0);
-  const uint8_t* none = pass.shadow ? Shadow.none.data() : nullptr;
-  Filling.resize(Drawing.size());
+// The triangles of the pass in the order of drawing. Every face is written
+// and only those drawn are kept: whether a face is drawn comes at random
+// along the order. A shadow pass draws in one colour, and not the faces
+// with a corner that casts no shadow; the object pass in the faces' shades.
+template <bool kShadow>
+size_t ListTriangles(const int16_t* colours, int16_t shadowColour) {
+  const uint8_t* none = Shadow.none.data();
   size_t kept = 0;
   for (const TOrder& entry : Drawing) {
     const Face& f = Object.faces[entry.Ref];
     const XY a = Projected[f.vs[0]].Pos, b = Projected[f.vs[1]].Pos, c = Projected[f.vs[2]].Pos;
-    const int16_t colour = colours != nullptr ? (*colours)[entry.Ref] : shadowColour;
-    const bool castsNone = none != nullptr && (none[f.vs[0]] | none[f.vs[1]] | none[f.vs[2]]);
+    const int16_t colour = kShadow ? shadowColour : colours[entry.Ref];
+    const bool castsNone = kShadow && (none[f.vs[0]] | none[f.vs[1]] | none[f.vs[2]]) != 0;
     // On one row GTri fills nothing.
     const bool oneRow = ((a.Y ^ b.Y) | (b.Y ^ c.Y)) == 0;
-    Filling[kept] = {a.X, a.Y, b.X, b.Y, c.X, c.Y, colour};
+    Filling.Set(kept, a.X, a.Y, b.X, b.Y, c.X, c.Y, colour);
     kept += static_cast<size_t>(!f.degenerate & !castsNone & !oneRow & (colour != 0));
   }
-  GTris(Filling.data(), kept);
+  return kept;
+}
+
+void Draw(const Pass& pass) {
+  Filling.Reserve(Drawing.size());
+  const size_t kept = pass.shadow ? ListTriangles<true>(nullptr, PassColour(pass, 0))
+                                  : ListTriangles<false>(ShadeFaces(pass).data(), 0);
+  GTris(Filling, kept);
 }
 
 // The working records as the calls would leave them: the last vertex read

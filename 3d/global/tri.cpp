@@ -17,7 +17,9 @@
 // columns 0..319), so a view reaching above the frame (the form's object view
 // starts at row -19) never writes outside it; then every row is clipped.
 #include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
@@ -86,7 +88,7 @@ void FillParts(const Rect& r, const Vertex& a, const Vertex& b, const Vertex& c,
 // round(slope x k) for k = 0 .. dy, which lies within dx and so fits a byte.
 // Most edges of an object's faces are that small, and a look-up costs less
 // than the division and rounding it stands for. Height 0 is never stepped.
-constexpr int kSmallRows = 16, kSmallWidth = 16;
+constexpr int kSmallRows = 16, kSmallWidth = 32;
 constexpr int kSmallColumns = 2 * kSmallWidth - 1;
 struct SmallSteps {
   int8_t step[kSmallRows][kSmallColumns][kSmallRows];
@@ -184,15 +186,85 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
 // ---- Many small triangles ------------------------------------------------
 //
 // A face of an object is a few pixels, mostly on one or two rows. Filled by
-// GTri, each such triangle's row loops end after a number of rows that comes
-// at random, and the processor mispredicts every such end. GTris fills the
-// small triangles that lie wholly inside the rectangle with no jump for
-// their first two rows: both are always stored, the second with no bytes
-// when the triangle has one row. Any other triangle is filled by GTri in
-// its turn, so the order of drawing, and with it every byte of the frame,
-// stays as GTri's.
+// GTri one by one, each triangle's corners are put in order and its row
+// loops end after a number of rows that comes at random, which the processor
+// mispredicts. GTris puts the corners of four triangles in order at once and
+// sorts out the small ones that lie wholly inside the rectangle; these are
+// filled with no jump for their first two rows: both are always stored, the
+// second with no bytes when the triangle has one row. Any other triangle is
+// filled by GTri in its turn, so the order of drawing, and with it every
+// byte of the frame, stays as GTri's.
+
+void TriangleColumns::Reserve(size_t count) {
+  const size_t room = (count + 3) / 4 * 4;
+  if (x1.size() >= room) return;
+  for (std::vector<int16_t>* column : {&x1, &y1, &x2, &y2, &x3, &y3, &colour}) {
+    column->resize(room);
+  }
+}
 
 namespace {
+
+// Four lanes of 32-bit integers: the same four operations at once, on
+// every processor (plain code where there are no such instructions).
+typedef int32_t Lanes __attribute__((vector_size(16)));
+typedef int16_t Lanes16 __attribute__((vector_size(8)));
+
+Lanes Load(const std::vector<int16_t>& column, size_t i) {
+  Lanes16 v;
+  std::memcpy(&v, column.data() + i, sizeof v);
+  return __builtin_convertvector(v, Lanes);
+}
+// Bit masks rather than jumps, lane by lane.
+inline Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
+inline Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
+inline Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
+// GTri's compare-exchange of two corners: exchanged when the first lies
+// lower (equal rows stay as they are).
+inline void OrderLanes(Lanes& xp, Lanes& yp, Lanes& xq, Lanes& yq) {
+  const Lanes swap = yp > yq;
+  const Lanes dx = (xp ^ xq) & swap, dy = (yp ^ yq) & swap;
+  xp ^= dx, xq ^= dx, yp ^= dy, yq ^= dy;
+}
+inline Lanes SmallWidths(Lanes dx) {
+  return (dx > -kSmallWidth) & (dx < kSmallWidth);
+}
+// Where the steps of an edge dy rows tall and dx columns wide start in the
+// table of small steps.
+inline Lanes StepsAt(Lanes dx, Lanes dy) {
+  return (dy * kSmallColumns + dx + (kSmallWidth - 1)) * kSmallRows;
+}
+
+// Four triangles set up: for each, whether it is small and inside, and what
+// its rows need.
+struct Four {
+  int32_t small[4], ax[4], bx[4], d12[4], d13[4], e12[4], e13[4], e23[4], top[4];
+};
+
+// Small: at most kSmallRows - 1 rows tall with small edges; inside: wholly
+// inside the rectangle, and far enough above the frame's last row that the
+// 16 bytes from any column of its first two rows lie in the frame.
+void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
+  Lanes ax = Load(t.x1, i), ay = Load(t.y1, i), bx = Load(t.x2, i), by = Load(t.y2, i);
+  Lanes cx = Load(t.x3, i), cy = Load(t.y3, i);
+  OrderLanes(ax, ay, bx, by);
+  OrderLanes(ax, ay, cx, cy);
+  OrderLanes(bx, by, cx, cy);
+  const Lanes d12 = by - ay, d13 = cy - ay, d23 = cy - by;
+  const Lanes dab = bx - ax, dac = cx - ax, dbc = cx - bx;
+  const Lanes small = (d13 >= 1) & (d13 < kSmallRows) & SmallWidths(dab) & SmallWidths(dac) &
+                      SmallWidths(dbc);
+  const Lanes lowest = Max(cy, ay + 2);
+  const Lanes inside = (ay >= static_cast<int32_t>(r.top)) &
+                       (cy <= static_cast<int32_t>(r.bottom)) & (lowest <= kFrameHeight - 2) &
+                       (Min(Min(ax, bx), cx) >= static_cast<int32_t>(r.left)) &
+                       (Max(Max(ax, bx), cx) <= static_cast<int32_t>(r.right));
+  const Lanes set[] = {small & inside, ax, bx, d12, d13, StepsAt(dab, d12), StepsAt(dac, d13),
+                       StepsAt(dbc, d23), ay * kFrameWidth};
+  int32_t* out[] = {four->small, four->ax, four->bx, four->d12, four->d13,
+                    four->e12, four->e13, four->e23, four->top};
+  for (size_t n = 0; n < std::size(set); ++n) std::memcpy(out[n], &set[n], sizeof set[n]);
+}
 
 // The bytes of a word that lie first in memory, n of them (0 to 8).
 inline uint64_t FirstBytes(int64_t n) {
@@ -201,10 +273,15 @@ inline uint64_t FirstBytes(int64_t n) {
                                                    : ~((~0ull >> half) >> half);
 }
 
-// Stores n (0 to 16) bytes of `eight` at p, where p + 16 lies in the frame:
-// up to 8 bytes are one read, merge and write of 8 (the bytes beside the
-// span written back as they were); more are two stores that may overlap.
+// Stores n (0 to 2 x kSmallWidth) bytes of `eight` at p, where p + 16 lies
+// in the frame: up to 8 bytes are one read, merge and write of 8 (the bytes
+// beside the span written back as they were); up to 16, two stores that may
+// overlap; more, a fill.
 [[gnu::always_inline]] inline void StoreSmallSpan(uint8_t* p, int64_t n, uint64_t eight) {
+  if (n > 16) {
+    FillBytes(p, static_cast<uint8_t>(eight), static_cast<size_t>(n));
+    return;
+  }
   if (n > 8) {
     std::memcpy(p, &eight, 8);
     std::memcpy(p + n - 8, &eight, 8);
@@ -223,66 +300,59 @@ inline uint64_t FirstBytes(int64_t n) {
 struct SmallTriangle {
   uint8_t* top;  // the top vertex's row in the frame
   const int8_t *e12, *e13, *e23;
-  int64_t ax, bx, d12;
+  int32_t ax, bx, d12;
   uint64_t eight;  // the colour in every byte
 };
 
 // Row k of the triangle, all its bytes when live is 1, none when 0.
-[[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int64_t k, int64_t live) {
-  const int64_t upper = -static_cast<int64_t>(k <= t.d12);  // all ones above the middle
-  const int64_t below = (k - t.d12) & ~upper;                  // 0 above the middle
-  const int64_t longEdge = t.ax + t.e13[k];
-  const int64_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
+[[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int32_t k, int32_t live) {
+  const int32_t upper = -static_cast<int32_t>(k <= t.d12);  // all ones above the middle
+  const int32_t below = (k - t.d12) & ~upper;                  // 0 above the middle
+  const int32_t longEdge = t.ax + t.e13[k];
+  const int32_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
   // The left edge and the span's length, without a jump (compilers make
   // one of min and max here): the edges cross at random.
-  const int64_t apart = longEdge - otherEdge;
-  const int64_t longLeft = apart >> 63;  // all ones when the long edge is left
-  const int64_t left = otherEdge + (apart & longLeft);
-  const int64_t length = ((apart ^ longLeft) - longLeft) + 1;
+  const int32_t apart = longEdge - otherEdge;
+  const int32_t longLeft = apart >> 31;  // all ones when the long edge is left
+  const int32_t left = otherEdge + (apart & longLeft);
+  const int32_t length = ((apart ^ longLeft) - longLeft) + 1;
   StoreSmallSpan(t.top + k * kFrameWidth + left, length * live, t.eight);
 }
 
-// Fills the triangle when it is small: at most kSmallRows - 1 rows tall
-// with small edges, wholly inside the rectangle, and far enough above the
-// frame's last row that the 16 bytes from any column of its first two rows
-// lie in the frame.
-[[gnu::always_inline]] inline bool FillSmall(const Rect& r, const TriToFill& v) {
-  Packed p1 = Pack(v.x1, v.y1), p2 = Pack(v.x2, v.y2), p3 = Pack(v.x3, v.y3);
-  OrderPair(p1, p2);
-  OrderPair(p1, p3);
-  OrderPair(p2, p3);
-  const Vertex a = Unpack(p1), b = Unpack(p2), c = Unpack(p3);
-  const int64_t d12 = b.y - a.y, d13 = c.y - a.y, d23 = c.y - b.y;
-  const int64_t leftmost = std::min({a.x, b.x, c.x}), rightmost = std::max({a.x, b.x, c.x});
-  const bool small = (d13 >= 1) & (d13 < kSmallRows) & SmallWidth(b.x - a.x) &
-                     SmallWidth(c.x - a.x) & SmallWidth(c.x - b.x);
-  const bool inside = (a.y >= r.top) & (c.y <= r.bottom) & (leftmost >= r.left) &
-                      (rightmost <= r.right) & (std::max(c.y, a.y + 2) <= kFrameHeight - 2);
-  if (!(small && inside)) return false;
-  const SmallTriangle t{Frame + a.y * kFrameWidth,
-                        SmallEdge(b.x - a.x, d12),
-                        SmallEdge(c.x - a.x, d13),
-                        SmallEdge(c.x - b.x, d23),
-                        a.x,
-                        b.x,
-                        d12,
-                        0x0101010101010101ull * static_cast<uint8_t>(v.colour)};
+void FillSmall(const Four& four, int lane, int16_t colour) {
+  const int8_t* steps = &kSmallSteps.step[0][0][0];
+  const SmallTriangle t{Frame + four.top[lane],
+                        steps + four.e12[lane],
+                        steps + four.e13[lane],
+                        steps + four.e23[lane],
+                        four.ax[lane],
+                        four.bx[lane],
+                        four.d12[lane],
+                        0x0101010101010101ull * static_cast<uint8_t>(colour)};
+  const int32_t d13 = four.d13[lane];
   SmallRow(t, 1, 1);
   SmallRow(t, 2, d13 >= 2);
-  for (int64_t k = 3; k <= d13; ++k) SmallRow(t, k, 1);
-  return true;
+  for (int32_t k = 3; k <= d13; ++k) SmallRow(t, k, 1);
 }
 
 }  // namespace
 
-void GTris(const TriToFill* triangles, size_t count) {
+void GTris(const TriangleColumns& t, size_t count) {
   // Watched spans are told one by one, as GTri makes them; the stores of
   // the small triangles' rows need the frame's own width.
   const bool small = Frame != nullptr && FrameWatcher() == nullptr && ScrnWdth == kFrameWidth;
   const Rect r = FrameClip();
-  for (size_t i = 0; i < count; ++i) {
-    const TriToFill& v = triangles[i];
-    if (small && FillSmall(r, v)) continue;
-    GTri(v.x1, v.y1, v.x2, v.y2, v.x3, v.y3, v.colour);
+  Four four{};
+  for (size_t i = 0; i < count; i += 4) {
+    if (small) SetUpFour(r, t, i, &four);
+    const int lanes = static_cast<int>(std::min<size_t>(4, count - i));
+    for (int lane = 0; lane < lanes; ++lane) {
+      const size_t n = i + static_cast<size_t>(lane);
+      if (four.small[lane] != 0) {
+        FillSmall(four, lane, t.colour[n]);
+      } else {
+        GTri(t.x1[n], t.y1[n], t.x2[n], t.y2[n], t.x3[n], t.y3[n], t.colour[n]);
+      }
+    }
   }
 }

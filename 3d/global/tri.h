@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "3d/global/frame_watch.h"
 #include "3d/global/glib_low.h"
@@ -23,15 +24,21 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
 
-// A triangle waiting to be filled: GTri's arguments.
-struct TriToFill {
-  int16_t x1, y1, x2, y2, x3, y3;
-  int16_t colour;
+// Triangles waiting to be filled, in the order of drawing: GTri's arguments
+// as columns, so that GTris sets up four at a time.
+struct TriangleColumns {
+  std::vector<int16_t> x1, y1, x2, y2, x3, y3, colour;
+  // Room for count triangles and the rest of their last group of four.
+  void Reserve(size_t count);
+  void Set(size_t i, int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy,
+           int16_t c) {
+    x1[i] = ax, y1[i] = ay, x2[i] = bx, y2[i] = by, x3[i] = cx, y3[i] = cy, colour[i] = c;
+  }
 };
-// Fills the triangles in order, each exactly as GTri would: the same bytes
-// end in the frame. Many small triangles cost much less this way (the
-// renderer's faces are a few pixels each).
-void GTris(const TriToFill* triangles, size_t count);
+// Fills the first count triangles in order, each exactly as GTri would: the
+// same bytes end in the frame. Many small triangles cost much less this way
+// (the renderer's faces are a few pixels each).
+void GTris(const TriangleColumns& triangles, size_t count);
 
 // DispLine's store, for a span already known to lie in the frame that there
 // is: 0 <= first <= last < kFrameBytes (the triangle filler's rows).

@@ -132,9 +132,9 @@ std::vector<std::pair<int32_t, int32_t>> RuleSpans(std::array<int32_t, 6> v) {
 
 TEST_F(RasterTest, GTriWritesTheExactRuleForEverySmallTriangle) {
   // Small triangles take their steps from a table and the others from the
-  // arithmetic: corners up to 17 rows and columns apart meet both, and the
-  // limits of the table (15, 16 and 17) in every direction.
-  const int kNear[] = {-17, -16, -15, -9, -2, -1, 0, 1, 2, 9, 15, 16, 17};
+  // arithmetic: corners up to 33 columns and 17 rows apart meet both, and the
+  // limits of the table (15 to 17 rows, 31 to 33 columns) in every direction.
+  const int kNear[] = {-33, -32, -31, -17, -16, -15, -9, -2, -1, 0, 1, 2, 9, 15, 16, 17, 31, 32, 33};
   WatchFrame(&kKeepSpans);
   int mismatches = 0;
   for (int bx = -17; bx <= 17; ++bx) {
@@ -169,21 +169,25 @@ TEST_F(RasterTest, GTrisLeavesTheFrameAsGTriOneByOne) {
     return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
   };
   for (const auto& clip : kClips) {
-    std::vector<TriToFill> triangles;
-    for (int i = 0; i < 4000; ++i) {
+    TriangleColumns triangles;
+    const size_t count = 4001;  // groups of four and one over
+    triangles.Reserve(count);
+    for (size_t i = 0; i < count; ++i) {
       // Mostly faces of a few pixels, some up to 40 across, a few huge.
       const int reach = i % 50 == 0 ? 400 : (i % 7 == 0 ? 40 : 17);
       const int16_t x = static_cast<int16_t>(next(340) - 10), y = static_cast<int16_t>(next(220) - 10);
       auto near = [&](int16_t c) { return static_cast<int16_t>(c + next(2 * reach + 1) - reach); };
-      triangles.push_back({x, y, near(x), near(y), near(x), near(y),
-                           static_cast<int16_t>(1 + next(300))});
+      triangles.Set(i, x, y, near(x), near(y), near(x), near(y), static_cast<int16_t>(1 + next(300)));
     }
     ClipL = clip[0], ClipT = clip[1], ClipR = clip[2], ClipB = clip[3];
     ClearFrame();
-    for (const TriToFill& t : triangles) GTri(t.x1, t.y1, t.x2, t.y2, t.x3, t.y3, t.colour);
+    for (size_t i = 0; i < count; ++i) {
+      GTri(triangles.x1[i], triangles.y1[i], triangles.x2[i], triangles.y2[i], triangles.x3[i],
+           triangles.y3[i], triangles.colour[i]);
+    }
     const std::vector<uint8_t> oneByOne(Frame, Frame + kFrameBytes);
     ClearFrame();
-    GTris(triangles.data(), triangles.size());
+    GTris(triangles, count);
     EXPECT_TRUE(std::equal(oneByOne.begin(), oneByOne.end(), Frame))
         << "clip " << clip[0] << " " << clip[1] << " " << clip[2] << " " << clip[3];
   }
