@@ -17,7 +17,6 @@
 // columns 0..319), so a view reaching above the frame (the form's object view
 // starts at row -19) never writes outside it; then every row is clipped.
 #include <algorithm>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -238,8 +237,19 @@ inline Lanes StepsAt(Lanes dx, Lanes dy) {
 // Four triangles set up: for each, whether it is small and inside, and what
 // its rows need.
 struct Four {
-  int32_t small[4], ax[4], bx[4], d12[4], d13[4], e12[4], e13[4], e23[4], top[4];
+  Lanes small, ax, bx, d12, d13, e12, e13, e23, top;
+  // Rows 1 and 2: where the long edge's step and the other edge's lie in
+  // the table, and the other edge's first column (ax or bx).
+  Lanes long1, long2, other1, other2, base1, base2;
 };
+
+// Row k's other edge, above the middle vertex or below it.
+inline void OtherEdge(const Lanes& ax, const Lanes& bx, const Lanes& d12, const Lanes& e12,
+                      const Lanes& e23, int32_t k, Lanes* steps, Lanes* base) {
+  const Lanes upper = k <= d12;
+  *steps = Select(upper, e12 + k, e23 + (k - d12));
+  *base = Select(upper, ax, bx);
+}
 
 // Small: at most kSmallRows - 1 rows tall with small edges; inside: wholly
 // inside the rectangle, and far enough above the frame's last row that the
@@ -259,19 +269,27 @@ void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
                        (cy <= static_cast<int32_t>(r.bottom)) & (lowest <= kFrameHeight - 2) &
                        (Min(Min(ax, bx), cx) >= static_cast<int32_t>(r.left)) &
                        (Max(Max(ax, bx), cx) <= static_cast<int32_t>(r.right));
-  const Lanes set[] = {small & inside, ax, bx, d12, d13, StepsAt(dab, d12), StepsAt(dac, d13),
-                       StepsAt(dbc, d23), ay * kFrameWidth};
-  int32_t* out[] = {four->small, four->ax, four->bx, four->d12, four->d13,
-                    four->e12, four->e13, four->e23, four->top};
-  for (size_t n = 0; n < std::size(set); ++n) std::memcpy(out[n], &set[n], sizeof set[n]);
+  const Lanes e12 = StepsAt(dab, d12), e13 = StepsAt(dac, d13), e23 = StepsAt(dbc, d23);
+  four->small = small & inside;
+  four->ax = ax, four->bx = bx, four->d12 = d12, four->d13 = d13;
+  four->e12 = e12, four->e13 = e13, four->e23 = e23;
+  four->top = ay * kFrameWidth;
+  four->long1 = e13 + 1, four->long2 = e13 + 2;
+  OtherEdge(ax, bx, d12, e12, e23, 1, &four->other1, &four->base1);
+  OtherEdge(ax, bx, d12, e12, e23, 2, &four->other2, &four->base2);
 }
 
-// The bytes of a word that lie first in memory, n of them (0 to 8).
-inline uint64_t FirstBytes(int64_t n) {
-  const int half = static_cast<int>(4 * n);  // two shifts: 64 at once is undefined
+// The bytes of a word that lie first in memory, n of them (0 to 8): a
+// look-up, which costs less than the shifts that make it.
+constexpr uint64_t FirstBytesOf(int n) {
+  const int half = 4 * n;  // two shifts: 64 at once is undefined
   return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ((uint64_t{1} << half) << half) - 1
                                                    : ~((~0ull >> half) >> half);
 }
+constexpr uint64_t kFirstBytes[9] = {FirstBytesOf(0), FirstBytesOf(1), FirstBytesOf(2),
+                                     FirstBytesOf(3), FirstBytesOf(4), FirstBytesOf(5),
+                                     FirstBytesOf(6), FirstBytesOf(7), FirstBytesOf(8)};
+inline uint64_t FirstBytes(int64_t n) { return kFirstBytes[n]; }
 
 // Stores n (0 to 2 x kSmallWidth) bytes of `eight` at p, where p + 16 lies
 // in the frame: up to 8 bytes are one read, merge and write of 8 (the bytes
@@ -304,19 +322,26 @@ struct SmallTriangle {
   uint64_t eight;  // the colour in every byte
 };
 
-// Row k of the triangle, all its bytes when live is 1, none when 0.
-[[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int32_t k, int32_t live) {
-  const int32_t upper = -static_cast<int32_t>(k <= t.d12);  // all ones above the middle
-  const int32_t below = (k - t.d12) & ~upper;                  // 0 above the middle
-  const int32_t longEdge = t.ax + t.e13[k];
-  const int32_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
+// The row between two edge columns, all its bytes when live is 1, none
+// when 0.
+[[gnu::always_inline]] inline void EdgesRow(uint8_t* row, int32_t longEdge, int32_t otherEdge,
+                                            int32_t live, uint64_t eight) {
   // The left edge and the span's length, without a jump (compilers make
   // one of min and max here): the edges cross at random.
   const int32_t apart = longEdge - otherEdge;
   const int32_t longLeft = apart >> 31;  // all ones when the long edge is left
   const int32_t left = otherEdge + (apart & longLeft);
   const int32_t length = ((apart ^ longLeft) - longLeft) + 1;
-  StoreSmallSpan(t.top + k * kFrameWidth + left, length * live, t.eight);
+  StoreSmallSpan(row + left, length * live, eight);
+}
+
+// Row k of the triangle.
+[[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int32_t k) {
+  const int32_t upper = -static_cast<int32_t>(k <= t.d12);  // all ones above the middle
+  const int32_t below = (k - t.d12) & ~upper;                  // 0 above the middle
+  const int32_t longEdge = t.ax + t.e13[k];
+  const int32_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
+  EdgesRow(t.top + k * kFrameWidth, longEdge, otherEdge, 1, t.eight);
 }
 
 void FillSmall(const Four& four, int lane, int16_t colour) {
@@ -330,9 +355,11 @@ void FillSmall(const Four& four, int lane, int16_t colour) {
                         four.d12[lane],
                         0x0101010101010101ull * static_cast<uint8_t>(colour)};
   const int32_t d13 = four.d13[lane];
-  SmallRow(t, 1, 1);
-  SmallRow(t, 2, d13 >= 2);
-  for (int32_t k = 3; k <= d13; ++k) SmallRow(t, k, 1);
+  EdgesRow(t.top + kFrameWidth, t.ax + steps[four.long1[lane]],
+           four.base1[lane] + steps[four.other1[lane]], 1, t.eight);
+  EdgesRow(t.top + 2 * kFrameWidth, t.ax + steps[four.long2[lane]],
+           four.base2[lane] + steps[four.other2[lane]], d13 >= 2, t.eight);
+  for (int32_t k = 3; k <= d13; ++k) SmallRow(t, k);
 }
 
 }  // namespace
