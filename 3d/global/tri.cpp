@@ -238,17 +238,40 @@ inline Lanes StepsAt(Lanes dx, Lanes dy) {
 // its rows need.
 struct Four {
   Lanes small, ax, bx, d12, d13, e12, e13, e23, top;
-  // Rows 1 and 2: where the long edge's step and the other edge's lie in
-  // the table, and the other edge's first column (ax or bx).
-  Lanes long1, long2, other1, other2, base1, base2;
+  // Rows 1 and 2 worked out: each row's first byte in the frame and its
+  // length (0 for a second row that the triangle does not have).
+  Lanes first1, length1, first2, length2;
 };
 
-// Row k's other edge, above the middle vertex or below it.
-inline void OtherEdge(const Lanes& ax, const Lanes& bx, const Lanes& d12, const Lanes& e12,
-                      const Lanes& e23, int32_t k, Lanes* steps, Lanes* base) {
-  const Lanes upper = k <= d12;
-  *steps = Select(upper, e12 + k, e23 + (k - d12));
-  *base = Select(upper, ax, bx);
+// Four lanes of single floats, for the steps of rows 1 and 2.
+typedef float Floats __attribute__((vector_size(16)));
+
+// round(k x dx / dy) for k = 1 and 2, halves to even, as the table has
+// them: for such k the product of the stored slope and k is exact, and a
+// quotient of small integers is either a half that every precision holds
+// exactly or lies at least 1 / (2 dy) from every half, much farther than a
+// single float's rounding can move it. (dx within +-31, dy within 1..15.)
+inline void FirstSteps(Lanes dx, Lanes dy, Lanes* step1, Lanes* step2) {
+  const Floats shifter = {0x1.8p23f, 0x1.8p23f, 0x1.8p23f, 0x1.8p23f};
+  const Lanes one = {1, 1, 1, 1};
+  const Floats slope =
+      __builtin_convertvector(dx, Floats) / __builtin_convertvector(Max(dy, one), Floats);
+  // Adding and taking away 1.5 x 2^23 leaves the nearest integer, halves
+  // to even, for values below 2^22.
+  *step1 = __builtin_convertvector((slope + shifter) - shifter, Lanes);
+  *step2 = __builtin_convertvector(((slope + slope) + shifter) - shifter, Lanes);
+}
+
+// Row k's (1 or 2) first byte in the frame and length: between the long
+// edge and the other edge, which runs from a above the middle vertex (k
+// <= d12) and from b below it.
+inline void FirstRow(Lanes top, Lanes ax, Lanes bx, Lanes d12, Lanes longStep, Lanes upperStep,
+                     Lanes lowerStep, int32_t k, Lanes* first, Lanes* length) {
+  const Lanes longEdge = ax + longStep;
+  const Lanes otherEdge = Select(k <= d12, ax + upperStep, bx + lowerStep);
+  const Lanes left = Min(longEdge, otherEdge), right = Max(longEdge, otherEdge);
+  *first = top + k * kFrameWidth + left;
+  *length = right - left + 1;
 }
 
 // Small: at most kSmallRows - 1 rows tall with small edges; inside: wholly
@@ -269,14 +292,20 @@ void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
                        (cy <= static_cast<int32_t>(r.bottom)) & (lowest <= kFrameHeight - 2) &
                        (Min(Min(ax, bx), cx) >= static_cast<int32_t>(r.left)) &
                        (Max(Max(ax, bx), cx) <= static_cast<int32_t>(r.right));
-  const Lanes e12 = StepsAt(dab, d12), e13 = StepsAt(dac, d13), e23 = StepsAt(dbc, d23);
   four->small = small & inside;
   four->ax = ax, four->bx = bx, four->d12 = d12, four->d13 = d13;
-  four->e12 = e12, four->e13 = e13, four->e23 = e23;
+  four->e12 = StepsAt(dab, d12), four->e13 = StepsAt(dac, d13), four->e23 = StepsAt(dbc, d23);
   four->top = ay * kFrameWidth;
-  four->long1 = e13 + 1, four->long2 = e13 + 2;
-  OtherEdge(ax, bx, d12, e12, e23, 1, &four->other1, &four->base1);
-  OtherEdge(ax, bx, d12, e12, e23, 2, &four->other2, &four->base2);
+  Lanes s12a, s12b, s13a, s13b, s23a, s23b;
+  FirstSteps(dab, d12, &s12a, &s12b);
+  FirstSteps(dac, d13, &s13a, &s13b);
+  FirstSteps(dbc, d23, &s23a, &s23b);
+  // Row 2 lies one row below the middle vertex when d12 is 1 (step 1 of
+  // the lower edge), two when it is 0.
+  const Lanes lower2 = Select(d12 == 1, s23a, s23b);
+  FirstRow(four->top, ax, bx, d12, s13a, s12a, s23a, 1, &four->first1, &four->length1);
+  FirstRow(four->top, ax, bx, d12, s13b, s12b, lower2, 2, &four->first2, &four->length2);
+  four->length2 &= d13 >= 2;
 }
 
 // The bytes of a word that lie first in memory, n of them (0 to 8): a
@@ -354,12 +383,9 @@ void FillSmall(const Four& four, int lane, int16_t colour) {
                         four.bx[lane],
                         four.d12[lane],
                         0x0101010101010101ull * static_cast<uint8_t>(colour)};
-  const int32_t d13 = four.d13[lane];
-  EdgesRow(t.top + kFrameWidth, t.ax + steps[four.long1[lane]],
-           four.base1[lane] + steps[four.other1[lane]], 1, t.eight);
-  EdgesRow(t.top + 2 * kFrameWidth, t.ax + steps[four.long2[lane]],
-           four.base2[lane] + steps[four.other2[lane]], d13 >= 2, t.eight);
-  for (int32_t k = 3; k <= d13; ++k) SmallRow(t, k);
+  StoreSmallSpan(Frame + four.first1[lane], four.length1[lane], t.eight);
+  StoreSmallSpan(Frame + four.first2[lane], four.length2[lane], t.eight);
+  for (int32_t k = 3; k <= four.d13[lane]; ++k) SmallRow(t, k);
 }
 
 }  // namespace
