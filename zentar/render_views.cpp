@@ -184,17 +184,21 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
 // with a corner that casts no shadow; the object pass in the faces' shades.
 template <bool kShadow>
 size_t ListTriangles(const int16_t* colours, int16_t shadowColour) {
+  static_assert(sizeof(TriCorner) == sizeof(XY));
   const uint8_t* none = Shadow.none.data();
+  TriCorner *a = Filling.a.data(), *b = Filling.b.data(), *c = Filling.c.data();
+  int16_t* colour = Filling.colour.data();
   size_t kept = 0;
   for (const TOrder& entry : Drawing) {
     const Face& f = Object.faces[entry.Ref];
-    const XY a = Projected[f.vs[0]].Pos, b = Projected[f.vs[1]].Pos, c = Projected[f.vs[2]].Pos;
-    const int16_t colour = kShadow ? shadowColour : colours[entry.Ref];
+    const XY p = Projected[f.vs[0]].Pos, q = Projected[f.vs[1]].Pos, r = Projected[f.vs[2]].Pos;
+    const int16_t shade = kShadow ? shadowColour : colours[entry.Ref];
     const bool castsNone = kShadow && (none[f.vs[0]] | none[f.vs[1]] | none[f.vs[2]]) != 0;
     // On one row GTri fills nothing.
-    const bool oneRow = ((a.Y ^ b.Y) | (b.Y ^ c.Y)) == 0;
-    Filling.Set(kept, a.X, a.Y, b.X, b.Y, c.X, c.Y, colour);
-    kept += static_cast<size_t>(!f.degenerate & !castsNone & !oneRow & (colour != 0));
+    const bool oneRow = ((p.Y ^ q.Y) | (q.Y ^ r.Y)) == 0;
+    a[kept] = {p.X, p.Y}, b[kept] = {q.X, q.Y}, c[kept] = {r.X, r.Y};
+    colour[kept] = shade;
+    kept += static_cast<size_t>(!f.degenerate & !castsNone & !oneRow & (shade != 0));
   }
   return kept;
 }

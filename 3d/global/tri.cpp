@@ -196,10 +196,11 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
 
 void TriangleColumns::Reserve(size_t count) {
   const size_t room = (count + 3) / 4 * 4;
-  if (x1.size() >= room) return;
-  for (std::vector<int16_t>* column : {&x1, &y1, &x2, &y2, &x3, &y3, &colour}) {
-    column->resize(room);
-  }
+  if (colour.size() >= room) return;
+  a.resize(room);
+  b.resize(room);
+  c.resize(room);
+  colour.resize(room);
 }
 
 namespace {
@@ -207,12 +208,17 @@ namespace {
 // Four lanes of 32-bit integers: the same four operations at once, on
 // every processor (plain code where there are no such instructions).
 typedef int32_t Lanes __attribute__((vector_size(16)));
-typedef int16_t Lanes16 __attribute__((vector_size(8)));
 
-Lanes Load(const std::vector<int16_t>& column, size_t i) {
-  Lanes16 v;
-  std::memcpy(&v, column.data() + i, sizeof v);
-  return __builtin_convertvector(v, Lanes);
+// The columns and rows of four corners.
+void Load(const std::vector<TriCorner>& corners, size_t i, Lanes* x, Lanes* y) {
+  static_assert(sizeof(TriCorner) == 4);
+  Lanes both;
+  std::memcpy(&both, corners.data() + i, sizeof both);
+  // Each lane holds x and y in its two halves, x first in memory.
+  const bool xLow = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+  const Lanes low = (both << 16) >> 16, high = both >> 16;
+  *x = xLow ? low : high;
+  *y = xLow ? high : low;
 }
 // Bit masks rather than jumps, lane by lane.
 inline Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
@@ -278,8 +284,10 @@ inline void FirstRow(Lanes top, Lanes ax, Lanes bx, Lanes d12, Lanes longStep, L
 // inside the rectangle, and far enough above the frame's last row that the
 // 16 bytes from any column of its first two rows lie in the frame.
 void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
-  Lanes ax = Load(t.x1, i), ay = Load(t.y1, i), bx = Load(t.x2, i), by = Load(t.y2, i);
-  Lanes cx = Load(t.x3, i), cy = Load(t.y3, i);
+  Lanes ax, ay, bx, by, cx, cy;
+  Load(t.a, i, &ax, &ay);
+  Load(t.b, i, &bx, &by);
+  Load(t.c, i, &cx, &cy);
   OrderLanes(ax, ay, bx, by);
   OrderLanes(ax, ay, cx, cy);
   OrderLanes(bx, by, cx, cy);
@@ -404,7 +412,7 @@ void GTris(const TriangleColumns& t, size_t count) {
       if (four.small[lane] != 0) {
         FillSmall(four, lane, t.colour[n]);
       } else {
-        GTri(t.x1[n], t.y1[n], t.x2[n], t.y2[n], t.x3[n], t.y3[n], t.colour[n]);
+        GTri(t.a[n].x, t.a[n].y, t.b[n].x, t.b[n].y, t.c[n].x, t.c[n].y, t.colour[n]);
       }
     }
   }

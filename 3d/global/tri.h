@@ -24,16 +24,18 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour);
 // the frame.
 void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour);
 
+// A corner of a triangle waiting to be filled: its column and row, laid out
+// as the renderer's projected points are.
+struct TriCorner {
+  int16_t x, y;
+};
 // Triangles waiting to be filled, in the order of drawing: GTri's arguments
 // as columns, so that GTris sets up four at a time.
 struct TriangleColumns {
-  std::vector<int16_t> x1, y1, x2, y2, x3, y3, colour;
+  std::vector<TriCorner> a, b, c;
+  std::vector<int16_t> colour;
   // Room for count triangles and the rest of their last group of four.
   void Reserve(size_t count);
-  void Set(size_t i, int16_t ax, int16_t ay, int16_t bx, int16_t by, int16_t cx, int16_t cy,
-           int16_t c) {
-    x1[i] = ax, y1[i] = ay, x2[i] = bx, y2[i] = by, x3[i] = cx, y3[i] = cy, colour[i] = c;
-  }
 };
 // Fills the first count triangles in order, each exactly as GTri would: the
 // same bytes end in the frame. Many small triangles cost much less this way

@@ -177,13 +177,16 @@ TEST_F(RasterTest, GTrisLeavesTheFrameAsGTriOneByOne) {
       const int reach = i % 50 == 0 ? 400 : (i % 7 == 0 ? 40 : 17);
       const int16_t x = static_cast<int16_t>(next(340) - 10), y = static_cast<int16_t>(next(220) - 10);
       auto near = [&](int16_t c) { return static_cast<int16_t>(c + next(2 * reach + 1) - reach); };
-      triangles.Set(i, x, y, near(x), near(y), near(x), near(y), static_cast<int16_t>(1 + next(300)));
+      triangles.a[i] = {x, y};
+      triangles.b[i] = {near(x), near(y)};
+      triangles.c[i] = {near(x), near(y)};
+      triangles.colour[i] = static_cast<int16_t>(1 + next(300));
     }
     ClipL = clip[0], ClipT = clip[1], ClipR = clip[2], ClipB = clip[3];
     ClearFrame();
     for (size_t i = 0; i < count; ++i) {
-      GTri(triangles.x1[i], triangles.y1[i], triangles.x2[i], triangles.y2[i], triangles.x3[i],
-           triangles.y3[i], triangles.colour[i]);
+      const TriCorner a = triangles.a[i], b = triangles.b[i], c = triangles.c[i];
+      GTri(a.x, a.y, b.x, b.y, c.x, c.y, triangles.colour[i]);
     }
     const std::vector<uint8_t> oneByOne(Frame, Frame + kFrameBytes);
     ClearFrame();
