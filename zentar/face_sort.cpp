@@ -63,9 +63,10 @@ bool MakeLevels() {
   double nearest = HUGE_VAL, farthest = -HUGE_VAL;
   bool finite = true;
   for (const Keyed& k : Keys) {
-    finite &= std::isfinite(k.entry.Dist);
-    nearest = std::min(nearest, k.entry.Dist);
-    farthest = std::max(farthest, k.entry.Dist);
+    const double dist = k.entry.Dist;  // a copy: the entry is packed
+    finite &= std::isfinite(dist);
+    nearest = std::min(nearest, dist);
+    farthest = std::max(farthest, dist);
   }
   const double scale = kTopLevel / (farthest - nearest);
   if (!finite || !(farthest > nearest) || !std::isfinite(scale)) return false;
