@@ -57,11 +57,12 @@ inline bool PassPoint(const Pass& pass, XYZ* p) {
 inline int16_t PassColour(const Pass& pass, double shade) {
   // The shadow is the sixth colour of section 1.
   if (pass.shadow) return static_cast<int16_t>(Sections[1] + 5);
-  // A value that is not a finite number, or beyond a 16-bit int, is never drawn.
-  if (!std::isfinite(shade)) return 0;
-  const double whole = std::trunc(shade);
-  if (whole < -32768 || whole > 32767) return 0;
-  return static_cast<int16_t>(whole);
+  // A value that is not a finite number, or whose whole part lies beyond a
+  // 16-bit int, is never drawn: the whole part lies in -32768..32767 exactly
+  // when the value lies between -32769 and 32768 (which a NaN never does).
+  // Chosen without a jump, since the renderer converts every face at once.
+  const bool drawn = shade > -32769.0 && shade < 32768.0;
+  return static_cast<int16_t>(static_cast<int32_t>(drawn ? shade : 0.0));
 }
 // The ordering of the faces: farther first, equal distances in face order.
 // A distance that is not a number sorts as the farthest-last, so the order

@@ -13,6 +13,7 @@
 
 #include "3d/global/buffer.h"
 #include "3d/global/buffer_view.h"
+#include "3d/global/shape_colors.h"
 #include "3d/global/tri.h"
 #include "zentar/face_sort.h"
 #include "zentar/render_parts.h"
@@ -35,6 +36,7 @@ struct ObjectCache {
   std::vector<XYZ> points, lifted;  // each vertex as it is and as the intro lifts it
   std::vector<Face> faces;
   std::vector<TPlaneShape> shapes;
+  TShapeColors shading;          // the shapes laid out for shading, made when first shaded
   std::vector<uint16_t> sorted;  // the faces of a colour other than 0
 };
 ObjectCache Object;
@@ -55,6 +57,7 @@ struct ShadeCache {
   XYZ light{}, from{};
   int showSides = 0;
   int16_t sections[kNumSectionSlots], sizes[kNumSectionSlots];
+  std::vector<double> shades;    // each face's CalcShapeColor
   std::vector<int16_t> colours;  // each face's colour as the pixels take it
 };
 ShadeCache Shades;
@@ -163,12 +166,16 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
       std::memcmp(Shades.sizes, SectionSizes, sizeof Shades.sizes) == 0) {
     return Shades.colours;
   }
-  Shades.colours.resize(Object.faces.size());
-  for (size_t i = 0; i < Object.faces.size(); ++i) {
-    const double shade = CalcShapeColor(Object.shapes[i], Object.faces[i].color,
-                                        static_cast<uint8_t>(pass.showSides));
-    Shades.colours[i] = PassColour(pass, shade);
+  const size_t count = Object.faces.size();
+  if (Object.shading.size() != count) {
+    std::vector<uint8_t> sections(count);
+    for (size_t i = 0; i < count; ++i) sections[i] = Object.faces[i].color;
+    Object.shading.Assign(Object.shapes.data(), sections.data(), count);
   }
+  Shades.shades.resize(count);
+  Object.shading.Calc(static_cast<uint8_t>(pass.showSides), Shades.shades.data());
+  Shades.colours.resize(count);
+  for (size_t i = 0; i < count; ++i) Shades.colours[i] = PassColour(pass, Shades.shades[i]);
   Shades.valid = true;
   Shades.showSides = pass.showSides;
   Shades.light = Light;
