@@ -138,11 +138,9 @@ const std::vector<XYZ>& PassPoints(const Pass& pass) {
 void Project(const Pass& pass, const BufView& projected) {
   const std::vector<XYZ>& points = PassPoints(pass);
   Projected.resize(points.size());
-  for (size_t i = 0; i < points.size(); ++i) {
-    int32_t x, y;
-    XYZtoXY(points[i], &x, &y);
-    Projected[i] = TVertexXY{{static_cast<int16_t>(x), static_cast<int16_t>(y)}};
-  }
+  // A TVertexXY is its XY and nothing more.
+  static_assert(sizeof(TVertexXY) == sizeof(XY));
+  XYZtoXYMany(points.data(), points.size(), reinterpret_cast<XY*>(Projected.data()));
   projected.SetFirst(Projected.data(), static_cast<uint16_t>(Projected.size()));
 }
 

@@ -2,6 +2,7 @@
 // vector helpers of shading. All arithmetic in double precision.
 #pragma once
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -36,6 +37,10 @@ void SetEye();
 // Projects a point into the frame (written out below: the renderer calls it
 // for every vertex of every pass).
 inline void XYZtoXY(XYZ point, int32_t* x, int32_t* y);
+// Projects count points into out, each as XYZtoXY gives it with both
+// coordinates kept to their low 16 bits (as the renderer stores them): the
+// same bits, several points at a time.
+void XYZtoXYMany(const XYZ* points, size_t count, XY* out);
 double CalcDist(XYZ a, XYZ b);
 void ScaleToDist(double distance, double* x, double* y, double* z);
 
