@@ -8,7 +8,6 @@
 // to a long well inside its range. A group of points with any other lane (a
 // depth that rounds to 0, a point off the long range, not a number) goes
 // through XYZtoXY itself, one point at a time.
-#include <bit>
 #include <cstring>
 
 #include "3d/global/xyz.h"
@@ -38,11 +37,12 @@ constexpr double kShifter = 0x1.8p52;
 
 V2 Splat(double v) { return V2{v, v}; }
 
-U64x2 Bits(V2 v) { return std::bit_cast<U64x2>(v); }
+// (The builtin rather than std::bit_cast, which the web build's library lacks.)
+U64x2 Bits(V2 v) { return __builtin_bit_cast(U64x2, v); }
 
 V2 Abs(V2 v) {
   constexpr uint64_t kNoSign = ~(uint64_t{1} << 63);
-  return std::bit_cast<V2>(Bits(v) & U64x2{kNoSign, kNoSign});
+  return __builtin_bit_cast(V2, Bits(v) & U64x2{kNoSign, kNoSign});
 }
 
 // The camera, read once per list.
