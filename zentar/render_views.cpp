@@ -15,6 +15,7 @@
 #include "3d/global/buffer_view.h"
 #include "3d/global/shape_colors.h"
 #include "3d/global/tri.h"
+#include "zentar/face_distances.h"
 #include "zentar/face_sort.h"
 #include "zentar/render_parts.h"
 #include "zentar/zentar.h"
@@ -144,12 +145,22 @@ void Project(const Pass& pass, const BufView& projected) {
   projected.SetFirst(Projected.data(), static_cast<uint16_t>(Projected.size()));
 }
 
+// The centres of the faces of a colour, axis by axis, for the object whose
+// buffer types carry these stamps.
+struct CentresCache {
+  uint32_t vertexStamp = 0, planeStamp = 0;
+  FaceCentres centres;
+};
+CentresCache Centres;
+
 void Sort(const BufView& order) {
-  Drawing.resize(Object.sorted.size());
-  for (size_t n = 0; n < Object.sorted.size(); ++n) {
-    const uint16_t face = Object.sorted[n];
-    Drawing[n] = {face, CalcDist(From, Object.shapes[face].Center)};
+  if (Centres.vertexStamp != Object.vertexStamp || Centres.planeStamp != Object.planeStamp) {
+    Centres.centres.Clear();
+    for (const uint16_t face : Object.sorted) Centres.centres.Add(face, Object.shapes[face].Center);
+    Centres.vertexStamp = Object.vertexStamp;
+    Centres.planeStamp = Object.planeStamp;
   }
+  MeasureFaces(From, Centres.centres, &Drawing);
   SortFarthestFirst(&Drawing);
   order.SetFirst(Drawing.data(), static_cast<uint16_t>(Drawing.size()));
 }
