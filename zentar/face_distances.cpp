@@ -54,10 +54,10 @@ void FaceCentres::Add(uint16_t face, XYZ centre) {
   faces.push_back(face);
 }
 
-void MeasureFaces(XYZ from, const FaceCentres& centres, std::vector<TOrder>* entries) {
+void MeasureFaces(XYZ from, const FaceCentres& centres, std::vector<double>* dists) {
   const size_t n = centres.faces.size();
-  entries->resize(n);
-  TOrder* out = entries->data();
+  dists->resize(n);
+  double* out = dists->data();
   const V2 fx = {from.X, from.X}, fy = {from.Y, from.Y}, fz = {from.Z, from.Z};
   size_t i = 0;
   for (; i + 2 <= n; i += 2) {
@@ -65,15 +65,9 @@ void MeasureFaces(XYZ from, const FaceCentres& centres, std::vector<TOrder>* ent
     const V2 dx = fx - Load(&centres.x[i]), dy = fy - Load(&centres.y[i]),
              dz = fz - Load(&centres.z[i]);
     const V2 dist = SquareRoot(dx * dx + dy * dy + dz * dz);
-    out[i].Ref = centres.faces[i];
-    out[i].Dist = dist[0];
-    out[i + 1].Ref = centres.faces[i + 1];
-    out[i + 1].Dist = dist[1];
+    std::memcpy(out + i, &dist, sizeof dist);
   }
-  if (i < n) {
-    out[i].Ref = centres.faces[i];
-    out[i].Dist = CalcDist(from, {centres.x[i], centres.y[i], centres.z[i]});
-  }
+  if (i < n) out[i] = CalcDist(from, {centres.x[i], centres.y[i], centres.z[i]});
 }
 
 }  // namespace render

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "3d/global/3d.h"
 #include "3d/global/xyz.h"
 
 namespace render {
@@ -18,8 +17,8 @@ struct FaceCentres {
   void Add(uint16_t face, XYZ centre);
 };
 
-// Makes `entries` the faces in the order they were added, each with its
-// distance from `from`.
-void MeasureFaces(XYZ from, const FaceCentres& centres, std::vector<TOrder>* entries);
+// Makes `dists` the distance from `from` of each centre, in the order they
+// were added.
+void MeasureFaces(XYZ from, const FaceCentres& centres, std::vector<double>* dists);
 
 }  // namespace render

@@ -17,14 +17,16 @@
 // narrow that the levels mean nothing) is left to a plain stable sort, as
 // is an insertion that would take more than a few moves per face.
 //
-// Only the fields of the entries are read and written, never whole packed
-// entries: a copy of a 10-byte entry is two stores that a load of its
-// distance cannot be forwarded from.
+// The distances come as plain doubles, two at a time into the levels; the
+// packed 10-byte entries are only written, field by field, at the end (a
+// copy of a whole entry is two stores that a later load of its distance
+// could not be forwarded from).
 #include "zentar/face_sort.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace render {
 namespace {
@@ -32,7 +34,6 @@ namespace {
 // An item: level << indexBits | position in the input.
 std::vector<uint32_t> Items, Dealt;
 std::vector<uint32_t> Counts;  // per digit value, for the low digit and the high digit
-std::vector<TOrder> Sorted;
 size_t LastCount = 0;  // faces in the last call; Items then hold its order
 double GuessNear = 0, GuessFar = 0;
 
@@ -72,23 +73,54 @@ inline uint32_t Level(double far, double scale, double top, double dist) {
   return static_cast<uint32_t>(static_cast<int32_t>(x));
 }
 
+typedef double V2 __attribute__((vector_size(16)));
+typedef int64_t M2 __attribute__((vector_size(16)));  // a lane mask
+typedef int32_t I2 __attribute__((vector_size(8)));
+
+V2 Select(M2 mask, V2 a, V2 b) {
+  return reinterpret_cast<V2>((mask & reinterpret_cast<M2>(a)) | (~mask & reinterpret_cast<M2>(b)));
+}
+
 // The items and the counts of both digits; the range of the distances (not
 // a number left out).
-void MakeItems(const TOrder* in, size_t n, const Scaling& s, double* nearest, double* farthest) {
+void MakeItems(const double* dists, size_t n, const Scaling& s, double* nearest,
+               double* farthest) {
   const uint32_t digits = uint32_t{1} << s.digitBits;
   Counts.assign(2 * digits, 0);
   uint32_t* low = Counts.data();
   uint32_t* high = low + digits;
   uint32_t* items = Items.data();
-  const double far = s.far, scale = s.scale, top = s.top;
   const int indexBits = s.indexBits, lowShift = s.LowShift(), highShift = s.HighShift();
-  double near0 = HUGE_VAL, far0 = -HUGE_VAL;
-  for (size_t i = 0; i < n; ++i) {
-    const double d = in[i].Dist;
-    const uint32_t item = Level(far, scale, top, d) << indexBits | static_cast<uint32_t>(i);
-    items[i] = item;
+  auto count = [&](uint32_t item) {
     ++low[(item >> lowShift) & (digits - 1)];
     ++high[item >> highShift];
+  };
+  const V2 far = {s.far, s.far}, scale = {s.scale, s.scale}, top = {s.top, s.top}, zero = {0, 0};
+  V2 near2 = {HUGE_VAL, HUGE_VAL}, far2 = {-HUGE_VAL, -HUGE_VAL};
+  size_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    V2 d;
+    std::memcpy(&d, dists + i, sizeof d);
+    // As Level, lane by lane.
+    V2 x = (far - d) * scale;
+    x = Select(x < top, x, top);
+    x = Select(x < zero, zero, x);
+    const I2 level = __builtin_convertvector(x, I2);
+    const uint32_t a = static_cast<uint32_t>(level[0]) << indexBits | static_cast<uint32_t>(i);
+    const uint32_t b = static_cast<uint32_t>(level[1]) << indexBits | static_cast<uint32_t>(i + 1);
+    items[i] = a;
+    items[i + 1] = b;
+    count(a);
+    count(b);
+    near2 = Select(d < near2, d, near2);
+    far2 = Select(d > far2, d, far2);
+  }
+  double near0 = std::min(near2[0], near2[1]), far0 = std::max(far2[0], far2[1]);
+  for (; i < n; ++i) {
+    const double d = dists[i];
+    const uint32_t item = Level(s.far, s.scale, s.top, d) << indexBits | static_cast<uint32_t>(i);
+    items[i] = item;
+    count(item);
     near0 = d < near0 ? d : near0;
     far0 = d > far0 ? d : far0;
   }
@@ -114,30 +146,34 @@ void Deal(const uint32_t* from, uint32_t* to, size_t n, uint32_t* starts, int sh
   }
 }
 
-inline void Put(const TOrder* in, size_t at, TOrder* out) {
-  out->Ref = in[at].Ref;
-  out->Dist = in[at].Dist;
-}
+struct Faces {
+  const double* dists;
+  const uint16_t* numbers;
+  void Put(size_t at, TOrder* out) const {
+    out->Ref = numbers[at];
+    out->Dist = dists[at];
+  }
+};
 
-inline bool ItemBefore(uint32_t a, uint32_t b, const TOrder* in, const Scaling& s) {
+inline bool ItemBefore(uint32_t a, uint32_t b, const double* dists, const Scaling& s) {
   if ((a ^ b) >> s.indexBits) return a < b;
-  const uint64_t mask = s.IndexMask();
-  const double ra = Rank(in[a & mask].Dist), rb = Rank(in[b & mask].Dist);
+  const uint32_t mask = s.IndexMask();
+  const double ra = Rank(dists[a & mask]), rb = Rank(dists[b & mask]);
   return ra > rb || (ra == rb && (a & mask) < (b & mask));
 }
 
 // Insertion over items in the order of their top bits, writing the entries
 // out as they come right; false when more than `budget` moves would be
 // needed.
-bool FinishInto(const TOrder* in, size_t n, const Scaling& s, size_t budget, TOrder* out) {
+bool FinishInto(const Faces& in, size_t n, const Scaling& s, size_t budget, TOrder* out) {
   uint32_t* a = Items.data();
-  const uint64_t mask = s.IndexMask();
-  Put(in, a[0] & mask, out);
+  const uint32_t mask = s.IndexMask();
+  in.Put(a[0] & mask, out);
   for (size_t i = 1; i < n; ++i) {
     const uint32_t k = a[i];
     const bool levelsApart = ((k ^ a[i - 1]) >> s.indexBits) != 0;
-    if ((levelsApart && k > a[i - 1]) || !ItemBefore(k, a[i - 1], in, s)) {
-      Put(in, k & mask, out + i);
+    if ((levelsApart && k > a[i - 1]) || !ItemBefore(k, a[i - 1], in.dists, s)) {
+      in.Put(k & mask, out + i);
       continue;
     }
     const size_t stop = i > budget ? i - budget : 0;
@@ -145,9 +181,9 @@ bool FinishInto(const TOrder* in, size_t n, const Scaling& s, size_t budget, TOr
     do {
       a[j] = a[j - 1];
       --j;
-    } while (j > stop && ItemBefore(k, a[j - 1], in, s));
+    } while (j > stop && ItemBefore(k, a[j - 1], in.dists, s));
     a[j] = k;
-    for (size_t m = j; m <= i; ++m) Put(in, a[m] & mask, out + m);
+    for (size_t m = j; m <= i; ++m) in.Put(a[m] & mask, out + m);
     budget -= i - j;
     if (budget == 0) return false;
   }
@@ -155,23 +191,23 @@ bool FinishInto(const TOrder* in, size_t n, const Scaling& s, size_t budget, TOr
 }
 
 // The last call's order, if it is still right, written out.
-bool LastOrderHolds(const TOrder* in, size_t n, TOrder* out) {
+bool LastOrderHolds(const Faces& in, size_t n, TOrder* out) {
   if (LastCount != n) return false;
-  const uint64_t mask = (uint64_t{1} << IndexBits(n)) - 1;
+  const uint32_t mask = static_cast<uint32_t>((uint64_t{1} << IndexBits(n)) - 1);
   double prev = HUGE_VAL;
-  uint64_t prevAt = 0;
+  uint32_t prevAt = 0;
   for (size_t k = 0; k < n; ++k) {
-    const uint64_t at = Items[k] & mask;
-    const double r = Rank(in[at].Dist);
+    const uint32_t at = Items[k] & mask;
+    const double r = Rank(in.dists[at]);
     if (r > prev || (r == prev && at < prevAt)) return false;
-    Put(in, at, out + k);
+    in.Put(at, out + k);
     prev = r;
     prevAt = at;
   }
   return true;
 }
 
-bool SortByLevels(const TOrder* in, size_t n, TOrder* out) {
+bool SortByLevels(const Faces& in, size_t n, TOrder* out) {
   if (IndexBits(n) > 16) return false;
   Items.resize(n);
   Dealt.resize(n);
@@ -179,13 +215,13 @@ bool SortByLevels(const TOrder* in, size_t n, TOrder* out) {
   double nearest = HUGE_VAL, farthest = -HUGE_VAL;
   bool guessed = MakeScaling(n, GuessNear, GuessFar, &s);
   if (guessed) {
-    MakeItems(in, n, s, &nearest, &farthest);
+    MakeItems(in.dists, n, s, &nearest, &farthest);
     // Good while the distances fill at least a quarter of the guess.
     guessed = nearest >= GuessNear && farthest <= GuessFar &&
               (farthest - nearest) * 4 >= GuessFar - GuessNear;
   } else {
     for (size_t i = 0; i < n; ++i) {
-      const double d = in[i].Dist;
+      const double d = in.dists[i];
       nearest = d < nearest ? d : nearest;
       farthest = d > farthest ? d : farthest;
     }
@@ -195,7 +231,7 @@ bool SortByLevels(const TOrder* in, size_t n, TOrder* out) {
   GuessFar = farthest + margin;
   if (!guessed) {
     if (!MakeScaling(n, nearest, farthest, &s)) return false;
-    MakeItems(in, n, s, &nearest, &farthest);
+    MakeItems(in.dists, n, s, &nearest, &farthest);
   }
   const uint32_t digits = uint32_t{1} << s.digitBits;
   uint32_t* low = Counts.data();
@@ -207,25 +243,27 @@ bool SortByLevels(const TOrder* in, size_t n, TOrder* out) {
   return FinishInto(in, n, s, 4 * n + 16, out);
 }
 
-void StableSortInto(const TOrder* in, size_t n, TOrder* out) {
+void StableSortInto(const Faces& in, size_t n, TOrder* out) {
   Items.resize(n);
   for (size_t i = 0; i < n; ++i) Items[i] = static_cast<uint32_t>(i);
-  std::stable_sort(Items.begin(), Items.end(),
-                   [in](uint32_t a, uint32_t b) { return Rank(in[a].Dist) > Rank(in[b].Dist); });
-  for (size_t k = 0; k < n; ++k) Put(in, Items[k], out + k);
+  const double* dists = in.dists;
+  std::stable_sort(Items.begin(), Items.end(), [dists](uint32_t a, uint32_t b) {
+    return Rank(dists[a]) > Rank(dists[b]);
+  });
+  for (size_t k = 0; k < n; ++k) in.Put(Items[k], out + k);
 }
 
 }  // namespace
 
-void SortFarthestFirst(std::vector<TOrder>* faces) {
-  const size_t n = faces->size();
+void SortFarthestFirst(const double* dists, const uint16_t* faces, size_t n,
+                       std::vector<TOrder>* order) {
+  order->resize(n);
+  const Faces in{dists, faces};
+  TOrder* out = order->data();
+  if (n == 1) in.Put(0, out);
   if (n < 2) return;
-  const TOrder* in = faces->data();
-  Sorted.resize(n);
-  TOrder* out = Sorted.data();
   if (!LastOrderHolds(in, n, out) && !SortByLevels(in, n, out)) StableSortInto(in, n, out);
   LastCount = n;
-  faces->swap(Sorted);
 }
 
 }  // namespace render

@@ -4,6 +4,7 @@
 // are one, and a distance that is not a number sorts after every other (it
 // ties with minus infinity).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +12,11 @@
 
 namespace render {
 
-// Puts the faces in that order: `faces` holds the entries (face number and
-// distance) in face order, and comes back sorted (equal distances keep the
-// order they came in). The order made last is tried first, so a camera that
-// stands still costs one pass.
-void SortFarthestFirst(std::vector<TOrder>* faces);
+// Makes `order` the faces in that order: face faces[i] at distance
+// dists[i], for i below n, given in face order (equal distances keep that
+// order). The order made last is tried first, so a camera that stands
+// still costs one pass.
+void SortFarthestFirst(const double* dists, const uint16_t* faces, size_t n,
+                       std::vector<TOrder>* order);
 
 }  // namespace render

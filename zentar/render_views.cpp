@@ -152,6 +152,7 @@ struct CentresCache {
   FaceCentres centres;
 };
 CentresCache Centres;
+std::vector<double> Distances;  // of those faces, in face order
 
 void Sort(const BufView& order) {
   if (Centres.vertexStamp != Object.vertexStamp || Centres.planeStamp != Object.planeStamp) {
@@ -160,8 +161,8 @@ void Sort(const BufView& order) {
     Centres.vertexStamp = Object.vertexStamp;
     Centres.planeStamp = Object.planeStamp;
   }
-  MeasureFaces(From, Centres.centres, &Drawing);
-  SortFarthestFirst(&Drawing);
+  MeasureFaces(From, Centres.centres, &Distances);
+  SortFarthestFirst(Distances.data(), Centres.centres.faces.data(), Distances.size(), &Drawing);
   order.SetFirst(Drawing.data(), static_cast<uint16_t>(Drawing.size()));
 }
 

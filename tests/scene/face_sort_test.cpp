@@ -32,16 +32,8 @@ uint64_t DescendingKey(double dist) {
   return ~rising;
 }
 
-// Entries in face order; the face numbers have gaps, as faces of colour 0
-// are left out.
-std::vector<TOrder> InFaceOrder(const std::vector<double>& dists) {
-  std::vector<TOrder> faces(dists.size());
-  for (size_t i = 0; i < dists.size(); ++i) {
-    faces[i].Ref = static_cast<uint16_t>(3 * i + 1);
-    faces[i].Dist = dists[i];
-  }
-  return faces;
-}
+// The face numbers have gaps, as faces of colour 0 are left out.
+uint16_t FaceNumber(size_t i) { return static_cast<uint16_t>(3 * i + 1); }
 
 std::vector<TOrder> Expected(std::vector<TOrder> faces) {
   std::stable_sort(faces.begin(), faces.end(), [](const TOrder& a, const TOrder& b) {
@@ -53,15 +45,22 @@ std::vector<TOrder> Expected(std::vector<TOrder> faces) {
 // Sorts the distances and compares every byte (face numbers, and each
 // distance's bits: -0 stays -0, a NaN keeps its payload).
 void ExpectSorted(const std::vector<double>& dists, const std::string& what) {
-  std::vector<TOrder> faces = InFaceOrder(dists);
-  const std::vector<TOrder> expected = Expected(faces);
-  render::SortFarthestFirst(&faces);
-  ASSERT_EQ(faces.size(), expected.size()) << what;
+  std::vector<uint16_t> numbers(dists.size());
+  std::vector<TOrder> inFaceOrder(dists.size());
+  for (size_t i = 0; i < dists.size(); ++i) {
+    numbers[i] = FaceNumber(i);
+    inFaceOrder[i].Ref = numbers[i];
+    inFaceOrder[i].Dist = dists[i];
+  }
+  const std::vector<TOrder> expected = Expected(inFaceOrder);
+  std::vector<TOrder> order(5, TOrder{7, 7});  // made anew, whatever was there
+  render::SortFarthestFirst(dists.data(), numbers.data(), dists.size(), &order);
+  ASSERT_EQ(order.size(), expected.size()) << what;
   size_t first = 0;
-  while (first < faces.size() && std::memcmp(&faces[first], &expected[first], sizeof(TOrder)) == 0) {
+  while (first < order.size() && std::memcmp(&order[first], &expected[first], sizeof(TOrder)) == 0) {
     ++first;
   }
-  EXPECT_EQ(first, faces.size()) << what << ": first difference at " << first;
+  EXPECT_EQ(first, order.size()) << what << ": first difference at " << first;
 }
 
 std::vector<double> Uniform(std::mt19937& random, size_t n, double low, double high) {
@@ -188,14 +187,13 @@ TEST(FaceDistancesTest, EachIsCalcDistsForItsFace) {
       points.push_back(p);
       centres.Add(static_cast<uint16_t>(2 * i + 5), p);
     }
-    std::vector<TOrder> entries(3);  // made anew whatever was there
-    render::MeasureFaces(from, centres, &entries);
-    ASSERT_EQ(entries.size(), n);
+    std::vector<double> dists(3);  // made anew, whatever was there
+    render::MeasureFaces(from, centres, &dists);
+    ASSERT_EQ(dists.size(), n);
     for (size_t i = 0; i < n; ++i) {
       const double expected = CalcDist(from, points[i]);
-      const double got = entries[i].Dist;
-      EXPECT_EQ(entries[i].Ref, 2 * i + 5);
-      EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "face " << i << " of " << n;
+      EXPECT_EQ(centres.faces[i], 2 * i + 5);
+      EXPECT_EQ(std::memcmp(&dists[i], &expected, sizeof expected), 0) << "face " << i << " of " << n;
     }
   }
 }
