@@ -136,7 +136,10 @@ const std::vector<XYZ>& PassPoints(const Pass& pass) {
   return Shadow.points;
 }
 
-void Project(const Pass& pass, const BufView& projected) {
+// Project, Sort and Draw stay functions of their own: the web build lets
+// the program's waits sleep by instrumenting every function that may wait,
+// and these never do (web/asyncify_remove.txt names them).
+[[gnu::noinline]] void Project(const Pass& pass, const BufView& projected) {
   const std::vector<XYZ>& points = PassPoints(pass);
   Projected.resize(points.size());
   // A TVertexXY is its XY and nothing more.
@@ -154,7 +157,7 @@ struct CentresCache {
 CentresCache Centres;
 std::vector<double> Distances;  // of those faces, in face order
 
-void Sort(const BufView& order) {
+[[gnu::noinline]] void Sort(const BufView& order) {
   if (Centres.vertexStamp != Object.vertexStamp || Centres.planeStamp != Object.planeStamp) {
     Centres.centres.Clear();
     for (const uint16_t face : Object.sorted) Centres.centres.Add(face, Object.shapes[face].Center);
@@ -220,7 +223,7 @@ size_t ListTriangles(const int16_t* colours, int16_t shadowColour) {
   return kept;
 }
 
-void Draw(const Pass& pass) {
+[[gnu::noinline]] void Draw(const Pass& pass) {
   Filling.Reserve(Drawing.size());
   const size_t kept = pass.shadow ? ListTriangles<true>(nullptr, PassColour(pass, 0))
                                   : ListTriangles<false>(ShadeFaces(pass).data(), 0);
