@@ -226,6 +226,17 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   await closePage(page);
 });
 
+test('a browser without WebAssembly SIMD is told so, and nothing starts', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(() => { WebAssembly.validate = () => false; });
+  await page.goto(address({}));
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  const shown = await page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));
+  assert.match(shown, /no WebAssembly SIMD/);
+  assert.equal(await page.$eval('#status', (e) => e.textContent), 'Not started.');
+  await closePage(page);
+});
+
 test('the screenshot is the PC\'s own resolution', async () => {
   const page = await openPage(browser);
   await page.goto(address({}));

@@ -347,6 +347,15 @@
 
   // Starts the program; with `opened` ({name, bytes}) the form starts with
   // that application's values, as `zentar FILE.APP` starts it.
+  // The smallest module that uses a SIMD value: a browser without
+  // WebAssembly SIMD refuses it, and would refuse the program too.
+  const SIMD_PROBE = new Uint8Array([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,  // magic and version
+    0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b,        // a type: () -> v128
+    0x03, 0x02, 0x01, 0x00,                          // one function of it
+    0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c,        // its body: v128.const 0
+    ...new Array(16).fill(0), 0x0b]);
+
   function start(opened = null) {
     ++page.runs;
     page.startedAt = page.runs === 1 ? 0 : performance.now();
@@ -359,6 +368,14 @@
     $('restart').hidden = true;
     page.finalText = '';
     $('final-text').parentElement.hidden = true;
+    if (typeof WebAssembly === 'undefined' || !WebAssembly.validate(SIMD_PROBE)) {
+      showError('This browser cannot run the program: it has no WebAssembly SIMD ' +
+                '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later have it).');
+      finished = true;
+      page.status = 1;
+      setStatus('Not started.');
+      return;
+    }
     const line = commandLine(location.search);
     if (line.error) {
       showError(`zentar: ${line.error}`);
