@@ -37,8 +37,8 @@ struct ObjectCache {
   std::vector<XYZ> points, lifted;  // each vertex as it is and as the intro lifts it
   std::vector<Face> faces;
   std::vector<TPlaneShape> shapes;
-  TShapeColors shading;          // the shapes laid out for shading, made when first shaded
-  std::vector<uint16_t> sorted;  // the faces of a colour other than 0
+  TShapeColors shading;  // the shapes laid out for shading
+  FaceCentres ordered;   // the faces of a colour other than 0, which the order holds
 };
 ObjectCache Object;
 
@@ -96,8 +96,11 @@ void LoadCache(const BufView& vertexes, const BufView& planes) {
               c2 = Object.points[p.Vs[2]], dir = Object.points[p.Dir];
     Object.faces.push_back({{p.Vs[0], p.Vs[1], p.Vs[2]}, p.Color, Degenerate(p, c0, c1, c2)});
     Object.shapes.push_back(CalcPlaneShape(c0, c1, c2, dir));
-    if (p.Color != 0) Object.sorted.push_back(i);
+    if (p.Color != 0) Object.ordered.Add(i, Object.shapes.back().Center);
   }
+  std::vector<uint8_t> sections(Object.faces.size());
+  for (size_t i = 0; i < sections.size(); ++i) sections[i] = Object.faces[i].color;
+  Object.shading.Assign(Object.shapes.data(), sections.data(), sections.size());
   Object.drawable = true;
   Drawing.clear();
   DrawingStamp = 0;
@@ -137,8 +140,9 @@ const std::vector<XYZ>& PassPoints(const Pass& pass) {
 }
 
 // Project, Sort and Draw stay functions of their own: the web build lets
-// the program's waits sleep by instrumenting every function that may wait,
-// and these never do (web/asyncify_remove.txt names them).
+// the program's waits sleep by instrumenting every function that may reach
+// a wait, and these never do; inlined into DispObject, which may (through
+// the checked calls' messages), they would be instrumented with it.
 [[gnu::noinline]] void Project(const Pass& pass, const BufView& projected) {
   const std::vector<XYZ>& points = PassPoints(pass);
   Projected.resize(points.size());
@@ -148,24 +152,11 @@ const std::vector<XYZ>& PassPoints(const Pass& pass) {
   projected.SetFirst(Projected.data(), static_cast<uint16_t>(Projected.size()));
 }
 
-// The centres of the faces of a colour, axis by axis, for the object whose
-// buffer types carry these stamps.
-struct CentresCache {
-  uint32_t vertexStamp = 0, planeStamp = 0;
-  FaceCentres centres;
-};
-CentresCache Centres;
-std::vector<double> Distances;  // of those faces, in face order
+std::vector<double> Distances;  // of the ordered faces, in face order
 
 [[gnu::noinline]] void Sort(const BufView& order) {
-  if (Centres.vertexStamp != Object.vertexStamp || Centres.planeStamp != Object.planeStamp) {
-    Centres.centres.Clear();
-    for (const uint16_t face : Object.sorted) Centres.centres.Add(face, Object.shapes[face].Center);
-    Centres.vertexStamp = Object.vertexStamp;
-    Centres.planeStamp = Object.planeStamp;
-  }
-  MeasureFaces(From, Centres.centres, &Distances);
-  SortFarthestFirst(Distances.data(), Centres.centres.faces.data(), Distances.size(), &Drawing);
+  MeasureFaces(From, Object.ordered, &Distances);
+  SortFarthestFirst(Distances.data(), Object.ordered.faces.data(), Distances.size(), &Drawing);
   order.SetFirst(Drawing.data(), static_cast<uint16_t>(Drawing.size()));
 }
 
@@ -180,11 +171,6 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
     return Shades.colours;
   }
   const size_t count = Object.faces.size();
-  if (Object.shading.size() != count) {
-    std::vector<uint8_t> sections(count);
-    for (size_t i = 0; i < count; ++i) sections[i] = Object.faces[i].color;
-    Object.shading.Assign(Object.shapes.data(), sections.data(), count);
-  }
   Shades.shades.resize(count);
   Object.shading.Calc(static_cast<uint8_t>(pass.showSides), Shades.shades.data());
   Shades.colours.resize(count);
@@ -239,8 +225,8 @@ void LeaveRecords(const Pass& pass, const BufView& vertexes, const BufView& plan
   VertexXY = Projected[last];
   if (!pass.reuseOrder && planes.count() > 0) {
     Plane = planes.Get<TPlane>(static_cast<uint16_t>(planes.count() - 1));
-    if (!Object.sorted.empty()) {
-      Vertex = vertexes.Get<TVertex>(Object.faces[Object.sorted.back()].vs[2]);
+    if (!Object.ordered.faces.empty()) {
+      Vertex = vertexes.Get<TVertex>(Object.faces[Object.ordered.faces.back()].vs[2]);
     }
   }
   if (!Drawing.empty()) {
@@ -268,7 +254,7 @@ bool DrawThroughViews(const Pass& pass) {
   if (pass.reuseOrder) {
     if (DrawingStamp == 0 || BufStamp(kOrderList) != DrawingStamp) return false;
   } else if (!order.Take(kOrderList, sizeof(TOrder)) ||
-             order.count() != Object.sorted.size()) {
+             order.count() != Object.ordered.faces.size()) {
     return false;
   }
 

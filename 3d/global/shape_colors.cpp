@@ -8,46 +8,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "3d/global/double_lanes.h"
 #include "3d/global/glib_low.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#elif defined(__aarch64__)
-#include <arm_neon.h>
-#endif
 
 namespace {
 
-typedef double V2 __attribute__((vector_size(16)));
-typedef decltype(V2{} < V2{}) M2;  // a comparison's lanes: all ones where true
+using namespace lanes;
 
-V2 Splat(double v) { return V2{v, v}; }
-
-V2 Load(const double (&lanes)[2]) {
-  V2 v;
-  std::memcpy(&v, lanes, sizeof v);
-  return v;
-}
-
-M2 LoadMask(const uint64_t (&lanes)[2]) {
+M2 LoadMask(const uint64_t (&bits)[2]) {
   M2 m;
-  std::memcpy(&m, lanes, sizeof m);
+  std::memcpy(&m, bits, sizeof m);
   return m;
 }
 
 // Where m is all ones a, elsewhere b.
 V2 Select(M2 m, V2 a, V2 b) { return (V2)(((M2)a & m) | ((M2)b & ~m)); }
-
-// Correctly rounded in every lane, as std::sqrt is.
-V2 Sqrt(V2 v) {
-#if defined(__SSE2__)
-  return (V2)_mm_sqrt_pd((__m128d)v);
-#elif defined(__aarch64__)
-  return (V2)vsqrtq_f64((float64x2_t)v);
-#else
-  return V2{std::sqrt(v[0]), std::sqrt(v[1])};
-#endif
-}
 
 struct V3 {
   V2 x, y, z;

@@ -187,12 +187,13 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
 // A face of an object is a few pixels, mostly on one or two rows. Filled by
 // GTri one by one, each triangle's corners are put in order and its row
 // loops end after a number of rows that comes at random, which the processor
-// mispredicts. GTris puts the corners of four triangles in order at once and
-// sorts out the small ones that lie wholly inside the rectangle; these are
-// filled with no jump for their first two rows: both are always stored, the
-// second with no bytes when the triangle has one row. Any other triangle is
-// filled by GTri in its turn, so the order of drawing, and with it every
-// byte of the frame, stays as GTri's.
+// mispredicts. GTris puts the corners of four triangles in order at once,
+// picks out the small ones that lie wholly inside the rectangle and works
+// out their first two rows, four triangles at a time; each small triangle
+// then stores both rows with no jump (the second with no bytes when the
+// triangle has one row) and steps any further rows from the table. Any other
+// triangle is filled by GTri in its turn, so the order of drawing, and with
+// it every byte of the frame, stays as GTri's.
 
 void TriangleColumns::Reserve(size_t count) {
   const size_t room = (count + 3) / 4 * 4;
@@ -282,7 +283,7 @@ inline void FirstRow(Lanes top, Lanes ax, Lanes bx, Lanes d12, Lanes longStep, L
 
 // Small: at most kSmallRows - 1 rows tall with small edges; inside: wholly
 // inside the rectangle, and far enough above the frame's last row that the
-// 16 bytes from any column of its first two rows lie in the frame.
+// 8 bytes from any column of its first two rows lie in the frame.
 void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
   Lanes ax, ay, bx, by, cx, cy;
   Load(t.a, i, &ax, &ay);
@@ -316,39 +317,6 @@ void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
   four->length2 &= d13 >= 2;
 }
 
-// The bytes of a word that lie first in memory, n of them (0 to 8): a
-// look-up, which costs less than the shifts that make it.
-constexpr uint64_t FirstBytesOf(int n) {
-  const int half = 4 * n;  // two shifts: 64 at once is undefined
-  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ((uint64_t{1} << half) << half) - 1
-                                                   : ~((~0ull >> half) >> half);
-}
-constexpr uint64_t kFirstBytes[9] = {FirstBytesOf(0), FirstBytesOf(1), FirstBytesOf(2),
-                                     FirstBytesOf(3), FirstBytesOf(4), FirstBytesOf(5),
-                                     FirstBytesOf(6), FirstBytesOf(7), FirstBytesOf(8)};
-inline uint64_t FirstBytes(int64_t n) { return kFirstBytes[n]; }
-
-// Stores n (0 to 2 x kSmallWidth) bytes of `eight` at p, where p + 16 lies
-// in the frame: up to 8 bytes are one read, merge and write of 8 (the bytes
-// beside the span written back as they were); up to 16, two stores that may
-// overlap; more, a fill.
-[[gnu::always_inline]] inline void StoreSmallSpan(uint8_t* p, int64_t n, uint64_t eight) {
-  if (n > 16) {
-    FillBytes(p, static_cast<uint8_t>(eight), static_cast<size_t>(n));
-    return;
-  }
-  if (n > 8) {
-    std::memcpy(p, &eight, 8);
-    std::memcpy(p + n - 8, &eight, 8);
-    return;
-  }
-  uint64_t bytes;
-  std::memcpy(&bytes, p, 8);
-  const uint64_t span = FirstBytes(n);
-  bytes = (bytes & ~span) | (eight & span);
-  std::memcpy(p, &bytes, 8);
-}
-
 // A small triangle inside the rectangle, ready for its rows: row k (1 to
 // d13) spans the long edge's column ax + e13[k] and the other edge's, ax +
 // e12[k] above the middle vertex (k <= d12) and bx + e23[k - d12] below it.
@@ -359,26 +327,19 @@ struct SmallTriangle {
   uint64_t eight;  // the colour in every byte
 };
 
-// The row between two edge columns, all its bytes when live is 1, none
-// when 0.
-[[gnu::always_inline]] inline void EdgesRow(uint8_t* row, int32_t longEdge, int32_t otherEdge,
-                                            int32_t live, uint64_t eight) {
-  // The left edge and the span's length, without a jump (compilers make
-  // one of min and max here): the edges cross at random.
-  const int32_t apart = longEdge - otherEdge;
-  const int32_t longLeft = apart >> 31;  // all ones when the long edge is left
-  const int32_t left = otherEdge + (apart & longLeft);
-  const int32_t length = ((apart ^ longLeft) - longLeft) + 1;
-  StoreSmallSpan(row + left, length * live, eight);
-}
-
 // Row k of the triangle.
 [[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int32_t k) {
   const int32_t upper = -static_cast<int32_t>(k <= t.d12);  // all ones above the middle
   const int32_t below = (k - t.d12) & ~upper;                  // 0 above the middle
   const int32_t longEdge = t.ax + t.e13[k];
   const int32_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
-  EdgesRow(t.top + k * kFrameWidth, longEdge, otherEdge, 1, t.eight);
+  // The left edge and the span's length, without a jump (compilers make
+  // one of min and max here): the edges cross at random.
+  const int32_t apart = longEdge - otherEdge;
+  const int32_t longLeft = apart >> 31;  // all ones when the long edge is left
+  const int32_t left = otherEdge + (apart & longLeft);
+  const size_t length = static_cast<size_t>(((apart ^ longLeft) - longLeft) + 1);
+  StoreSpan(t.top + k * kFrameWidth + left, length, t.eight);
 }
 
 void FillSmall(const Four& four, int lane, int16_t colour) {
@@ -391,8 +352,8 @@ void FillSmall(const Four& four, int lane, int16_t colour) {
                         four.bx[lane],
                         four.d12[lane],
                         0x0101010101010101ull * static_cast<uint8_t>(colour)};
-  StoreSmallSpan(Frame + four.first1[lane], four.length1[lane], t.eight);
-  StoreSmallSpan(Frame + four.first2[lane], four.length2[lane], t.eight);
+  StoreSpan(Frame + four.first1[lane], static_cast<size_t>(four.length1[lane]), t.eight);
+  StoreSpan(Frame + four.first2[lane], static_cast<size_t>(four.length2[lane]), t.eight);
   for (int32_t k = 3; k <= four.d13[lane]; ++k) SmallRow(t, k);
 }
 

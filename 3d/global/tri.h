@@ -1,4 +1,4 @@
-// TRI: the span fill, the only code that writes bytes of the frame, and the
+// TRI: the span fills, the only code that writes bytes of the frame, and the
 // filled triangle with its clip rectangle.
 #pragma once
 #include <cstddef>
@@ -45,6 +45,9 @@ void GTris(const TriangleColumns& triangles, size_t count);
 // DispLine's store, for a span already known to lie in the frame that there
 // is: 0 <= first <= last < kFrameBytes (the triangle filler's rows).
 inline void FillSpan(uint8_t colour, int32_t first, int32_t last);
+// FillSpan's store itself, unwatched: n bytes (0 allowed) of `eight` (the
+// colour in every byte) at p, where the 8 bytes from p lie in the frame.
+inline void StoreSpan(uint8_t* p, size_t n, uint64_t eight);
 // memset, kept out of line: knowing that a row is at most 320 bytes, compilers
 // put a string instruction in its place that fills such rows at half the
 // library's speed.
@@ -58,40 +61,44 @@ inline void DispLine(uint8_t colour, int32_t first, int32_t last) {
   FillSpan(colour, first, last);
 }
 
-inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
-  if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
+// The bytes of a word that lie first in memory, n of them (0 to 8): a
+// look-up, which costs less than the shifts that make it.
+constexpr uint64_t FirstBytesOf(int n) {
+  const int half = 4 * n;  // two shifts: 64 at once is undefined
+  return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ((uint64_t{1} << half) << half) - 1
+                                                   : ~((~0ull >> half) >> half);
+}
+inline constexpr uint64_t kFirstBytes[9] = {FirstBytesOf(0), FirstBytesOf(1), FirstBytesOf(2),
+                                            FirstBytesOf(3), FirstBytesOf(4), FirstBytesOf(5),
+                                            FirstBytesOf(6), FirstBytesOf(7), FirstBytesOf(8)};
+
+inline void StoreSpan(uint8_t* p, size_t n, uint64_t eight) {
   // The short spans of small triangles are stored in place. Up to 8 bytes
-  // that lie inside the frame are one read, merge and write of 8 bytes: the
-  // bytes beside the span are written back as they were, and no jump depends
-  // on the span's length, which comes at random. Up to 16, two stores that
-  // may overlap; longer ones are a fill.
-  uint8_t* p = Frame + first;
-  const size_t n = static_cast<size_t>(last - first + 1);
-  if (n <= 8 && first <= kFrameBytes - 8) {
-    const uint64_t eight = 0x0101010101010101ull * colour;
+  // are one read, merge and write of 8 bytes: the bytes beside the span are
+  // written back as they were, and no jump depends on the span's length,
+  // which comes at random. Up to 16, two stores that may overlap; longer
+  // ones are a fill.
+  if (n <= 8) {
     uint64_t bytes;
     std::memcpy(&bytes, p, 8);
-    // The span's bytes within the word: the first n in memory.
-    const uint64_t span = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ~0ull >> (64 - 8 * n)
-                                                                    : ~0ull << (64 - 8 * n);
-    bytes = (bytes & ~span) | (eight & span);
+    bytes = (bytes & ~kFirstBytes[n]) | (eight & kFirstBytes[n]);
     std::memcpy(p, &bytes, 8);
+  } else if (n <= 16) {
+    std::memcpy(p, &eight, 8);
+    std::memcpy(p + n - 8, &eight, 8);
+  } else {
+    FillBytes(p, static_cast<uint8_t>(eight), n);
+  }
+}
+
+inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
+  if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
+  uint8_t* p = Frame + first;
+  const size_t n = static_cast<size_t>(last - first + 1);
+  if (first <= kFrameBytes - 8) {
+    StoreSpan(p, n, 0x0101010101010101ull * colour);
     return;
   }
-  if (n <= 16) {
-    const uint64_t eight = 0x0101010101010101ull * colour;
-    if (n >= 8) {
-      std::memcpy(p, &eight, 8);
-      std::memcpy(p + n - 8, &eight, 8);
-    } else if (n >= 4) {
-      std::memcpy(p, &eight, 4);
-      std::memcpy(p + n - 4, &eight, 4);
-    } else {
-      p[0] = colour;
-      p[n / 2] = colour;
-      p[n - 1] = colour;
-    }
-    return;
-  }
-  FillBytes(p, colour, n);
+  // The frame's last 8 bytes: no word beyond the span may be touched.
+  for (size_t i = 0; i < n; ++i) p[i] = colour;
 }

@@ -10,15 +10,14 @@
 // through XYZtoXY itself, one point at a time.
 #include <cstring>
 
+#include "3d/global/double_lanes.h"
 #include "3d/global/xyz.h"
 
 namespace {
 
-typedef double V2 __attribute__((vector_size(16)));
+using namespace lanes;
 typedef uint64_t U64x2 __attribute__((vector_size(16)));
 typedef uint32_t U2 __attribute__((vector_size(8)));
-// What comparing two V2 gives: all ones in a lane where it holds.
-typedef decltype(V2{} < V2{}) Mask;
 
 // Points handled by one pass of the loop: four independent vectors of two,
 // so that the divisions and the sums of one overlap those of the others.
@@ -34,8 +33,6 @@ constexpr double kPixelLimit = 2147483647.0;
 // takes kShifter away again and converts; the low 16 bits are what the
 // renderer's int16 keeps of either.
 constexpr double kShifter = 0x1.8p52;
-
-V2 Splat(double v) { return V2{v, v}; }
 
 // (The builtin rather than std::bit_cast, which the web build's library lacks.)
 U64x2 Bits(V2 v) { return __builtin_bit_cast(U64x2, v); }
@@ -65,7 +62,7 @@ Camera TheCamera() {
 // laid out as an XY), and which of them took the common case.
 struct Pair {
   U2 packed;
-  Mask common;  // all ones in a lane that took it
+  M2 common;  // all ones in a lane that took it
 };
 
 // Written into the loop (GCC at -O2 would call it otherwise).
@@ -110,7 +107,7 @@ void XYZtoXYMany(const XYZ* points, size_t count, XY* out) {
     const XYZ* p = points + i;
     const Pair a = ProjectPair(camera, p[0], p[1]), b = ProjectPair(camera, p[2], p[3]),
                c = ProjectPair(camera, p[4], p[5]), d = ProjectPair(camera, p[6], p[7]);
-    const Mask common = (a.common & b.common) & (c.common & d.common);
+    const M2 common = (a.common & b.common) & (c.common & d.common);
     if ((common[0] & common[1]) != 0) {
       std::memcpy(out + i, &a.packed, sizeof a.packed);
       std::memcpy(out + i + 2, &b.packed, sizeof b.packed);
