@@ -2,8 +2,6 @@
 // outputs and the one ending.
 #include "dos/host/run.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +20,7 @@
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/platform/platform.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
 #include "dos/termination.h"
@@ -48,8 +47,9 @@ bool FrontEndThere(const std::string& name) {
 std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
                                              const RunSettings& settings, KeyScript script) {
   const bool falls_back = !settings.front_end_given && settings.front_end == "window" &&
-                          FrontEndThere("terminal") && isatty(STDIN_FILENO) == 1 &&
-                          isatty(STDOUT_FILENO) == 1;
+                          FrontEndThere("terminal") &&
+                          platform::is_terminal(platform::Stream::kInput) &&
+                          platform::is_terminal(platform::Stream::kOutput);
   set_no_display_fallback(falls_back, FrontEndThere("terminal"));
   std::unique_ptr<FrontEnd> front =
       factory.make(settings, {falls_back ? script : std::move(script), settings.refresh_hz});
