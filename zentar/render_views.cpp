@@ -133,16 +133,16 @@ void CastShadow(bool lifted) {
 
 // The points that the pass projects.
 const std::vector<XYZ>& PassPoints(const Pass& pass) {
+  // The main loop's CurAction, read here as designed: the intro lifts the
+  // object.
   const bool lifted = CurAction == kIntroAction;
   if (!pass.shadow) return lifted ? Object.lifted : Object.points;
   CastShadow(lifted);
   return Shadow.points;
 }
 
-// Project, Sort and Draw stay functions of their own: the web build lets
-// the program's waits sleep by instrumenting every function that may reach
-// a wait, and these never do; inlined into DispObject, which may (through
-// the checked calls' messages), they would be instrumented with it.
+// Project, Sort and Draw stay functions of their own, out of the web build's
+// instrumentation of what may wait (bench/renderer_notes.md).
 [[gnu::noinline]] void Project(const Pass& pass, const BufView& projected) {
   const std::vector<XYZ>& points = PassPoints(pass);
   Projected.resize(points.size());
@@ -185,9 +185,9 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
 }
 
 // The triangles of the pass in the order of drawing. Every face is written
-// and only those drawn are kept: whether a face is drawn comes at random
-// along the order. A shadow pass draws in one colour, and not the faces
-// with a corner that casts no shadow; the object pass in the faces' shades.
+// and only those drawn are kept, without a branch (bench/renderer_notes.md).
+// A shadow pass draws in one colour, and not the faces with a corner that
+// casts no shadow; the object pass in the faces' shades.
 template <bool kShadow>
 size_t ListTriangles(const int16_t* colours, int16_t shadowColour) {
   static_assert(sizeof(TriCorner) == sizeof(XY));
