@@ -40,7 +40,7 @@ struct ObjectCache {
   TShapeColors shading;  // the shapes laid out for shading
   FaceCentres ordered;   // the faces of a colour other than 0, which the order holds
 };
-ObjectCache Object;
+ObjectCache Object;  // this renderer's, made again when the lists' stamps change
 
 // What a pass works out for a light, kept for the next pass under the same
 // light (the light stands still while the camera circles).
@@ -51,8 +51,9 @@ struct ShadowCache {
   std::vector<XYZ> points;      // each vertex cast on the ground
   std::vector<uint8_t> none;    // 1: level with the light or above, no shadow
 };
-ShadowCache Shadow;
+ShadowCache Shadow;  // this renderer's, for the shadow pass
 
+// The faces' colours for a light, camera and section table, kept likewise.
 struct ShadeCache {
   bool valid = false;
   XYZ light{}, from{};
@@ -61,13 +62,15 @@ struct ShadeCache {
   std::vector<double> shades;    // each face's CalcShapeColor
   std::vector<int16_t> colours;  // each face's colour as the pixels take it
 };
-ShadeCache Shades;
+ShadeCache Shades;  // this renderer's, for the object pass
 
 // The order this renderer made last, as it left it in buffer type 3, and
 // that type's stamp just after it was written.
 std::vector<TOrder> Drawing;
 uint32_t DrawingStamp = 0;
 
+// The pass's working lists, this renderer's, kept allocated between passes:
+// the projected points (copied into buffer type 2) and the triangles to fill.
 std::vector<TVertexXY> Projected;
 TriangleColumns Filling;
 
