@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "dos/report.h"
+#include "dos/shown_name.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -17,6 +19,7 @@ struct Opened {
   bool open = false;
   char values[kNumFields][kFieldBytes] = {};
   std::string name;        // as its user gave it
+  std::string resolved;    // the file it named, links followed ("" not known)
   bool has_identity = false;  // a file of this system, known by device and inode
   dev_t device = 0;
   ino_t inode = 0;
@@ -35,6 +38,15 @@ void WarnIfSaveRefused(const char values[kNumFields][kFieldBytes]) {
               " is read-only here; the application can only be saved under another acronym");
 }
 
+// The absolute path that path resolves to, links followed; "" if none.
+std::string ResolvedPath(const char* path) {
+  char* resolved = realpath(path, nullptr);
+  if (resolved == nullptr) return "";
+  std::string text = resolved;
+  std::free(resolved);
+  return text;
+}
+
 void Keep(const char values[kNumFields][kFieldBytes], const std::string& name) {
   std::memcpy(g_opened.values, values, sizeof g_opened.values);
   g_opened.name = name;
@@ -49,6 +61,7 @@ int16_t OpenApplication(const char* path, std::string* fault) {
   struct stat st;
   if (ReadApplicationFile(path, values, fault, &st) == 0) return 0;
   Keep(values, path);
+  g_opened.resolved = ResolvedPath(path);
   g_opened.has_identity = true;
   g_opened.device = st.st_dev;
   g_opened.inode = st.st_ino;
@@ -77,8 +90,14 @@ int IsOpenedApplication(const char* name) {
          st.st_ino == g_opened.inode;
 }
 
+// The opened file is named as its user gave it, unless that is the saved
+// name too (a link of that name, which the save replaced): then as the file
+// it resolved to, which is the one left as it was.
 void TellWhereSaved(const char* saved, int replaced_opened) {
   if (!g_opened.open || replaced_opened) return;
-  dos::report(std::string("the application is saved as ") + saved + "; " + g_opened.name +
-              ", which was opened, is left as it was");
+  const std::string opened = g_opened.name == saved && !g_opened.resolved.empty()
+                                 ? g_opened.resolved
+                                 : g_opened.name;
+  dos::report(std::string("the application is saved as ") + dos::shown_name(saved) + "; " +
+              dos::shown_name(opened) + ", which was opened, is left as it was");
 }

@@ -116,6 +116,11 @@ bool OptionTable::apply(const std::string& name, const std::string& value,
     *error = "unknown setting '" + name + "'";
     return false;
   }
+  if (!option->lasting) {
+    *error = "'" + name + "' is for one run, not a setting: give --" + name +
+             " on the command line";
+    return false;
+  }
   if (option->argument.empty() && !value.empty()) {
     *error = "setting '" + name + "' takes no value";
     return false;

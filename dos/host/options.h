@@ -23,6 +23,10 @@ struct Option {
   std::string help;      // one line
   ApplyOption apply;
   std::string section;   // groups rows in the help and the manual ("" the first group)
+  // A lasting preference that a settings file may hold (a scale, a front
+  // end); false for the actions and inputs of one run (--check, --open,
+  // --keys), which only the command line gives.
+  bool lasting = true;
 };
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
@@ -55,7 +59,8 @@ class OptionTable {
   // opened or written here.
   CommandLine parse(int argc, char** argv, std::string* error) const;
 
-  // Applies one setting by its name, as a settings file line would.
+  // Applies one setting by its name, as a settings file line would; a row
+  // that is not lasting is refused.
   bool apply(const std::string& name, const std::string& value, std::string* error) const;
 
   // The option rows of --help: "  --name ARG  help", aligned, grouped by section.

@@ -68,6 +68,15 @@ std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
   return terminal->make(settings, {std::move(script), settings.refresh_hz});
 }
 
+// The end of an answer printed on standard output (--help, --version):
+// an answer that was lost is a failure.
+int AnsweredOnStandardOutput() {
+  const std::string fault = flush_standard_output();
+  if (fault.empty()) return kExitNormal;
+  report(fault);
+  return kExitUsage;
+}
+
 int UsageError(const std::string& message) {
   report(message);
   std::fprintf(stderr, "Try '%s --help'.\n", program_name().c_str());
@@ -122,7 +131,8 @@ int HostEnding(int status) {
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
-  std::fflush(stdout);
+  const std::string output_fault = flush_standard_output();
+  if (!output_fault.empty()) report_output_failure(output_fault);
   set_front_end(nullptr);
   recorder_stop();
   g_dump_dir.clear();
@@ -145,8 +155,9 @@ void SetUpMachine(const RunSettings& settings) {
   mouse_driver_reset_state();
 }
 
-// Opens the outputs, all or none: the trace file is emptied only once the
-// record directory is there, so a refused line leaves an old trace alone.
+// Opens the outputs, all or none, before the front end takes the screen or
+// the terminal (nothing here blocks): the trace file is emptied only once
+// the run starts, so a refused line leaves an old trace alone.
 bool OpenOutputs(const RunSettings& settings, std::string* error) {
   std::string reason;
   if (!settings.trace_file.empty() && !trace_file_open(settings.trace_file, &reason)) {
@@ -163,11 +174,21 @@ bool OpenOutputs(const RunSettings& settings, std::string* error) {
     *error = "cannot write GIF file '" + settings.gif_file + "': " + reason;
     return false;
   }
+  return true;
+}
+
+// The opened outputs are abandoned: the run did not start.
+void AbandonOutputs() {
+  trace_file_abandon();
+  recorder_stop();
+}
+
+// The opened outputs start recording the machine set up for the run.
+void StartOutputs(const RunSettings& settings) {
   trace_file_start();
   recorder_start(settings.record_dir);
   g_dump_dir = settings.dump_dir;
   g_gif_file = settings.gif_file;
-  return true;
 }
 
 }  // namespace
@@ -213,14 +234,12 @@ int run(int argc, char** argv, const Program& program) {
                 "  the command line wins.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
-      std::fflush(stdout);
-      return kExitNormal;
+      return AnsweredOnStandardOutput();
     }
     case CommandLine::kVersion:
       std::printf("%s %s\n", program.name.c_str(),
                   program.version.empty() ? ZENTAR_VERSION_TEXT : program.version.c_str());
-      std::fflush(stdout);
-      return kExitNormal;
+      return AnsweredOnStandardOutput();
     case CommandLine::kError:
       return UsageError(error);
     case CommandLine::kRun:
@@ -251,10 +270,14 @@ int run(int argc, char** argv, const Program& program) {
   }
 
   install_termination_handler();  // signals: clean-ups, then the signal's own status
-  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(*factory, settings, std::move(script));
-  if (front == nullptr) return kExitUsage;
-  SetUpMachine(settings);
   if (!OpenOutputs(settings, &error)) return UsageError(error);
+  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(*factory, settings, std::move(script));
+  if (front == nullptr) {
+    AbandonOutputs();
+    return kExitUsage;
+  }
+  SetUpMachine(settings);
+  StartOutputs(settings);
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());

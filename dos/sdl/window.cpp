@@ -295,10 +295,10 @@ void RefreshOnTick(Window& w) {
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path(w.screenshot_dir);
+  std::string reason;
+  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png in " +
-           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
+    report("could not save the screen: " + reason);
     return;
   }
   bool saved;
