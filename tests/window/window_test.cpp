@@ -345,6 +345,7 @@ TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
             std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0002.gif (1 frame, "), std::string::npos) << err;
   EXPECT_FALSE(key_waiting()) << "the key reaches the program";
   struct stat st;
   ASSERT_EQ(stat("zentar-0001.gif", &st), 0);
