@@ -86,7 +86,12 @@ bool check_output_path(const std::string& path, std::string* reason) {
 }
 
 std::FILE* open_output_stream(const std::string& path) {
-  // O_NONBLOCK: a FIFO is never waited for; it is refused below.
+  struct stat there;
+  if (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+    errno = S_ISDIR(there.st_mode) ? EISDIR : EINVAL;
+    return nullptr;
+  }
+  // O_NONBLOCK: a FIFO put there since is not waited for; it is refused below.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   struct stat st;
@@ -105,6 +110,10 @@ std::FILE* open_output_stream(const std::string& path) {
     errno = error;
   }
   return file;
+}
+
+std::string output_error_text(int error) {
+  return error == EINVAL ? "not a regular file" : std::strerror(error);
 }
 
 bool note_unfinished_file(const std::string& path) {

@@ -25,6 +25,9 @@ bool check_output_path(const std::string& path, std::string* reason);
 // blocking and only when it is a regular file (or new): null with errno set
 // otherwise (EISDIR for a directory, EINVAL for another kind of file).
 std::FILE* open_output_stream(const std::string& path);
+// The reason to say for an errno of the above: "not a regular file" for
+// EINVAL, else the system's text.
+std::string output_error_text(int error);
 
 // Marks a file that this run made and has not finished (a window capture in
 // progress): if a signal ends the process before it is forgotten, the file

@@ -47,7 +47,7 @@ void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
   if (!write_indexed_png(path, memory, kVgaWidth, kVgaHeight, dac)) {
     const int error = errno;
     report_output_failure("cannot record frame " + path + ": " +
-                          (error != 0 ? std::strerror(error) : "write error") +
+                          (error != 0 ? output_error_text(error) : "write error") +
                           "; recording stops");
     g_failed = true;
   }

@@ -22,6 +22,7 @@
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/output_file.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
 #include "dos/termination.h"
@@ -126,7 +127,7 @@ int HostEnding(int status) {
   front_end().finish(status);
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
-                          std::strerror(errno));
+                          output_error_text(errno));
   FinishGif();
   trace_event("exit", status);
   std::string reason;

@@ -228,6 +228,38 @@ TEST(TraceOutput, AFifoIsRefusedAndADeviceWritten) {
   EXPECT_EQ(null.status, 0) << null.err;
 }
 
+// A FIFO or a folder where the dumps or the recorded frames go is not
+// waited for, nor removed: that file fails, the rest is written, status 4.
+TEST(DumpAndRecordOutputs, AFileThatIsNotRegularFailsAndStays) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* fifo;  // made first, in the run's folder
+    const char* line;  // on standard error ("" none)
+    int status;
+  } cases[] = {
+      {"dump", {"--dump", "dump"}, "dump/text.txt", "cannot write the dumps in dump: not a regular file", 4},
+      {"record", {"--record", "rec"}, "rec/000001.png",
+       "cannot record frame rec/000001.png: not a regular file; recording stops", 4},
+      // No graphics frame shown: an old vga.png goes, but not a FIFO of that name.
+      {"no picture", {"--heap", "64", "--dump", "dump"}, "dump/vga.png", "", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = ScratchDir(std::string("not-regular-") + c.name);
+    fs::create_directories((dir / c.fifo).parent_path());
+    ASSERT_EQ(mkfifo((dir / c.fifo).c_str(), 0600), 0);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--keys", c.status == 3 ? "x" : kThroughTheIntro});
+    ProgramRun run = RunChild(Headless(args), dir);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (*c.line != '\0') {
+      EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / c.fifo));
+  }
+}
+
 struct Limited {
   const char* name;
   std::vector<std::string> args;
