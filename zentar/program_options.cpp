@@ -91,20 +91,23 @@ void AddApplicationFileOptions(dos::Program* program) {
                  files->files.push_back(value);
                  return true;
                },
-               section, false});
+               section});
     table.add({"check", "",
                "check the application files given and exit, without a screen",
                [files](const std::string&, std::string*) {
                  files->check = true;
                  return true;
                },
-               section, false});
+               section});
     table.add_positional({"FILE.APP", 0, dos::Positional::kAnyCount,
                           "the application to open (with --check: the files to check)",
                           [files](const std::string& value, std::string*) {
                             files->files.push_back(value);
                             return true;
                           }});
+    // Opening and checking are what one run does, never a settings file.
+    table.keep_to_command_line("open");
+    table.keep_to_command_line("check");
   };
   program->before_machine = [files](const dos::RunSettings&, int* status) {
     return BeforeMachine(*files, status);

@@ -26,6 +26,10 @@ void OptionTable::add(Option option) { options_.push_back(std::move(option)); }
 void OptionTable::add_positional(Positional positional) {
   positionals_.push_back(std::move(positional));
 }
+void OptionTable::keep_to_command_line(const std::string& name) {
+  for (Option& o : options_)
+    if (o.name == name) o.lasting = false;
+}
 
 std::vector<Option> OptionTable::options() const {
   std::vector<Option> rows = options_;

@@ -25,7 +25,7 @@ struct Option {
   std::string section;   // groups rows in the help and the manual ("" the first group)
   // A lasting preference that a settings file may hold (a scale, a front
   // end); false for the actions and inputs of one run (--check, --open,
-  // --keys), which only the command line gives.
+  // --keys), which only the command line gives (OptionTable::keep_to_command_line).
   bool lasting = true;
 };
 
@@ -45,6 +45,9 @@ class OptionTable {
  public:
   void add(Option option);
   void add_positional(Positional positional);
+  // Marks the added row NAME as an action or input of one run: a settings
+  // file may not hold it (its lasting is false).
+  void keep_to_command_line(const std::string& name);
 
   // Every row in --help order: the added ones, then --help (also -h) and
   // --version, which every table has (their apply is empty: parse answers
