@@ -143,7 +143,7 @@ bool ReplacingFile::open(const std::string& path, std::string* reason) {
   abandon();
   if (!check_output_path(path, reason)) return false;
   struct stat st;
-  mode_ = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : UsualNewFileMode();
+  mode_ = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : UsualNewFileMode();
   std::string temp = FolderOf(path) + ".zentar-output-XXXXXX";
   SignalsHeld held;
   const int fd = mkstemp(temp.data());
@@ -174,6 +174,14 @@ bool ReplacingFile::commit(std::string* reason) {
   if (fsync(fd_) != 0 && errno != EINVAL && error == 0) error = errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
+  // Looked at again: what was put under the name since the open is not
+  // replaced unless it is a regular file too.
+  std::string reason_now;
+  if (error == 0 && !check_output_path(path_, &reason_now)) {
+    *reason = reason_now;
+    abandon();
+    return false;
+  }
   if (error == 0) {
     SignalsHeld held;
     if (::rename(temp_.c_str(), path_.c_str()) == 0) {

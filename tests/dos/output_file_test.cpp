@@ -98,6 +98,14 @@ TEST(OutputFile, IsWrittenBesideItsNameAndRenamedOverIt) {
   ASSERT_TRUE(file.commit(&reason)) << reason;
   EXPECT_EQ(fs::status(dir / "fresh.gif").permissions(), fs::perms(0640));
 
+  // A FIFO put under the name during the run is not replaced at the end.
+  ASSERT_TRUE(file.open((dir / "late").string(), &reason)) << reason;
+  ASSERT_EQ(mkfifo((dir / "late").c_str(), 0600), 0);
+  EXPECT_FALSE(file.commit(&reason));
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_TRUE(fs::is_fifo(dir / "late"));
+  fs::remove(dir / "late");
+
   // Refused before anything is made.
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   EXPECT_FALSE(file.open((dir / "fifo").string(), &reason));
