@@ -23,7 +23,6 @@ char EscapeLetter(uint8_t byte) {
     case '\v': return 'v';
     case '\f': return 'f';
     case '\r': return 'r';
-    case '\\': return '\\';
     default: return 0;
   }
 }
@@ -57,7 +56,7 @@ std::string shown_name(const std::string& text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const uint8_t byte = static_cast<uint8_t>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+    if (byte >= 0x20 && byte < 0x7F) {
       out += text[i++];
     } else if (const char letter = EscapeLetter(byte); letter != 0) {
       out += '\\';

@@ -17,7 +17,7 @@ TEST(ShownName, EscapesWhatCouldDriveATerminalOrSplitALine) {
       {"\x1b[31mred.APP", "\\033[31mred.APP"},
       {"two\nlines\r\t", "two\\nlines\\r\\t"},
       {std::string("3\0junk", 6), "3\\000junk"},
-      {"back\\slash", "back\\\\slash"},
+      {"C:\\dir\\ZBBS.APP", "C:\\dir\\ZBBS.APP"},  // a Windows path as it was typed
       {"\x7f\a\b\f\v", "\\177\\a\\b\\f\\v"},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"\xc2\x9b" "31m", "\\302\\23331m"},           // C1 CSI as UTF-8
