@@ -25,6 +25,7 @@
 #include "dos/output_file.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
 #include "dos/vga.h"
@@ -78,8 +79,10 @@ int AnsweredOnStandardOutput() {
   return kExitUsage;
 }
 
+// A refused command line quotes what it was given (an option, a key script,
+// a file's line), shown escaped.
 int UsageError(const std::string& message) {
-  report(message);
+  report(shown_name(message));
   std::fprintf(stderr, "Try '%s --help'.\n", program_name().c_str());
   return kExitUsage;
 }

@@ -391,6 +391,10 @@ TEST(Names, ControlCharactersInFileNamesAreShownEscaped) {
   ProgramRun open = RunChild(Headless({"--open", name}), dir);
   EXPECT_EQ(open.status, 1);
   EXPECT_EQ(open.err, "zentar: \\033[31mred\\n.APP: No such file or directory\n");
+  // A refused command line quotes what it was given.
+  ProgramRun option = RunChild({"--\x1b[2J"}, dir);
+  EXPECT_EQ(option.status, 2);
+  EXPECT_EQ(option.err.substr(0, option.err.find('\n')), "zentar: unknown option '--\\033[2J'");
 }
 
 TEST(Names, ALinkNamedLikeTheSavedFileIsToldApartFromTheFileItNames) {
