@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -318,8 +319,9 @@ void SaveScreenshot(Window& w) {
   if (saved) {
     report("saved the screen as " + path);
   } else {
+    const int error = errno;
     ::unlink(path.c_str());
-    report("could not save the screen as " + path);
+    report("could not save the screen as " + path + ": " + std::strerror(error));
   }
 }
 
