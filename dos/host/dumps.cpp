@@ -10,6 +10,7 @@
 #include "dos/console.h"
 #include "dos/console_text.h"
 #include "dos/host/png_image.h"
+#include "dos/output_file.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
 
@@ -17,7 +18,7 @@ namespace dos {
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = open_output_stream(path.string());
   if (file == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fclose(file) == 0 && ok;
@@ -65,8 +66,10 @@ bool write_dumps(const std::string& dir) {
       std::memcpy(picture, last_graphics_frame(), kVgaBytes);
     }
     note(write_indexed_png(png.string(), picture, kVgaWidth, kVgaHeight, dac_entries()));
-  } else {
-    std::filesystem::remove(png, ec);  // no graphics frame: no picture of an old run
+  } else if (std::filesystem::is_regular_file(std::filesystem::symlink_status(png, ec)) ||
+             std::filesystem::is_symlink(std::filesystem::symlink_status(png, ec))) {
+    // No graphics frame: no picture of an old run (a file of that name only).
+    std::filesystem::remove(png, ec);
   }
   errno = first_error;
   return first_error == 0;

@@ -83,6 +83,9 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               ""});
+  // What one run types is given for that run, never by a settings file.
+  table->keep_to_command_line("keys");
+  table->keep_to_command_line("keys-file");
   table->add({"machine", "NAME", "auto (the host), 8086, 286, 386, 386sx, 486 or 486sx",
               [s](const std::string& value, std::string* error) {
                 if (!parse_machine_profile(value.c_str(), nullptr)) {

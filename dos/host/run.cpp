@@ -20,9 +20,11 @@
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/output_file.h"
 #include "dos/platform/platform.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
 #include "dos/vga.h"
@@ -77,8 +79,19 @@ std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
   return std::move(fallback.front);
 }
 
+// The end of an answer printed on standard output (--help, --version):
+// an answer that was lost is a failure.
+int AnsweredOnStandardOutput() {
+  const std::string fault = flush_standard_output();
+  if (fault.empty()) return kExitNormal;
+  report(fault);
+  return kExitUsage;
+}
+
+// A refused command line quotes what it was given (an option, a key script,
+// a file's line), shown escaped.
 int UsageError(const std::string& message) {
-  report(message);
+  report(shown_name(message));
   std::fprintf(stderr, "Try '%s --help'.\n", program_name().c_str());
   return kExitUsage;
 }
@@ -126,12 +139,13 @@ int HostEnding(int status) {
   front_end().finish(status);
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
-                          std::strerror(errno));
+                          output_error_text(errno));
   FinishGif();
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
-  std::fflush(stdout);
+  const std::string output_fault = flush_standard_output();
+  if (!output_fault.empty()) report_output_failure(output_fault);
   set_front_end(nullptr);
   recorder_stop();
   g_dump_dir.clear();
@@ -154,8 +168,9 @@ void SetUpMachine(const RunSettings& settings) {
   mouse_driver_reset_state();
 }
 
-// Opens the outputs, all or none: the trace file is emptied only once the
-// record directory is there, so a refused line leaves an old trace alone.
+// Opens the outputs, all or none, before the front end takes the screen or
+// the terminal (nothing here blocks): the trace file is emptied only once
+// the run starts, so a refused line leaves an old trace alone.
 bool OpenOutputs(const RunSettings& settings, std::string* error) {
   std::string reason;
   if (!settings.trace_file.empty() && !trace_file_open(settings.trace_file, &reason)) {
@@ -172,11 +187,21 @@ bool OpenOutputs(const RunSettings& settings, std::string* error) {
     *error = "cannot write GIF file '" + settings.gif_file + "': " + reason;
     return false;
   }
+  return true;
+}
+
+// The opened outputs are abandoned: the run did not start.
+void AbandonOutputs() {
+  trace_file_abandon();
+  recorder_stop();
+}
+
+// The opened outputs start recording the machine set up for the run.
+void StartOutputs(const RunSettings& settings) {
   trace_file_start();
   recorder_start(settings.record_dir);
   g_dump_dir = settings.dump_dir;
   g_gif_file = settings.gif_file;
-  return true;
 }
 
 }  // namespace
@@ -230,15 +255,13 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
                 "  the command line wins.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
-      std::fflush(stdout);
-      *status = kExitNormal;
+      *status = AnsweredOnStandardOutput();
       return false;
     }
     case CommandLine::kVersion:
       std::printf("%s %s\n", program.name.c_str(),
                   program.version.empty() ? ZENTAR_VERSION_TEXT : program.version.c_str());
-      std::fflush(stdout);
-      *status = kExitNormal;
+      *status = AnsweredOnStandardOutput();
       return false;
     case CommandLine::kError:
       *status = UsageError(error);
@@ -288,11 +311,15 @@ const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program
 int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, KeyScript script,
                  const Program& program) {
   install_termination_handler();  // signals: clean-ups, then the signal's own status
-  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(factory, settings, std::move(script));
-  if (front == nullptr) return kExitUsage;
-  SetUpMachine(settings);
   std::string error;
   if (!OpenOutputs(settings, &error)) return UsageError(error);
+  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(factory, settings, std::move(script));
+  if (front == nullptr) {
+    AbandonOutputs();
+    return kExitUsage;
+  }
+  SetUpMachine(settings);
+  StartOutputs(settings);
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());

@@ -7,6 +7,7 @@
 #include "dos/platform/platform.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 
 namespace dos {
 namespace {
@@ -42,7 +43,7 @@ bool apply_settings_file(const std::string& path, const OptionTable& table, std:
   }
   std::string text, reason;
   if (!read_regular_file(path, kMaxSettingsFileBytes, &text, &reason)) {
-    *error = path + ": " + reason;
+    *error = shown_name(path) + ": " + reason;
     return false;
   }
   size_t start = 0;
@@ -59,7 +60,8 @@ bool apply_settings_file(const std::string& path, const OptionTable& table, std:
     if (name.rfind("--", 0) == 0) name = name.substr(2);
     std::string why;
     if (!table.apply(name, value, &why)) {
-      *error = path + ":" + std::to_string(number) + ": " + why;
+      // The line may hold any bytes, a NUL too: shown escaped, whole.
+      *error = shown_name(path) + ":" + std::to_string(number) + ": " + shown_name(why);
       return false;
     }
   }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -295,10 +296,10 @@ void RefreshOnTick(Window& w) {
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path(w.screenshot_dir);
+  std::string reason;
+  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png in " +
-           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
+    report("could not save the screen: " + reason);
     return;
   }
   bool saved;
@@ -318,8 +319,9 @@ void SaveScreenshot(Window& w) {
   if (saved) {
     report("saved the screen as " + path);
   } else {
+    const int error = errno;
     ::unlink(path.c_str());
-    report("could not save the screen as " + path);
+    report("could not save the screen as " + path + ": " + std::strerror(error));
   }
 }
 

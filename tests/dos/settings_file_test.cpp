@@ -85,8 +85,8 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
 TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   const fs::path dir = FreshDir("settings-bad");
   const struct {
-    const char* text;
-    const char* error;  // after "PATH:"
+    std::string text;
+    std::string error;  // after "PATH:"
   } cases[] = {
       {"scale 2\nbogus 1\n", "2: unknown setting 'bogus'"},
       {"# comment\n\nscale zero\n", "3: bad scale 'zero': give 1 to 16"},
@@ -94,6 +94,14 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
       {"fullscreen yes", "1: setting 'fullscreen' takes no value"},
       {"scale", "1: setting 'scale' needs a value"},
       {"help", "1: unknown setting 'help'"},
+      // The bytes of a line are shown escaped, a NUL and what follows it too.
+      {std::string("scale 3\0junk", 12), "1: bad scale '3\\000junk': give 1 to 16"},
+      {"scale \x1b[31m\xff", "1: bad scale '\\033[31m\\377': give 1 to 16"},
+      // Actions and inputs of one run are the command line's only.
+      {"keys {Esc}", "1: 'keys' is for one run, not a setting: give --keys on the command line"},
+      {"scale 2\n--keys-file k.txt",
+       "2: 'keys-file' is for one run, not a setting: give --keys-file on the command line"},
+      {"ZBBS.APP", "1: unknown setting 'ZBBS.APP'"},
   };
   for (const auto& c : cases) {
     Write(dir / "z.conf", c.text);
