@@ -360,9 +360,11 @@ void FillSmall(const Four& four, int lane, int16_t colour) {
 }  // namespace
 
 void GTris(const TriangleColumns& t, size_t count) {
-  // Watched spans are told one by one, as GTri makes them; the stores of
-  // the small triangles' rows need the frame's own width.
-  const bool small = Frame != nullptr && FrameWatcher() == nullptr && ScrnWdth == kFrameWidth;
+  // Watched spans are told one by one, as GTri makes them (so are the spans
+  // while the screen has words); the stores of the small triangles' rows
+  // need the frame's own width.
+  const bool small = Frame != nullptr && FrameWatcher() == nullptr &&
+                     !dos::screen_words_watched() && ScrnWdth == kFrameWidth;
   const Rect r = FrameClip();
   Four four{};
   for (size_t i = 0; i < count; i += 4) {
