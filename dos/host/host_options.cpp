@@ -127,6 +127,14 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               Path("gif", &s->gif_file), ""});
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
               ""});
+  table->add({"screen-reader", "",
+              "say what the screen shows as plain lines on standard output (in the terminal "
+              "instead of the picture)",
+              [s](const std::string&, std::string*) {
+                s->screen_reader = s->terminal.screen_reader = true;
+                return true;
+              },
+              ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
               Path("data-dir", &s->data_dir), ""});
   table->add({"scale", "N", "window size as N times 320 x 240",

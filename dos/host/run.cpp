@@ -17,6 +17,7 @@
 #include "dos/host/dumps.h"
 #include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/screen_reader.h"
 #include "dos/host/recorder.h"
 #include "dos/host/settings_file.h"
 #include "dos/host/trace_file.h"
@@ -118,6 +119,7 @@ int HostEnding(int status) {
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
                           std::strerror(errno));
+  stop_screen_reader_output();
   FinishGif();
   trace_event("exit", status);
   std::string reason;
@@ -258,6 +260,7 @@ int run(int argc, char** argv, const Program& program) {
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());
+  if (settings.screen_reader) start_screen_reader_output();
   if (program.main != nullptr) program.main();
   return end_run(kExitNormal);
 }

@@ -32,6 +32,7 @@ struct WindowSettings {
 
 struct TerminalSettings {
   std::string graphics;        // --terminal-graphics: sixel, kitty, symbols; "": ask the terminal
+  bool screen_reader = false;  // --screen-reader: no picture, the transcript only
 };
 
 // One part of the key script: --keys text, or a --keys-file.
@@ -50,6 +51,7 @@ struct RunSettings {
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;              // --gif FILE
+  bool screen_reader = false;        // --screen-reader: the transcript on standard output
   WindowSettings window;
   TerminalSettings terminal;
 };

@@ -272,8 +272,9 @@ TerminalReplies AskTerminal() {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, FrontEndStart start,
-                   const TerminalReplies& replies)
-      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)) {
+                   const TerminalReplies& replies, bool plain = false)
+      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)),
+        plain_(plain) {
     paced_ = start.refresh_hz > 0;
     tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
     start_ = std::chrono::steady_clock::now();
@@ -329,7 +330,7 @@ class TerminalFrontEnd : public FrontEnd {
     const bool text = video_mode() != kModeGraphics;
     Close();
     if (!ending_message_.empty()) report(ending_message_);
-    if (text) {
+    if (text && !plain_) {
       const bool ansi = isatty(STDOUT_FILENO) == 1;
       std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(), stdout);
       std::fflush(stdout);
@@ -362,6 +363,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   // Hands what the screen shows now to the writer.
   void Post(bool redraw = false) {
+    if (plain_) return;  // the screen reader's transcript is all there is
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -542,6 +544,7 @@ class TerminalFrontEnd : public FrontEnd {
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn
   std::string ending_message_;
+  bool plain_ = false;  // --screen-reader: nothing drawn
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
@@ -567,13 +570,14 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     return nullptr;
   }
   install_signal_handlers();
-  if (!take_terminal()) {
+  if (!(settings.screen_reader ? take_terminal_plain() : take_terminal())) {
     remove_signal_handlers();
     report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;
   }
   TerminalReplies replies;
-  if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
+  if (!settings.screen_reader && (!forced || graphics != Graphics::kSymbols))
+    replies = AskTerminal();
   if (!forced) graphics = choose_graphics(replies);
   set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
                     : graphics == Graphics::kSixel ? kSixelUndo
@@ -591,7 +595,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   termkey_set_buffer_size(keys, kKeyBufferBytes);
   return std::make_unique<TerminalFrontEnd>(keys, graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies);
+                                            std::move(start), replies, settings.screen_reader);
 }
 
 }  // namespace dos
