@@ -70,6 +70,7 @@ struct Snapshot {
   int columns = 0, rows = 0;  // the terminal's size
   int cell_w = kDefaultCellWidth, cell_h = kDefaultCellHeight;
   bool redraw = false;        // send everything (the terminal was resized)
+  std::vector<ScreenWord> words;  // the graphics screen's words, drawn over symbols
 };
 
 // The terminal's size in cells and its cells' size in pixels.
@@ -91,7 +92,8 @@ void TerminalSize(Snapshot* s) {
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor) : encoder_(graphics, truecolor) {
+  Presenter(Graphics graphics, bool truecolor)
+      : encoder_(graphics, truecolor), truecolor_(truecolor) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -153,6 +155,7 @@ class Presenter {
       if (graphics() == Graphics::kSymbols) {
         graphics_rgba(s.memory, s.dac, rgba_.data());
         encoder_.draw_symbols(rgba_.data(), where, &screen_);
+        put_words(s.words, s.memory, s.dac, where, truecolor_, &screen_);
         append_changes(screen_, &shown_, out);
       } else {
         AppendImage(s, where, out);
@@ -227,6 +230,7 @@ class Presenter {
   }
 
   PictureEncoder encoder_;
+  bool truecolor_;
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
@@ -372,6 +376,7 @@ class TerminalFrontEnd : public FrontEnd {
     if (s.mode == kModeGraphics) {
       compose_shown_picture(video_memory(), s.memory);
       std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+      if (presenter_.graphics() == Graphics::kSymbols) s.words = screen_words();
     }
     s.redraw = redraw;
     presenter_.Post(s);
