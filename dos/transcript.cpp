@@ -1,6 +1,9 @@
 // The transcript: lines said once, to the sink the run set.
 #include "dos/transcript.h"
 
+#include <set>
+#include <tuple>
+
 #include "dos/console.h"
 #include "dos/screen_words.h"
 
@@ -16,6 +19,8 @@ int g_unsaid_row = 0;
 // The place of the field edited next, told by the program (0: not told).
 int g_field_number = 0, g_field_count = 0;
 std::string g_field_help;
+// The words transcript_new_words found on the screen last time: position and text.
+std::set<std::tuple<int, int, std::string>> g_words_said;
 
 std::string Trimmed(const std::string& text) {
   size_t begin = text.find_first_not_of(' ');
@@ -92,6 +97,17 @@ void transcript_console_leaving_row() {
 void transcript_screen_words() {
   if (g_sink == nullptr) return;
   for (const ScreenWord& w : screen_words_in_reading_order()) transcript_line(w.text);
+}
+
+void transcript_new_words() {
+  if (g_sink == nullptr) return;
+  std::set<std::tuple<int, int, std::string>> shown;
+  for (const ScreenWord& w : screen_words_in_reading_order()) {
+    auto key = std::make_tuple(w.x, w.y, w.text);
+    if (g_words_said.count(key) == 0) transcript_line(w.text);
+    shown.insert(std::move(key));
+  }
+  g_words_said = std::move(shown);
 }
 
 void transcript_field_place(int number, int count, const char* help) {

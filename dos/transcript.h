@@ -37,6 +37,10 @@ void transcript_console_leaving_row();
 // one line each.
 void transcript_screen_words();
 
+// Says the words that the graphics screen shows now and did not show at the
+// last call (a screen redrawn whole says only what changed on it).
+void transcript_new_words();
+
 // The form's place of the field edited next, "field N of COUNT", and its
 // help: told by the program before the line editor starts, said with the
 // field.
