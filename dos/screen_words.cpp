@@ -11,6 +11,8 @@
 namespace dos {
 
 bool g_screen_words_watched = false;
+int g_screen_words_first_row = 0, g_screen_words_last_row = -1;
+int32_t g_screen_words_first_offset = 0, g_screen_words_last_offset = -1;
 
 namespace {
 
@@ -28,6 +30,14 @@ int g_field_text_width = 0;
 void Changed() {
   ++g_version;
   g_screen_words_watched = !g_words.empty();
+  g_screen_words_first_row = kVgaHeight;
+  g_screen_words_last_row = -1;
+  for (const ScreenWord& w : g_words) {
+    g_screen_words_first_row = std::min(g_screen_words_first_row, w.y);
+    g_screen_words_last_row = std::max(g_screen_words_last_row, w.y + w.height - 1);
+  }
+  g_screen_words_first_offset = g_screen_words_first_row * kVgaWidth;
+  g_screen_words_last_offset = (g_screen_words_last_row + 1) * kVgaWidth - 1;
 }
 
 // Cuts a box to the frame; false when nothing of it is left.

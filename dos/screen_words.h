@@ -34,14 +34,29 @@ struct ScreenWord {
 };
 
 // True while the record holds a word, so that the frame's writer tells it
-// about its writes (read on every span: kept in a variable).
+// about its writes (read on every span: kept in variables).
 extern bool g_screen_words_watched;
+// The frame rows that the words' boxes cover, first .. last, and the frame
+// offsets of those rows, while watched.
+extern int g_screen_words_first_row, g_screen_words_last_row;
+extern int32_t g_screen_words_first_offset, g_screen_words_last_offset;
 inline bool screen_words_watched() { return g_screen_words_watched; }
+// Whether a write to frame rows top .. bottom may touch a word.
+inline bool screen_words_on_rows(int top, int bottom) {
+  return g_screen_words_watched && bottom >= g_screen_words_first_row &&
+         top <= g_screen_words_last_row;
+}
 
 // The frame's writer wrote frame offsets first .. last (row * 320 + column;
 // within the frame, a span may cover several rows): every word whose box it
 // touches leaves the record.
 void screen_words_written(int32_t first, int32_t last);
+// The writer's call: only a write on the words' rows is looked at further.
+inline void screen_words_note_write(int32_t first, int32_t last) {
+  if (g_screen_words_watched && last >= g_screen_words_first_offset &&
+      first <= g_screen_words_last_offset)
+    screen_words_written(first, last);
+}
 
 // The font writer drew a text with this box (before cutting to the frame).
 // Added in front of the words already there; a box wholly outside the frame

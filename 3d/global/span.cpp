@@ -23,5 +23,5 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour) {
   const int32_t at = y * kFrameWidth + x;
   Frame[at] = colour;
   if (FrameWatchInForce != nullptr) FrameWatchInForce->span(colour, at, at);
-  if (dos::screen_words_watched()) dos::screen_words_written(at, at);
+  dos::screen_words_note_write(at, at);
 }
