@@ -176,6 +176,15 @@ std::vector<ScreenWord> screen_words_in_reading_order() {
 
 const ScreenWord* screen_words_field() { return Field(); }
 
+std::string screen_words_label_of(int x, int y) {
+  const ScreenWord* label = nullptr;
+  for (const ScreenWord& w : g_words) {
+    if (w.kind != WordKind::kText || w.y != y || w.x >= x) continue;
+    if (label == nullptr || w.x > label->x) label = &w;
+  }
+  return label != nullptr ? label->text : "";
+}
+
 uint32_t screen_words_version() { return g_version; }
 
 }  // namespace dos

@@ -85,6 +85,9 @@ const std::vector<ScreenWord>& screen_words();
 std::vector<ScreenWord> screen_words_in_reading_order();
 // The field being edited, or null.
 const ScreenWord* screen_words_field();
+// The label of the field at (x, y): the text word nearest to its left on its
+// row ("" when there is none).
+std::string screen_words_label_of(int x, int y);
 // Counts every change of the record, so that a front end can tell that it
 // has something new to show.
 uint32_t screen_words_version();

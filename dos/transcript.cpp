@@ -44,16 +44,6 @@ void Echo(const std::string& characters) {
   g_echoing = true;
 }
 
-// The label of a field: the text word nearest to its left on its row.
-std::string LabelLeftOf(int x, int y) {
-  const ScreenWord* label = nullptr;
-  for (const ScreenWord& w : screen_words()) {
-    if (w.kind != WordKind::kText || w.y != y || w.x >= x) continue;
-    if (label == nullptr || w.x > label->x) label = &w;
-  }
-  return label != nullptr ? label->text : "";
-}
-
 }  // namespace
 
 void set_transcript_sink(const TranscriptSink* sink) {
@@ -118,7 +108,7 @@ void transcript_field_place(int number, int count, const char* help) {
 
 void transcript_field_entered(int x, int y, int length, const char* value) {
   if (g_sink == nullptr) return;
-  std::string line = LabelLeftOf(x, y);
+  std::string line = screen_words_label_of(x, y);
   if (g_field_number > 0) {
     line += (line.empty() ? "field " : " field ") + std::to_string(g_field_number) + " of " +
             std::to_string(g_field_count) + ",";

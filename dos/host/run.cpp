@@ -27,6 +27,7 @@
 #include "dos/report.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
+#include "dos/transcript.h"
 #include "dos/vga.h"
 
 #ifndef ZENTAR_VERSION_TEXT
@@ -260,7 +261,8 @@ int run(int argc, char** argv, const Program& program) {
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());
-  if (settings.screen_reader) start_screen_reader_output();
+  // A front end with a transcript of its own (the page's live region) keeps it.
+  if (settings.screen_reader && !transcript_on()) start_screen_reader_output();
   if (program.main != nullptr) program.main();
   return end_run(kExitNormal);
 }

@@ -12,6 +12,7 @@ import {
   closeBrowser, launchBrowser, openPage, pagePicture, pictureDifference, readIndexedPng,
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
+import { a11yTests } from './a11y.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' } } });
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -246,3 +247,5 @@ test('the screenshot is the PC\'s own resolution', async () => {
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
   await closePage(page);
 });
+
+a11yTests({ browser: () => browser, address, toForm, closePage });
