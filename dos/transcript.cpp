@@ -50,6 +50,8 @@ void set_transcript_sink(const TranscriptSink* sink) {
   g_sink = sink;
   g_echoing = false;
   g_unsaid_row = 0;
+  g_field_number = 0;
+  g_words_said.clear();
 }
 
 bool transcript_on() { return g_sink != nullptr; }

@@ -102,6 +102,7 @@ void vga_reset() {
   default_dac(g_dac);
   g_dac_index = 0;
   g_dac_component = 0;
+  screen_words_clear();
 }
 
 void set_frame_tap(FrameTap tap) { g_frame_tap = tap; }
