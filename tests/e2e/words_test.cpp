@@ -1,5 +1,6 @@
 // The screen's words in the dumps (words.txt): what the form shows as text,
 // the field being edited marked, a message's words gone once it is taken down.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/run_zentar.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -90,4 +93,23 @@ TEST(Words, TheTextConsoleHasNoGraphicsWords) {
   EXPECT_EQ(ReadText(run.dump() / "words.txt"), "");
 }
 
+// Headless, --screen-reader makes the transcript the output: the golden form
+// as lines, each said once (the farewell is not printed again after it).
+TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
+  std::string keys = ReadText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
+  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
+  ProgramRun run = RunZentar({"--screen-reader", "--keys", kToForm + keys + "y"},
+                             ScratchDir("words_transcript"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  for (const char* line : {"Hit any key...\n", "BBS Acronym: field 15 of 25, 8 characters, empty.",
+                           "\nzbbs\n", "Are ya sure you're done (Y/N)?\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  const std::string farewell = "Well, what'd ya think?";
+  const size_t first = run.out.find(farewell);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(farewell, first + 1), std::string::npos) << run.out;
+}
+
 }  // namespace
+
