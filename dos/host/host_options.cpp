@@ -128,8 +128,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
               ""});
   table->add({"screen-reader", "",
-              "say what the screen shows as plain lines on standard output (in the terminal "
-              "instead of the picture)",
+              "say the screen as plain lines for screen readers, on standard output",
               [s](const std::string&, std::string*) {
                 s->screen_reader = s->terminal.screen_reader = true;
                 return true;
