@@ -55,9 +55,34 @@ Colour TerminalColour(uint8_t index, const DacEntry* dac, bool truecolor) {
 // box touches, its colours.
 struct Placed {
   int row, left, right, top_row, bottom_row;
+  int x, x_end;  // the box's pixel columns, x .. x_end - 1
+  int clear_left;  // the first column cleared (left, or the blank before it)
   Colour fg, bg;
   std::string text;
 };
+
+int TextEnd(const Placed& p) { return p.left + static_cast<int>(p.text.size()) - 1; }
+
+// Words side by side on the screen (a label and its value) whose texts
+// would run into each other in wide cells: the later one on the row moves
+// right to leave a blank between them. Words whose boxes overlap are left to
+// the drawing order.
+void KeepApart(std::vector<Placed>* placed) {
+  std::vector<Placed*> order;
+  for (Placed& p : *placed) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(), [](const Placed* a, const Placed* b) {
+    return a->row != b->row ? a->row < b->row : a->x < b->x;
+  });
+  for (size_t i = 1; i < order.size(); ++i) {
+    Placed& before = *order[i - 1];
+    Placed& p = *order[i];
+    if (before.row != p.row || before.x_end > p.x || p.left > TextEnd(before) + 1) continue;
+    const int shift = TextEnd(before) + 2 - p.left;
+    p.clear_left = TextEnd(before) + 1;
+    p.left += shift;
+    p.right += shift;
+  }
+}
 
 Placed Place(const ScreenWord& w, const uint8_t* memory, const DacEntry* dac,
              const CellArea& area, bool truecolor) {
@@ -67,11 +92,14 @@ Placed Place(const ScreenWord& w, const uint8_t* memory, const DacEntry* dac,
   p.top_row = area.top + w.y * area.rows / kVgaHeight;
   p.bottom_row = area.top + (w.y + w.height - 1) * area.rows / kVgaHeight;
   p.left = area.left + w.x * area.columns / kVgaWidth;
+  p.clear_left = p.left;
+  p.x = w.x;
+  p.x_end = w.x + w.width;
   p.text = w.text;
   // The field being edited shows where the next character goes.
   if (w.kind == WordKind::kField) p.text += '_';
   p.right = std::max(area.left + (w.x + w.width - 1) * area.columns / kVgaWidth,
-                     p.left + static_cast<int>(p.text.size()) - 1);
+                     TextEnd(p));
   p.fg = TerminalColour(w.colour, dac, truecolor);
   p.bg = TerminalColour(Behind(w, memory), dac, truecolor);
   return p;
@@ -85,13 +113,15 @@ void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, cons
   std::vector<Placed> placed;
   placed.reserve(words.size());
   for (const ScreenWord& w : words) placed.push_back(Place(w, memory, dac, area, truecolor));
+  KeepApart(&placed);
   const int right_end = std::min(screen->columns, area.left + area.columns) - 1;
   // First every cell that a box touches is cleared to what is behind its
   // word (the letters' smudges go), then the texts are written, in drawing
   // order: a clearing never takes a text away, a later text wins.
   for (const Placed& p : placed) {
     for (int row = std::max(p.top_row, 0); row <= std::min(p.bottom_row, screen->rows - 1); ++row) {
-      for (int column = std::max(p.left, 0); column <= std::min(p.right, right_end); ++column)
+      for (int column = std::max(p.clear_left, 0); column <= std::min(p.right, right_end);
+           ++column)
         screen->at(column, row) = TermCell{' ', p.fg, p.bg, false};
     }
   }

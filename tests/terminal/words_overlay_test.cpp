@@ -66,6 +66,13 @@ TEST_F(WordsOverlay, TheLaterWordWinsASharedCellAndTheFieldShowsItsCursor) {
   EXPECT_EQ(RowText(screen_, 10).substr(10, 6), "Laabc_");
 }
 
+TEST_F(WordsOverlay, WordsSideBySideKeepABlankBetweenThem) {
+  // "City, State:" is 12 characters in a box of 10 columns; its value starts
+  // two pixels after the box.
+  Put({Word(40, 80, 40, "City, State:"), Word(82, 80, 20, "Salem")});
+  EXPECT_EQ(RowText(screen_, 10).substr(10, 18), "City, State: Salem");
+}
+
 TEST_F(WordsOverlay, TheTextStopsAtThePicturesEdge) {
   Put({Word(316, 192, 4, "overflowing")});
   EXPECT_EQ(RowText(screen_, 24).substr(79), "o");
