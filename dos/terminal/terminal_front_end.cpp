@@ -92,8 +92,7 @@ void TerminalSize(Snapshot* s) {
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor)
-      : encoder_(graphics, truecolor), truecolor_(truecolor) {
+  Presenter(Graphics graphics, bool truecolor) : encoder_(graphics, truecolor) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -155,7 +154,7 @@ class Presenter {
       if (graphics() == Graphics::kSymbols) {
         graphics_rgba(s.memory, s.dac, rgba_.data());
         encoder_.draw_symbols(rgba_.data(), where, &screen_);
-        put_words(s.words, s.memory, s.dac, where, truecolor_, &screen_);
+        put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);
         append_changes(screen_, &shown_, out);
       } else {
         AppendImage(s, where, out);
@@ -230,7 +229,6 @@ class Presenter {
   }
 
   PictureEncoder encoder_;
-  bool truecolor_;
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
@@ -276,9 +274,8 @@ TerminalReplies AskTerminal() {
 class TerminalFrontEnd : public FrontEnd {
  public:
   TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, FrontEndStart start,
-                   const TerminalReplies& replies, bool plain = false)
-      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)),
-        plain_(plain) {
+                   const TerminalReplies& replies)
+      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
     tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
     start_ = std::chrono::steady_clock::now();
@@ -331,10 +328,11 @@ class TerminalFrontEnd : public FrontEnd {
 
   void finish(int) override {
     if (keys_ == nullptr) return;
-    const bool text = video_mode() != kModeGraphics;
+    // With --screen-reader the farewell was said already.
+    const bool text = video_mode() != kModeGraphics && !terminal_taken_plain();
     Close();
     if (!ending_message_.empty()) report(ending_message_);
-    if (text && !plain_) {
+    if (text) {
       const bool ansi = isatty(STDOUT_FILENO) == 1;
       std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(), stdout);
       std::fflush(stdout);
@@ -367,7 +365,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   // Hands what the screen shows now to the writer.
   void Post(bool redraw = false) {
-    if (plain_) return;  // the screen reader's transcript is all there is
+    if (terminal_taken_plain()) return;  // --screen-reader: the transcript is all there is
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -549,11 +547,13 @@ class TerminalFrontEnd : public FrontEnd {
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn
   std::string ending_message_;
-  bool plain_ = false;  // --screen-reader: nothing drawn
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  return make_terminal_front_end(settings.terminal, std::move(start));
+  TerminalSettings terminal = settings.terminal;
+  // The screen reader's transcript shows no picture: nothing to ask the terminal.
+  if (terminal.screen_reader) terminal.graphics = "symbols";
+  return make_terminal_front_end(terminal, std::move(start));
 }
 
 const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
@@ -581,8 +581,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     return nullptr;
   }
   TerminalReplies replies;
-  if (!settings.screen_reader && (!forced || graphics != Graphics::kSymbols))
-    replies = AskTerminal();
+  if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
   if (!forced) graphics = choose_graphics(replies);
   set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
                     : graphics == Graphics::kSixel ? kSixelUndo
@@ -600,7 +599,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   termkey_set_buffer_size(keys, kKeyBufferBytes);
   return std::make_unique<TerminalFrontEnd>(keys, graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies, settings.screen_reader);
+                                            std::move(start), replies);
 }
 
 }  // namespace dos

@@ -116,6 +116,8 @@ bool take_terminal() {
   return true;
 }
 
+bool terminal_taken_plain() { return g_taken && g_plain; }
+
 bool take_terminal_plain() {
   g_plain = 1;
   if (take_terminal()) return true;
@@ -134,7 +136,7 @@ void restore_terminal() {
   g_taken = 0;
   const int saved = errno;
   const char* undo = g_graphics_undo;
-  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
+  if (undo != nullptr && !g_plain) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
   if (!g_plain) WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
   g_plain = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
