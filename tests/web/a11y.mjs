@@ -42,7 +42,9 @@ export function a11yTests(env) {
     await page.waitForFunction((m) => document.getElementById('screen-says').textContent.includes(m),
       {}, message);
     const live = await page.$$eval('[aria-live]', (es) => es.map((e) => e.id));
-    assert.deepEqual(live, ['screen-says'], 'one live region');
+    assert.deepEqual(live.filter((id) => id !== 'status'), ['screen-says'], 'one live region');
+    assert.equal(await page.$eval('#status', (e) => e.getAttribute('aria-live') || 'off'), 'off');
+    assert.equal(await page.$$eval('[role="status"], [role="log"]', (es) => es.length), 0);
     const said = await page.$$eval('#screen-says p', (ps) => ps.map((p) => p.textContent));
     assert.equal(said.filter((t) => t === message).length, 1, 'announced once');
     await page.waitForFunction((m) => document.getElementById('screen-text').textContent.includes(m),

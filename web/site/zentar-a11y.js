@@ -43,6 +43,15 @@
   says.setAttribute('aria-label', 'What the program says');
   monitor.after(mirror, says);
 
+  // The status line tells sighted users where the run is; for a screen
+  // reader the live region below says it, so the status line is not a live
+  // region of its own (it would say each change a second time).
+  const status = $('status');
+  if (status) {
+    status.removeAttribute('role');
+    status.setAttribute('aria-live', 'off');
+  }
+
   const about = document.querySelector('details.help');
   if (about) {
     const p = document.createElement('p');
