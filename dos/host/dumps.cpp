@@ -10,9 +10,9 @@
 #include "dos/console.h"
 #include "dos/console_text.h"
 #include "dos/host/png_image.h"
-#include "dos/screen_words.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
+#include "dos/screen_words.h"
 
 namespace dos {
 namespace {

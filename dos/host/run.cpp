@@ -120,7 +120,6 @@ int HostEnding(int status) {
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
                           std::strerror(errno));
-  stop_screen_reader_output();
   FinishGif();
   trace_event("exit", status);
   std::string reason;
@@ -128,6 +127,7 @@ int HostEnding(int status) {
   std::fflush(stdout);
   set_front_end(nullptr);
   recorder_stop();
+  stop_screen_reader_output();
   g_dump_dir.clear();
   g_gif_file.clear();
   set_run_ending(nullptr);
