@@ -56,6 +56,9 @@ async function expectSamePicture(page, nativeArgs, what) {
   assert.equal(pictureDifference(got, want), null, what);
 }
 
+// The page for screen readers (tests/web/a11y.mjs).
+a11yTests({ browser: () => browser, address, toForm, closePage });
+
 test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
   const page = await openPage(browser);
   await page.goto(address({}));
@@ -247,5 +250,3 @@ test('the screenshot is the PC\'s own resolution', async () => {
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
   await closePage(page);
 });
-
-a11yTests({ browser: () => browser, address, toForm, closePage });
