@@ -119,7 +119,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               ""});
-  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, words.txt, vga.png when the run ends",
+  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
               Path("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
               Path("record", &s->record_dir), ""});
