@@ -63,6 +63,7 @@
   }
 
   let mod = null;        // the running program's module
+  let run = 0;           // the page's count of runs when it was handed over
   let shown = null;      // the version of the screen's text in the mirror
 
   function say(text) {
@@ -122,9 +123,18 @@
     return nodes;
   }
 
+  // The program may be asked only while it runs: once it has ended (the page
+  // knows its status) or another run has started, its module is let go, and
+  // the mirror keeps the last screen until the next run hands itself over.
+  const running = () => {
+    const page = window.zentarPage;
+    return Boolean(mod && mod._web_screen_version && page && page.status === null &&
+      page.runs === run);
+  };
+
   function refresh() {
     requestAnimationFrame(refresh);
-    if (!mod || !mod._web_screen_version) return;
+    if (!running()) return;
     const version = mod._web_screen_version();
     if (version === shown) return;
     shown = version;
@@ -133,7 +143,11 @@
   }
 
   window.zentarA11y = {
-    attach(module) { mod = module; shown = null; },
+    attach(module) {
+      mod = module;
+      run = window.zentarPage ? window.zentarPage.runs : 0;
+      shown = null;
+    },
     say,
   };
   requestAnimationFrame(refresh);
