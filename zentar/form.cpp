@@ -8,6 +8,7 @@
 #include "3d/global/keys.h"
 #include "3d/global/misc.h"
 #include "dos/keyboard.h"
+#include "dos/transcript.h"
 #include "zentar/zentar.h"
 
 // The form's: the values typed (the save writes them, an opened application
@@ -84,6 +85,7 @@ void ShowHelpMessage(const char* text) {
   GFillBox(0, kHelpTop, kFrameWidth - 1, kHelpBottom, kColorBlack);
   DispText(kHelpCentreX, kHelpCentreY, text, kQuestionSection, 1, 1);
   GCopyBuf(kMessageBandOffset, kMessageBandLength);
+  dos::transcript_line(text);
 }
 
 void MoveUp() {
@@ -173,6 +175,7 @@ void Update() {
 
 int FormStep() {
   int Width = CalcWidth(FldNames[CurField]);
+  dos::transcript_field_place(CurField + 1, kNumFields, FldHelps[CurField]);
   int key = GetEntry(Width + kValueGap, RowY(CurField), Flds[CurField], FldLens[CurField],
                      kValueSection, kColorBlack, 1);
   switch (key) {

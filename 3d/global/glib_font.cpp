@@ -10,6 +10,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "dos/files.h"
+#include "dos/screen_words.h"
 
 // The font, LoadNewFont's (read from the font file); the text functions read it.
 TLetter TheFont[kFontLetters];
@@ -43,6 +44,26 @@ const TLetter* Glyph(char c) {
 }
 
 int GlyphSize(const TLetter* glyph) { return glyph == nullptr ? 0 : glyph->Size; }
+
+// Tells the record of the screen's words about a text drawn at (x, top),
+// width pixels wide, its dots' colours counted in uses; the text is cut to
+// what was drawn of it.
+void RecordWord(int32_t x, int32_t top, int width, const char* AText, const uint16_t* uses) {
+  int colour = 0;
+  for (int c = 1; c < 256; ++c) {
+    if (uses[c] > uses[colour]) colour = c;
+  }
+  if (uses[colour] == 0) return;  // no dot drawn: nothing on the screen
+  char drawn[kTextLimit + 1];
+  int n = 0;
+  while (n < kTextLimit && AText[n] != '\0') {
+    drawn[n] = AText[n];
+    ++n;
+  }
+  drawn[n] = '\0';
+  dos::screen_words_add(static_cast<int>(x), static_cast<int>(top), width, kGlyphRows,
+                        static_cast<uint8_t>(colour), drawn);
+}
 
 }  // namespace
 
@@ -94,6 +115,9 @@ void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
   int first = known ? Sections[AColorSection] : 0;
   int last = known ? first + 8 * SectionSizes[AColorSection] - 1 : -1;
 
+  // The colour that most of the dots have is the word's colour in the
+  // record of the screen's words, which gets the text once it is drawn.
+  uint16_t uses[256] = {};
   int32_t CurPos = x;
   for (int i = 0; i < kTextLimit && AText[i] != '\0'; ++i) {
     if (AText[i] == ' ') {
@@ -116,8 +140,10 @@ void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
           continue;
         }
         PutPixel(CurPos, top + row, static_cast<uint8_t>(index & 0xFF));
+        ++uses[index & 0xFF];
       }
     }
     ++CurPos;  // the spacing column
   }
+  RecordWord(x, top, static_cast<int>(CurPos - x), AText, uses);
 }

@@ -13,6 +13,7 @@
 #include "dos/output_file.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
+#include "dos/screen_words.h"
 
 namespace dos {
 namespace {
@@ -39,6 +40,18 @@ std::string AttributeRows() {
   return text;
 }
 
+// words.txt: the graphics screen's words, top to bottom then left to right,
+// one line each, "X Y COLOUR TEXT"; the field being edited starts with ">".
+std::string WordLines() {
+  std::string text;
+  for (const ScreenWord& w : screen_words_in_reading_order()) {
+    if (w.kind == WordKind::kField) text += '>';
+    text += std::to_string(w.x) + " " + std::to_string(w.y) + " " + std::to_string(w.colour) +
+            " " + w.text + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool write_dumps(const std::string& dir) {
@@ -55,6 +68,7 @@ bool write_dumps(const std::string& dir) {
   note(WriteFile(base / "text.attr", AttributeRows()));
   note(WriteFile(base / "cursor.txt",
                  std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n"));
+  note(WriteFile(base / "words.txt", WordLines()));
   std::filesystem::path png = base / "vga.png";
   if (graphics_frame_shown()) {
     // Still in mode 13h the monitor shows the driver's pointer over the

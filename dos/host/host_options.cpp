@@ -130,6 +130,13 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               Path("gif", &s->gif_file), ""});
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
               ""});
+  table->add({"screen-reader", "",
+              "say the screen as plain lines for screen readers, on standard output",
+              [s](const std::string&, std::string*) {
+                s->screen_reader = s->terminal.screen_reader = true;
+                return true;
+              },
+              ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
               Path("data-dir", &s->data_dir), ""});
   table->add({"scale", "N", "window size as N times 320 x 240",

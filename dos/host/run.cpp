@@ -15,6 +15,7 @@
 #include "dos/host/dumps.h"
 #include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/screen_reader.h"
 #include "dos/host/recorder.h"
 #include "dos/host/settings_file.h"
 #include "dos/host/trace_file.h"
@@ -27,6 +28,7 @@
 #include "dos/shown_name.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
+#include "dos/transcript.h"
 #include "dos/vga.h"
 
 #ifndef ZENTAR_VERSION_TEXT
@@ -148,6 +150,7 @@ int HostEnding(int status) {
   if (!output_fault.empty()) report_output_failure(output_fault);
   set_front_end(nullptr);
   recorder_stop();
+  stop_screen_reader_output();
   g_dump_dir.clear();
   g_gif_file.clear();
   set_run_ending(nullptr);
@@ -323,6 +326,8 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());
+  // A front end with a transcript of its own (the page's live region) keeps it.
+  if (settings.screen_reader && !transcript_on()) start_screen_reader_output();
   if (program.main != nullptr) program.main();
   return end_run(kExitNormal);
 }

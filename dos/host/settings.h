@@ -34,6 +34,7 @@ struct WindowSettings {
 
 struct TerminalSettings {
   std::string graphics;        // --terminal-graphics: sixel, kitty, symbols; "": ask the terminal
+  bool screen_reader = false;  // --screen-reader: no picture, the transcript only
 };
 
 // The settings of front ends that bring their own option rows
@@ -76,6 +77,7 @@ struct RunSettings {
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;              // --gif FILE
+  bool screen_reader = false;        // --screen-reader: the transcript on standard output
   WindowSettings window;
   TerminalSettings terminal;
   FrontEndSettings front_end_settings;  // those of front ends with rows of their own

@@ -38,6 +38,7 @@
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace {
@@ -636,7 +637,7 @@ class WindowFrontEnd : public FrontEnd {
   void finish(int) override {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
-    if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (!GraphicsMode() && !transcript_on()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
