@@ -12,8 +12,8 @@ constexpr size_t kHelpColumn = 21;
 
 const std::vector<Option>& BuiltinRows() {
   static const std::vector<Option> rows = {
-      {"help", "", "show this help and exit", nullptr, ""},
-      {"version", "", "show the version and exit", nullptr, ""},
+      {"help", "", "show this help and exit", nullptr, "", kFitsPage},
+      {"version", "", "show the version and exit", nullptr, "", kFitsPage},
   };
   return rows;
 }

@@ -23,7 +23,14 @@ struct Option {
   std::string help;      // one line
   ApplyOption apply;
   std::string section;   // groups rows in the help and the manual ("" the first group)
+  // The option means the same in a web page: it names no file or folder of
+  // the host and no window or terminal setting. The page takes only these
+  // from its address.
+  bool fits_page = false;
 };
+
+// The fits_page column's value, for the rows that have it.
+inline constexpr bool kFitsPage = true;
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
 // "FILE..." is {"FILE", 1, kAnyCount}.

@@ -219,10 +219,48 @@ test('a bad option in the address shows its one-line error, the program\'s own',
     const native = await runNative(cli.native, [`--${name}=${value}`]);
     assert.equal(await errorShown(), native.stderr.split('\n')[0], name);
   }
-  // Options about files and windows have no place in a page.
-  await page.goto(`${site.url}?dump=here`);
-  await page.waitForFunction(() => window.zentarPage.status !== null);
-  assert.equal(await errorShown(), "zentar: option '--dump' is not available in the page");
+  // Options about files and windows have no place in a page, however the
+  // address spells them: the address is decoded once, and each name is
+  // looked up in the program's option table.
+  const refused = [
+    ['dump=here', "option '--dump' is not available in the page"],
+    ['gif%3Dx.gif', "unknown option '--gif=x.gif'"],
+    ['data-dir%3D/nonexistent', "unknown option '--data-dir=/nonexistent'"],
+    ['trace%3D/data/FONTLOW.DAT', "unknown option '--trace=/data/FONTLOW.DAT'"],
+    ['keys-file%3D/data/ZENTAR.3D', "unknown option '--keys-file=/data/ZENTAR.3D'"],
+    ['%6Beys-file=/data/ZENTAR.3D', "option '--keys-file' is not available in the page"],
+    ['machine=486&font=x.psf', "option '--font' is not available in the page"],
+    ['open=ZBBS.APP', "option '--open' is not available in the page"],
+    ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
+  ];
+  for (const [query, error] of refused) {
+    await page.goto(`${site.url}?${query}`);
+    await page.waitForFunction(() => window.zentarPage.status !== null);
+    assert.equal(await errorShown(), `zentar: ${error}`, query);
+    assert.equal(await page.evaluate(() => window.zentarPage.status), 2, query);
+  }
+  // A value is a value, whatever it holds.
+  await page.goto(`${site.url}?keys=--gif%3Dx.gif&machine=486`);
+  await waitUntilIdle(page);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), null);
+  await closePage(page);
+});
+
+test('the file chooser reads no more of a file than an application may have', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const big = path.join(page.downloads, 'BIG.APP');
+  fs.closeSync(fs.openSync(big, 'w'));
+  fs.truncateSync(big, 2.5 * 1024 ** 3);  // sparse: nothing is written
+  const chooser = await page.$('#open-file');
+  await chooser.uploadFile(big);
+  await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.status !== null);
+  const native = await runNative(cli.native, [big]);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), native.status);
+  assert.equal(await page.$eval('#error', (e) => e.textContent),
+    native.stderr.split('\n')[0].replace(big, 'BIG.APP'));
+  fs.rmSync(big);
   await closePage(page);
 });
 

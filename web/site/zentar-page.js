@@ -9,11 +9,6 @@
 'use strict';
 
 (() => {
-  // Options of the address that have no place in a page (files, windows);
-  // an application is opened with the page's button.
-  const NOT_IN_PAGE = new Set(['headless', 'terminal', 'terminal-graphics', 'keys-file', 'dump',
-    'record', 'gif', 'trace', 'data-dir', 'font', 'scale', 'fullscreen', 'vsync', 'screenshot-dir',
-    'open', 'check']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
@@ -58,16 +53,50 @@
 
   // ---- Options --------------------------------------------------------------
 
-  // The address's options as a command line; the program's one option table
-  // reads and checks them. Null with the reason when the page cannot take one.
-  function commandLine(search) {
-    const argv = ['--data-dir', '/data'];
-    for (const [name, value] of new URLSearchParams(search)) {
-      if (NOT_IN_PAGE.has(name)) return { error: `option '--${name}' is not available in the page` };
-      // ?flag is --flag; ?name=value is --name=value (the table says which take one).
-      argv.push(value === '' ? `--${name}` : `--${name}=${value}`);
+  // The address's options, each name and value decoded once: [{name,
+  // value}], or {error} when an escape is broken.
+  function addressOptions(search) {
+    const options = [];
+    for (const part of search.replace(/^\?/, '').split('&')) {
+      if (!part) continue;
+      const eq = part.indexOf('=');
+      const [rawName, rawValue] = eq < 0 ? [part, ''] : [part.slice(0, eq), part.slice(eq + 1)];
+      try {
+        const decode = (text) => decodeURIComponent(text.replace(/\+/g, ' '));
+        options.push({ name: decode(rawName), value: decode(rawValue) });
+      } catch (e) {
+        return { error: `the address has a broken escape in '${part}'` };
+      }
+    }
+    return { options };
+  }
+
+  // The options as the program's command line. The program's own option
+  // table says which options a page takes (its "fits a page" column) and
+  // which take a value; the value always travels inside its own argument,
+  // so no value can become an option. {error} for an option refused.
+  function commandLine(m, options) {
+    const argv = [];
+    for (const { name, value } of options) {
+      const kind = withString(m, name, (p) => m._web_option_kind(p));
+      if (kind < 0) return { error: `unknown option '--${name}'` };
+      if (kind === 0) return { error: `option '--${name}' is not available in the page` };
+      // A flag given a value is the program's to refuse, with its own words.
+      argv.push(kind === 1 && value === '' ? `--${name}` : `--${name}=${value}`);
     }
     return { argv };
+  }
+
+  // Calls fn with text as a C string in the module's memory.
+  function withString(m, text, fn) {
+    const size = new TextEncoder().encode(text).length + 1;
+    const pointer = m._malloc(size);
+    m.stringToUTF8(text, pointer, size);
+    try {
+      return fn(pointer);
+    } finally {
+      m._free(pointer);
+    }
   }
 
   // ---- The picture ----------------------------------------------------------
@@ -296,16 +325,24 @@
 
   // Hands the chosen application's text to the program before it starts.
   // False (the run ended with status 1, as the command line ends it) when
-  // the file does not read.
-  function openApplication(m, { name, bytes }) {
+  // the file does not read. Only one byte more than the program takes is
+  // read, so a file of any size is refused by the program's own check
+  // without reading it whole.
+  async function openApplication(m, { name, file }) {
+    let bytes;
+    try {
+      const limit = m._web_application_limit();
+      bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    } catch (e) {
+      stderr.push(`zentar: ${name}: cannot be read (${e.name || e})`);
+      ended(m, 1);
+      return false;
+    }
+    if (m !== mod) return false;
     const text = m._malloc(bytes.length + 1);
     m.HEAPU8.set(bytes, text);
-    const nameBytes = new TextEncoder().encode(name).length + 1;
-    const namePointer = m._malloc(nameBytes);
-    m.stringToUTF8(name, namePointer, nameBytes);
-    const fault = m._web_open_application(text, bytes.length, namePointer);
+    const fault = withString(m, name, (p) => m._web_open_application(text, bytes.length, p));
     m._free(text);
-    m._free(namePointer);
     if (!fault) return true;
     stderr.push(`zentar: ${name}: ${m.UTF8ToString(fault)}`);
     ended(m, 1);
@@ -345,7 +382,7 @@
     dirty = true;
   }
 
-  // Starts the program; with `opened` ({name, bytes}) the form starts with
+  // Starts the program; with `opened` ({name, file}) the form starts with
   // that application's values, as `zentar FILE.APP` starts it.
   // The smallest module that uses a SIMD value: a browser without
   // WebAssembly SIMD refuses it, and would refuse the program too.
@@ -376,14 +413,7 @@
       setStatus('Not started.');
       return;
     }
-    const line = commandLine(location.search);
-    if (line.error) {
-      showError(`zentar: ${line.error}`);
-      finished = true;
-      page.status = 2;
-      setStatus('Not started.');
-      return;
-    }
+    const address = addressOptions(location.search);
     setStatus('Starting…');
     const m = {
       // Files already there when the program starts are offered again only
@@ -418,11 +448,18 @@
     };
     mod = m;
     scratch = 0;
-    createZentar(m).then(() => {
-      if (opened && !openApplication(m, opened)) return;
+    createZentar(m).then(async () => {
+      const line = address.error ? address : commandLine(m, address.options);
+      if (line.error) {
+        stderr.push(`zentar: ${line.error}`);
+        ended(m, 2);
+        setStatus('Not started.');
+        return;
+      }
+      if (opened && !(await openApplication(m, opened))) return;
       scratch = m._malloc(64);
       m.callMain(line.argv);
-    }, (e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
+    }).catch((e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
     screen.focus();
   }
 
@@ -439,11 +476,10 @@
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('screenshot').addEventListener('click', () => { screenshot(); screen.focus(); });
   $('restart').addEventListener('click', () => start());
-  $('open-file').addEventListener('change', async (e) => {
+  $('open-file').addEventListener('change', (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (!file) return;
-    start({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    if (file) start({ name: file.name, file });
   });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
