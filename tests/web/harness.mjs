@@ -16,7 +16,7 @@ const run = promisify(execFile);
 // ---- The site on 127.0.0.1 --------------------------------------------------
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm' };
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
 export function serveSite(siteDir) {
   const dir = path.resolve(siteDir);

@@ -6,6 +6,12 @@
 // text, 320 x 200 graphics) when it is due; the canvas shows the newest one
 // on each animation frame: a whole-multiple sharp upscale, then a smooth
 // scale into the 4:3 area (the window's two steps).
+//
+// On a phone a tap is a key where any key goes on, the keys a phone lacks
+// are buttons under the screen, and the form takes the soft keyboard's text
+// through a hidden text field. Each saved application is also kept in the
+// browser (IndexedDB) until deleted. Served from a site, a service worker
+// keeps the page for use without the network.
 'use strict';
 
 (() => {
@@ -35,6 +41,8 @@
     errorText: '',
     finalText: '',            // the last text screen, as text, once the program ended there
     runs: 0,                  // how many times the program was started
+    kept: [],                 // names of the applications kept in the browser
+    storageNotice: '',        // why the browser keeps no copy, when it refused
   };
   window.zentarPage = page;
 
@@ -45,6 +53,11 @@
   let screenshots = 0;
   let shownPointer = '';
   let before = new Map();     // fileTimes() as the program started
+  let wasmBinary = null;      // the program's binary when the page carries it (zentar.html)
+  let shownGraphics = false;  // the run has shown the graphics screen
+  let savedAs = '';           // the name the run saved under
+  let touchSeen = false;      // a finger or pen has touched the page
+  let formField = 0;          // the form's field when last looked (0: not in the form)
   const stdout = [];
   const stderr = [];
 
@@ -157,8 +170,30 @@
     return String(mod._web_pointer_at());
   }
 
+  // The status line follows the run: the start-up report, the intro, the
+  // form's field, the save, the end.
+  function followRun() {
+    if (!live()) return;
+    const graphics = mod._web_video_mode() === MODE_GRAPHICS;
+    shownGraphics = shownGraphics || graphics;
+    const field = mod._web_form_field();
+    let text;
+    if (field > 0) text = `The form: field ${field} of ${mod._web_form_fields()}.`;
+    else if (graphics) text = 'The intro: any key (or a tap) goes on to the form; Esc ends the run.';
+    else if (shownGraphics) text = 'Ending…';
+    else if (page.startupReportAt !== null) {
+      text = `The start-up report (ready in ${Math.round(page.startupReportAt - page.startedAt)} ms): ` +
+        'any key or a tap goes on.';
+    } else return;
+    // As the form starts, a touch user gets the soft keyboard's field.
+    if (field > 0 && formField === 0 && touchSeen) softKeyboard.focus({ preventScroll: true });
+    formField = field;
+    if ($('status').textContent !== text) setStatus(text);
+  }
+
   function draw() {
     requestAnimationFrame(draw);
+    followRun();
     fitCanvas();
     const pointer = pointerState();
     if ((!dirty && pointer === shownPointer) || !mod || !scratch) return;
@@ -260,11 +295,118 @@
     if (!live()) return;
     pointerAt(e);
     const button = e.button === 0 ? 0 : e.button === 2 ? 1 : -1;
-    if (e.type !== 'mousemove' && button >= 0) mod._web_mouse_button(button, e.type === 'mousedown' ? 1 : 0);
+    if (e.type !== 'pointermove' && button >= 0) mod._web_mouse_button(button, e.type === 'pointerdown' ? 1 : 0);
   }
 
   function showFocus(has) {
     $('focus-notice').hidden = has || finished;
+  }
+
+  // ---- Touch and the soft keyboard -----------------------------------------
+
+  const softKeyboard = $('soft-keyboard');
+  // The soft keyboard's field always holds this, so that a Backspace has
+  // something to delete (a phone sends no key for it in an empty field).
+  const KEPT_TEXT = ' ';
+
+  // Text typed as the PC's keys by the host's one path for typed text:
+  // characters the PC cannot type are dropped, as in a paste.
+  function typeText(text) {
+    if (!live() || !text) return;
+    withString(mod, text, (p) => mod._web_paste(p));
+  }
+
+  // A key by its KeyboardEvent.code, as a key press of the PC's keyboard.
+  function pressCode(code) {
+    if (!live()) return;
+    mod._web_key(passString(code), passString(''), 0, 0, 0);
+  }
+
+  function emptySoftKeyboard() {
+    softKeyboard.value = KEPT_TEXT;
+    softKeyboard.setSelectionRange(KEPT_TEXT.length, KEPT_TEXT.length);
+  }
+
+  function sawTouch() {
+    if (touchSeen) return;
+    touchSeen = true;
+    document.body.classList.add('touch');
+    $('focus-notice').textContent = 'The keyboard is elsewhere: tap the screen to type.';
+  }
+
+  // A tap is a key where any key goes on; in the form it brings up the
+  // soft keyboard.
+  function tap() {
+    if (!live()) return;
+    if (mod._web_form_field() > 0) {
+      softKeyboard.focus({ preventScroll: true });
+      return;
+    }
+    typeText(' ');
+  }
+
+  let touchStart = null;  // {x, y, at} of the finger down on the screen
+  function onTouchPointer(e) {
+    if (e.pointerType === 'mouse') return;
+    sawTouch();
+    if (e.type === 'pointerdown') {
+      touchStart = { x: e.clientX, y: e.clientY, at: e.timeStamp };
+      e.preventDefault();
+    } else if (e.type === 'pointerup' && touchStart) {
+      const still = Math.hypot(e.clientX - touchStart.x, e.clientY - touchStart.y) < 24;
+      if (still && e.timeStamp - touchStart.at < 800) tap();
+      touchStart = null;
+    } else if (e.type === 'pointercancel') {
+      touchStart = null;
+    }
+  }
+
+  // What the soft keyboard inserts, as the browser announces it. Only what
+  // can be stopped is taken here; the rest is taken from the field's text
+  // once it has changed (on 'input'), so nothing is typed twice.
+  function onBeforeInput(e) {
+    if (e.isComposing || !e.cancelable) return;
+    const type = e.inputType;
+    if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertFromPaste' ||
+        type === 'insertFromDrop') {
+      typeText(e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : ''));
+    } else if (type.startsWith('delete')) {
+      pressCode('Backspace');
+    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
+      pressCode('Enter');
+    } else {
+      return;
+    }
+    e.preventDefault();
+  }
+
+  // Text that reached the field after all (a composition, a browser whose
+  // events cannot be stopped): what was added is typed, a deletion is a
+  // Backspace.
+  function onInput(e) {
+    if (e.isComposing) return;
+    const text = softKeyboard.value;
+    if (text.length < KEPT_TEXT.length) pressCode('Backspace');
+    else typeText(text.startsWith(KEPT_TEXT) ? text.slice(KEPT_TEXT.length) : text);
+    emptySoftKeyboard();
+  }
+
+  function onCompositionEnd(e) {
+    typeText(e.data);
+    emptySoftKeyboard();
+  }
+
+  // The on-screen keys: a press never takes the focus (the soft keyboard
+  // stays up); a click, by finger, mouse or keyboard, is the key.
+  function onTouchKey(e) {
+    const key = e.currentTarget;
+    if (key.id === 'show-keyboard') {
+      softKeyboard.focus({ preventScroll: true });
+      return;
+    }
+    if (key.dataset.code) pressCode(key.dataset.code);
+    else typeText(key.dataset.text);
+    if (document.activeElement === key) screen.focus({ preventScroll: true });
   }
 
   // ---- Files, screenshots, full screen --------------------------------------
@@ -301,7 +443,10 @@
       m.FS.chmod(file, m.FS.stat(file).mode | 0o400);
       const bytes = m.FS.readFile(file);
       page.saves.push(name);
+      savedAs = name;
+      setStatus(`Saved as ${name}.`);
       offer(name, bytes, true);
+      keepApplication(name, bytes);
     }
   }
 
@@ -349,6 +494,142 @@
     return false;
   }
 
+  // ---- Applications kept in the browser -------------------------------------
+
+  // One record per file name (a new save of ZBBS.APP replaces the old, as
+  // in a folder): {name, bytes, saved (ms since 1970)}.
+  const DB_NAME = 'zentar', DB_STORE = 'applications';
+
+  function request(r) {
+    return new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+  }
+
+  let database = null;
+  function openDatabase() {
+    if (!database) {
+      database = (async () => {
+        if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('this page has no storage');
+        const r = indexedDB.open(DB_NAME, 1);
+        r.onupgradeneeded = () => r.result.createObjectStore(DB_STORE, { keyPath: 'name' });
+        return request(r);
+      })();
+      database.catch(() => { database = null; });
+    }
+    return database;
+  }
+
+  async function inStore(mode, fn) {
+    const db = await openDatabase();
+    const t = db.transaction(DB_STORE, mode);
+    const done = new Promise((resolve, reject) => {
+      t.oncomplete = resolve;
+      t.onerror = () => reject(t.error);
+      t.onabort = () => reject(t.error || new Error('the storage refused'));
+    });
+    const result = await request(fn(t.objectStore(DB_STORE)));
+    await done;
+    return result;
+  }
+
+  function showStorageNotice(text) {
+    page.storageNotice = text;
+    const el = $('storage-notice');
+    el.textContent = text;
+    el.hidden = !text;
+  }
+
+  async function keepApplication(name, bytes) {
+    try {
+      await inStore('readwrite', (store) => store.put({ name, bytes: new Uint8Array(bytes), saved: Date.now() }));
+      showStorageNotice('');
+    } catch (e) {
+      showStorageNotice(`This browser keeps no copy of ${name} (${e && e.name ? e.name : e}): ` +
+        'the download is the only one.');
+    }
+    await listKept();
+  }
+
+  function savedDate(ms) {
+    const d = new Date(ms);
+    const two = (n) => String(n).padStart(2, '0');
+    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())} ${two(d.getHours())}:${two(d.getMinutes())}`;
+  }
+
+  function download(name, bytes) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function keptButton(label, title, action) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.title = title;
+    b.addEventListener('click', action);
+    return b;
+  }
+
+  // The kept applications, newest first, each with Open, Download, Delete.
+  async function listKept() {
+    let records;
+    try {
+      records = await inStore('readonly', (store) => store.getAll());
+    } catch (e) {
+      records = [];
+    }
+    records.sort((a, b) => b.saved - a.saved);
+    page.kept = records.map((r) => r.name);
+    const list = $('kept-list');
+    list.replaceChildren(...records.map((r) => {
+      const item = document.createElement('li');
+      const name = document.createElement('span');
+      name.className = 'name';
+      name.textContent = r.name;
+      const date = document.createElement('span');
+      date.className = 'date';
+      date.textContent = `saved ${savedDate(r.saved)}`;
+      item.dataset.name = r.name;
+      item.append(name, date,
+        keptButton('Open', `Start again with ${r.name} in the form`,
+          () => start({ name: r.name, file: new Blob([r.bytes]) })),
+        keptButton('Download', `Download ${r.name}`, () => download(r.name, r.bytes)),
+        keptButton('Delete', `Delete the copy of ${r.name} kept in this browser`, async () => {
+          try {
+            await inStore('readwrite', (store) => store.delete(r.name));
+          } catch (e) {
+            showStorageNotice(`${r.name} could not be deleted (${e && e.name ? e.name : e}).`);
+          }
+          await listKept();
+        }));
+      return item;
+    }));
+    $('kept').hidden = records.length === 0;
+  }
+
+  // Served from a site, the page keeps itself for use without the network
+  // (not from disk, where it needs nothing more).
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('zentar-sw.js', { updateViaCache: 'none' })
+      .catch((e) => console.warn(`zentar: the page is not kept for use offline: ${e}`));
+  }
+
+  // The program's binary carried by the page itself, as base64.
+  function carriedBinary() {
+    if (!wasmBinary && window.zentarWasmBase64) {
+      const text = atob(window.zentarWasmBase64);
+      wasmBinary = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) wasmBinary[i] = text.charCodeAt(i);
+    }
+    return wasmBinary;
+  }
+
   // ---- The run --------------------------------------------------------------
 
   function setStatus(text) { $('status').textContent = text; }
@@ -376,7 +657,8 @@
       $('final-summary').textContent = "The program's output";
       $('final-text').parentElement.hidden = false;
     }
-    setStatus(status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`);
+    const end = status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`;
+    setStatus(savedAs ? `Saved as ${savedAs}. ${end}` : end);
     $('restart').hidden = false;
     $('focus-notice').hidden = true;
     dirty = true;
@@ -415,6 +697,9 @@
     }
     const address = addressOptions(location.search);
     setStatus('Starting…');
+    shownGraphics = false;
+    savedAs = '';
+    formField = 0;
     const m = {
       // Files already there when the program starts are offered again only
       // when it writes them.
@@ -442,10 +727,10 @@
           // The first wait in the text console is the start-up report's.
           if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
           page.startupReportAt = performance.now();
-          setStatus(`Ready in ${Math.round(page.startupReportAt - page.startedAt)} ms.`);
         },
       },
     };
+    if (carriedBinary()) m.wasmBinary = wasmBinary;
     mod = m;
     scratch = 0;
     createZentar(m).then(async () => {
@@ -465,9 +750,27 @@
 
   screen.addEventListener('keydown', onKeyDown);
   screen.addEventListener('paste', onPaste);
-  screen.addEventListener('mousemove', onMouse);
-  screen.addEventListener('mousedown', (e) => { screen.focus(); onMouse(e); });
-  screen.addEventListener('mouseup', onMouse);
+  // Mouse, finger and pen alike move the PC's mouse; a finger's tap is also
+  // a key (or the soft keyboard, in the form).
+  screen.addEventListener('pointermove', onMouse);
+  screen.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') screen.focus();
+    onTouchPointer(e);
+    onMouse(e);
+  });
+  screen.addEventListener('pointerup', (e) => { onTouchPointer(e); onMouse(e); });
+  screen.addEventListener('pointercancel', onTouchPointer);
+  window.addEventListener('touchstart', sawTouch, { passive: true });
+  softKeyboard.addEventListener('keydown', onKeyDown);
+  softKeyboard.addEventListener('beforeinput', onBeforeInput);
+  softKeyboard.addEventListener('input', onInput);
+  softKeyboard.addEventListener('compositionend', onCompositionEnd);
+  softKeyboard.addEventListener('focus', () => { emptySoftKeyboard(); showFocus(true); });
+  softKeyboard.addEventListener('blur', () => showFocus(false));
+  for (const key of document.querySelectorAll('#touch-keys button')) {
+    key.addEventListener('pointerdown', (e) => e.preventDefault());
+    key.addEventListener('click', onTouchKey);
+  }
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
   screen.addEventListener('focus', () => showFocus(true));
   screen.addEventListener('blur', () => showFocus(false));
@@ -484,5 +787,7 @@
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
   requestAnimationFrame(draw);
+  listKept();
+  keepSite();
   start();
 })();
