@@ -145,6 +145,11 @@
   page.picture = pictureRgb;
   page.waitingForKey = () => live() && mod._web_waiting_for_key() !== 0;
   page.frames = () => (live() ? mod._web_frames_shown() : 0);
+  // Where the PC's mouse driver has its pointer, in its units.
+  page.mouseAt = () => {
+    const at = live() ? mod._web_pointer_at() : 0;
+    return { x: at & 0xffff, y: at >>> 16 };
+  };
 
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
@@ -240,9 +245,12 @@
 
   // ---- Keyboard and mouse ---------------------------------------------------
 
-  function passString(text) {
-    mod.stringToUTF8(text, scratch, 64);
-    return scratch;
+  // A short string in the module's scratch buffer, in one of its two halves,
+  // so that a call can take two (a key's code and its meaning).
+  function passString(text, half = 0) {
+    const at = scratch + half * 32;
+    mod.stringToUTF8(text, at, 32);
+    return at;
   }
 
   function onKeyDown(e) {
@@ -264,7 +272,7 @@
     const altGr = e.getModifierState('AltGraph');
     const ctrl = e.ctrlKey && !altGr;
     const alt = e.altKey && !altGr;
-    const fromTable = mod._web_key(passString(e.code), passString(e.key), ctrl ? 1 : 0,
+    const fromTable = mod._web_key(passString(e.code), passString(e.key, 1), ctrl ? 1 : 0,
       alt ? 1 : 0, e.getModifierState('NumLock') ? 1 : 0);
     // Characters come from the key's meaning, so the user's layout holds.
     let typed = 0;
@@ -319,7 +327,7 @@
   // A key by its KeyboardEvent.code, as a key press of the PC's keyboard.
   function pressCode(code) {
     if (!live()) return;
-    mod._web_key(passString(code), passString(''), 0, 0, 0);
+    mod._web_key(passString(code), passString('', 1), 0, 0, 0);
   }
 
   function emptySoftKeyboard() {
@@ -342,7 +350,7 @@
       softKeyboard.focus({ preventScroll: true });
       return;
     }
-    typeText(' ');
+    mod._web_text(passString(' '));
   }
 
   let touchStart = null;  // {x, y, at} of the finger down on the screen
