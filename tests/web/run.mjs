@@ -264,6 +264,14 @@ test('the file chooser reads no more of a file than an application may have', as
   assert.equal(await page.evaluate(() => window.zentarPage.status), native.status);
   assert.equal(await page.$eval('#error', (e) => e.textContent),
     native.stderr.split('\n')[0].replace(big, 'BIG.APP'));
+  // A file the browser cannot read (moved away, no permission) is said so.
+  await page.evaluate(() => {
+    Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('gone', 'NotReadableError'));
+  });
+  await chooser.uploadFile(big);
+  await page.waitForFunction(() => window.zentarPage.runs === 3 && window.zentarPage.status !== null);
+  assert.equal(await page.$eval('#error', (e) => e.textContent), 'zentar: BIG.APP: cannot be read (NotReadableError)');
+  assert.equal(await page.evaluate(() => window.zentarPage.status), 1);
   fs.rmSync(big);
   await closePage(page);
 });
@@ -462,6 +470,12 @@ test('the soft keyboard\'s compositions and deletions are typed once each', asyn
     const field = document.getElementById('soft-keyboard');
     field.value = '';
     field.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward', bubbles: true }));
+  });
+  // Android's keyboard announces its keys as 229 with no code: the text
+  // that follows is what is typed, once.
+  await page.evaluate(() => {
+    const key = new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true, cancelable: true });
+    document.getElementById('soft-keyboard').dispatchEvent(key);
   });
   await page.keyboard.sendCharacter('con');
   await waitUntilIdle(page);

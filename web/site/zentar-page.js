@@ -603,7 +603,10 @@
       date.className = 'date';
       date.textContent = `saved ${savedDate(r.saved)}`;
       item.dataset.name = r.name;
-      item.append(name, date,
+      const actions = document.createElement('span');
+      actions.className = 'actions';
+      item.append(name, date, actions);
+      actions.append(
         keptButton('Open', `Start again with ${r.name} in the form`,
           () => start({ name: r.name, file: new Blob([r.bytes]) })),
         keptButton('Download', `Download ${r.name}`, () => download(r.name, r.bytes)),
