@@ -18,18 +18,16 @@ import re
 import sys
 
 WORKER = 'zentar-sw.js'
-# What the single file does not need: the worker, the manifest and its icons.
-SERVED_ONLY = (WORKER, 'manifest.webmanifest', 'icon-192.png', 'icon-512.png', '.made')
 
 
 def read(path, mode='r'):
-    with open(path, mode) as f:
+    with open(path, mode, **({} if 'b' in mode else {'encoding': 'utf-8'})) as f:
         return f.read()
 
 
 def write(path, data, mode='w'):
     tmp = path + '.tmp'
-    with open(tmp, mode) as f:
+    with open(tmp, mode, **({} if 'b' in mode else {'encoding': 'utf-8'})) as f:
         f.write(data)
     os.replace(tmp, path)
 
@@ -53,8 +51,13 @@ def service_worker(site, template):
 
 
 def inline_script(text):
-    # "</script" would end the element early; "<\/" means the same in scripts.
-    return text.replace('</script', '<\\/script')
+    # In a script element "</script" ends it early and "<!--" changes how
+    # the rest is read; the page's scripts have neither, and a new one that
+    # had them is refused rather than mended in a way that might change it.
+    for bad in ('</script', '<!--'):
+        if bad in text.lower():
+            sys.exit(f'pack_site.py: a script holds {bad!r}, which cannot be inlined as it is')
+    return text
 
 
 def single_file(site, out):

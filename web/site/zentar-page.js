@@ -624,9 +624,10 @@
   }
 
   // Served from a site, the page keeps itself for use without the network
-  // (not from disk, where it needs nothing more).
+  // (not from disk, nor as the single file, which need nothing more).
   function keepSite() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    if (window.zentarWasmBase64) return;  // the single file carries everything itself
     navigator.serviceWorker.register('zentar-sw.js', { updateViaCache: 'none' })
       .catch((e) => console.warn(`zentar: the page is not kept for use offline: ${e}`));
   }
