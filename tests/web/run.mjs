@@ -556,3 +556,18 @@ test('Ctrl with a letter is the PC\'s control code, as in the window', async () 
   await expectSamePicture(page, ['--keys', `${TO_FORM}abc{Ctrl+H}d`], 'Ctrl+H in the form');
   await closePage(page);
 });
+
+test('on a phone on its side the screen is as tall as the window and the keys are beside it', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const { monitor, keys, height } = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { monitor: box('monitor'), keys: box('touch-keys'), height: document.documentElement.clientHeight };
+  });
+  assert.equal(Math.round(monitor.height), height);
+  assert.ok(keys.width > 0 && keys.left >= monitor.right, 'the keys are beside the screen');
+  assert.ok(keys.bottom <= height, 'every key is in the window');
+  await closePage(page);
+});
