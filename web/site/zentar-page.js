@@ -10,7 +10,7 @@
 // On a phone a tap is a key where any key goes on, the keys a phone lacks
 // are buttons under the screen, and the form takes the soft keyboard's text
 // through a hidden text field. Each saved application is also kept in the
-// browser (IndexedDB) until deleted. Served from a site, a service worker
+// browser until deleted (zentar-kept.js). Served from a site, a service worker
 // keeps the page for use without the network.
 'use strict';
 
@@ -454,7 +454,7 @@
       savedAs = name;
       setStatus(`Saved as ${name}.`);
       offer(name, bytes, true);
-      keepApplication(name, bytes);
+      kept.keep(name, bytes);
     }
   }
 
@@ -500,127 +500,6 @@
     stderr.push(`zentar: ${name}: ${m.UTF8ToString(fault)}`);
     ended(m, 1);
     return false;
-  }
-
-  // ---- Applications kept in the browser -------------------------------------
-
-  // One record per file name (a new save of ZBBS.APP replaces the old, as
-  // in a folder): {name, bytes, saved (ms since 1970)}.
-  const DB_NAME = 'zentar', DB_STORE = 'applications';
-
-  function request(r) {
-    return new Promise((resolve, reject) => {
-      r.onsuccess = () => resolve(r.result);
-      r.onerror = () => reject(r.error);
-    });
-  }
-
-  let database = null;
-  function openDatabase() {
-    if (!database) {
-      database = (async () => {
-        if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('this page has no storage');
-        const r = indexedDB.open(DB_NAME, 1);
-        r.onupgradeneeded = () => r.result.createObjectStore(DB_STORE, { keyPath: 'name' });
-        return request(r);
-      })();
-      database.catch(() => { database = null; });
-    }
-    return database;
-  }
-
-  async function inStore(mode, fn) {
-    const db = await openDatabase();
-    const t = db.transaction(DB_STORE, mode);
-    const done = new Promise((resolve, reject) => {
-      t.oncomplete = resolve;
-      t.onerror = () => reject(t.error);
-      t.onabort = () => reject(t.error || new Error('the storage refused'));
-    });
-    const result = await request(fn(t.objectStore(DB_STORE)));
-    await done;
-    return result;
-  }
-
-  function showStorageNotice(text) {
-    page.storageNotice = text;
-    const el = $('storage-notice');
-    el.textContent = text;
-    el.hidden = !text;
-  }
-
-  async function keepApplication(name, bytes) {
-    try {
-      await inStore('readwrite', (store) => store.put({ name, bytes: new Uint8Array(bytes), saved: Date.now() }));
-      showStorageNotice('');
-    } catch (e) {
-      showStorageNotice(`This browser keeps no copy of ${name} (${e && e.name ? e.name : e}): ` +
-        'the download is the only one.');
-    }
-    await listKept();
-  }
-
-  function savedDate(ms) {
-    const d = new Date(ms);
-    const two = (n) => String(n).padStart(2, '0');
-    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())} ${two(d.getHours())}:${two(d.getMinutes())}`;
-  }
-
-  function download(name, bytes) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
-
-  function keptButton(label, title, action) {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = label;
-    b.title = title;
-    b.addEventListener('click', action);
-    return b;
-  }
-
-  // The kept applications, newest first, each with Open, Download, Delete.
-  async function listKept() {
-    let records;
-    try {
-      records = await inStore('readonly', (store) => store.getAll());
-    } catch (e) {
-      records = [];
-    }
-    records.sort((a, b) => b.saved - a.saved);
-    page.kept = records.map((r) => r.name);
-    const list = $('kept-list');
-    list.replaceChildren(...records.map((r) => {
-      const item = document.createElement('li');
-      const name = document.createElement('span');
-      name.className = 'name';
-      name.textContent = r.name;
-      const date = document.createElement('span');
-      date.className = 'date';
-      date.textContent = `saved ${savedDate(r.saved)}`;
-      item.dataset.name = r.name;
-      const actions = document.createElement('span');
-      actions.className = 'actions';
-      item.append(name, date, actions);
-      actions.append(
-        keptButton('Open', `Start again with ${r.name} in the form`,
-          () => start({ name: r.name, file: new Blob([r.bytes]) })),
-        keptButton('Download', `Download ${r.name}`, () => download(r.name, r.bytes)),
-        keptButton('Delete', `Delete the copy of ${r.name} kept in this browser`, async () => {
-          try {
-            await inStore('readwrite', (store) => store.delete(r.name));
-          } catch (e) {
-            showStorageNotice(`${r.name} could not be deleted (${e && e.name ? e.name : e}).`);
-          }
-          await listKept();
-        }));
-      return item;
-    }));
-    $('kept').hidden = records.length === 0;
   }
 
   // Served from a site, the page keeps itself for use without the network
@@ -798,8 +677,14 @@
   });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
+  // The applications kept in the browser (zentar-kept.js); Open starts the
+  // program with one, as the file chooser does.
+  const kept = window.zentarKept({
+    page,
+    open: (name, bytes) => start({ name, file: new Blob([bytes]) }),
+  });
+
   requestAnimationFrame(draw);
-  listKept();
   keepSite();
   start();
 })();
