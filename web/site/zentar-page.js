@@ -56,7 +56,6 @@
   let wasmBinary = null;      // the program's binary when the page carries it (zentar.html)
   let shownGraphics = false;  // the run has shown the graphics screen
   let savedAs = '';           // the name the run saved under
-  let touchSeen = false;      // a finger or pen has touched the page
   let formField = 0;          // the form's field when last looked (0: not in the form)
   const stdout = [];
   const stderr = [];
@@ -191,7 +190,7 @@
         'any key or a tap goes on.';
     } else return;
     // As the form starts, a touch user gets the soft keyboard's field.
-    if (field > 0 && formField === 0 && touchSeen) softKeyboard.focus({ preventScroll: true });
+    if (field > 0 && formField === 0) touch.formStarted();
     formField = field;
     if ($('status').textContent !== text) setStatus(text);
   }
@@ -310,12 +309,7 @@
     $('focus-notice').hidden = has || finished;
   }
 
-  // ---- Touch and the soft keyboard -----------------------------------------
-
-  const softKeyboard = $('soft-keyboard');
-  // The soft keyboard's field always holds this, so that a Backspace has
-  // something to delete (a phone sends no key for it in an empty field).
-  const KEPT_TEXT = ' ';
+  // ---- Typing for the touch keys and the soft keyboard ------------------------
 
   // Text typed as the PC's keys by the host's one path for typed text:
   // characters the PC cannot type are dropped, as in a paste.
@@ -328,93 +322,6 @@
   function pressCode(code) {
     if (!live()) return;
     mod._web_key(passString(code), passString('', 1), 0, 0, 0);
-  }
-
-  function emptySoftKeyboard() {
-    softKeyboard.value = KEPT_TEXT;
-    softKeyboard.setSelectionRange(KEPT_TEXT.length, KEPT_TEXT.length);
-  }
-
-  function sawTouch() {
-    if (touchSeen) return;
-    touchSeen = true;
-    document.body.classList.add('touch');
-    $('focus-notice').textContent = 'The keyboard is elsewhere: tap the screen to type.';
-  }
-
-  // A tap is a key where any key goes on; in the form it brings up the
-  // soft keyboard.
-  function tap() {
-    if (!live()) return;
-    if (mod._web_form_field() > 0) {
-      softKeyboard.focus({ preventScroll: true });
-      return;
-    }
-    mod._web_text(passString(' '));
-  }
-
-  let touchStart = null;  // {x, y, at} of the finger down on the screen
-  function onTouchPointer(e) {
-    if (e.pointerType === 'mouse') return;
-    sawTouch();
-    if (e.type === 'pointerdown') {
-      touchStart = { x: e.clientX, y: e.clientY, at: e.timeStamp };
-      e.preventDefault();
-    } else if (e.type === 'pointerup' && touchStart) {
-      const still = Math.hypot(e.clientX - touchStart.x, e.clientY - touchStart.y) < 24;
-      if (still && e.timeStamp - touchStart.at < 800) tap();
-      touchStart = null;
-    } else if (e.type === 'pointercancel') {
-      touchStart = null;
-    }
-  }
-
-  // What the soft keyboard inserts, as the browser announces it. Only what
-  // can be stopped is taken here; the rest is taken from the field's text
-  // once it has changed (on 'input'), so nothing is typed twice.
-  function onBeforeInput(e) {
-    if (e.isComposing || !e.cancelable) return;
-    const type = e.inputType;
-    if (type === 'insertText' || type === 'insertReplacementText' || type === 'insertFromPaste' ||
-        type === 'insertFromDrop') {
-      typeText(e.data ?? (e.dataTransfer ? e.dataTransfer.getData('text/plain') : ''));
-    } else if (type.startsWith('delete')) {
-      pressCode('Backspace');
-    } else if (type === 'insertLineBreak' || type === 'insertParagraph') {
-      pressCode('Enter');
-    } else {
-      return;
-    }
-    e.preventDefault();
-  }
-
-  // Text that reached the field after all (a composition, a browser whose
-  // events cannot be stopped): what was added is typed, a deletion is a
-  // Backspace.
-  function onInput(e) {
-    if (e.isComposing) return;
-    const text = softKeyboard.value;
-    if (text.length < KEPT_TEXT.length) pressCode('Backspace');
-    else typeText(text.startsWith(KEPT_TEXT) ? text.slice(KEPT_TEXT.length) : text);
-    emptySoftKeyboard();
-  }
-
-  function onCompositionEnd(e) {
-    typeText(e.data);
-    emptySoftKeyboard();
-  }
-
-  // The on-screen keys: a press never takes the focus (the soft keyboard
-  // stays up); a click, by finger, mouse or keyboard, is the key.
-  function onTouchKey(e) {
-    const key = e.currentTarget;
-    if (key.id === 'show-keyboard') {
-      softKeyboard.focus({ preventScroll: true });
-      return;
-    }
-    if (key.dataset.code) pressCode(key.dataset.code);
-    else typeText(key.dataset.text);
-    if (document.activeElement === key) screen.focus({ preventScroll: true });
   }
 
   // ---- Files, screenshots, full screen --------------------------------------
@@ -641,27 +548,14 @@
 
   screen.addEventListener('keydown', onKeyDown);
   screen.addEventListener('paste', onPaste);
-  // Mouse, finger and pen alike move the PC's mouse; a finger's tap is also
-  // a key (or the soft keyboard, in the form).
+  // Mouse, finger and pen alike move the PC's mouse (a finger's tap is also
+  // a key: zentar-touch.js).
   screen.addEventListener('pointermove', onMouse);
   screen.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'mouse') screen.focus();
-    onTouchPointer(e);
     onMouse(e);
   });
-  screen.addEventListener('pointerup', (e) => { onTouchPointer(e); onMouse(e); });
-  screen.addEventListener('pointercancel', onTouchPointer);
-  window.addEventListener('touchstart', sawTouch, { passive: true });
-  softKeyboard.addEventListener('keydown', onKeyDown);
-  softKeyboard.addEventListener('beforeinput', onBeforeInput);
-  softKeyboard.addEventListener('input', onInput);
-  softKeyboard.addEventListener('compositionend', onCompositionEnd);
-  softKeyboard.addEventListener('focus', () => { emptySoftKeyboard(); showFocus(true); });
-  softKeyboard.addEventListener('blur', () => showFocus(false));
-  for (const key of document.querySelectorAll('#touch-keys button')) {
-    key.addEventListener('pointerdown', (e) => e.preventDefault());
-    key.addEventListener('click', onTouchKey);
-  }
+  screen.addEventListener('pointerup', onMouse);
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
   screen.addEventListener('focus', () => showFocus(true));
   screen.addEventListener('blur', () => showFocus(false));
@@ -676,6 +570,17 @@
     if (file) start({ name: file.name, file });
   });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
+
+  // Taps, the on-screen keys and the soft keyboard (zentar-touch.js).
+  const touch = window.zentarTouch({
+    screen,
+    inForm: () => live() && mod._web_form_field() > 0,
+    anyKey: () => { if (live()) mod._web_text(passString(' ')); },
+    type: typeText,
+    press: pressCode,
+    onKeyDown,
+    showFocus,
+  });
 
   // The applications kept in the browser (zentar-kept.js); Open starts the
   // program with one, as the file chooser does.
