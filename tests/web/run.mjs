@@ -478,8 +478,14 @@ test('the soft keyboard\'s compositions and deletions are typed once each', asyn
     document.getElementById('soft-keyboard').dispatchEvent(key);
   });
   await page.keyboard.sendCharacter('con');
+  // A word still being composed is in the form as it grows, and an
+  // on-screen key goes after it; a guess taken back is taken back there too.
+  for (const partial of ['Sp', 'Spx', 'Sp', 'Spring'])
+    await session.send('Input.imeSetComposition', { text: partial, selectionStart: partial.length, selectionEnd: partial.length });
+  await page.tap('#touch-keys button[data-code="Enter"]');
+  await page.keyboard.sendCharacter('OR');
   await waitUntilIdle(page);
-  await expectSamePicture(page, ['--keys', `${TO_FORM}Zircon`], 'a composed word, a deletion, more text');
+  await expectSamePicture(page, ['--keys', `${TO_FORM}ZirconSpring{Enter}OR`], 'a composed word, a deletion, more text');
   await closePage(page);
 });
 

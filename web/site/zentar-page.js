@@ -312,10 +312,11 @@
   // ---- Typing for the touch keys and the soft keyboard ------------------------
 
   // Text typed as the PC's keys by the host's one path for typed text:
-  // characters the PC cannot type are dropped, as in a paste.
+  // characters the PC cannot type are dropped, as in a paste. The number of
+  // keys typed.
   function typeText(text) {
-    if (!live() || !text) return;
-    withString(mod, text, (p) => mod._web_paste(p));
+    if (!live() || !text) return 0;
+    return withString(mod, text, (p) => mod._web_paste(p));
   }
 
   // A key by its KeyboardEvent.code, as a key press of the PC's keyboard.

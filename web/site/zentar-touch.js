@@ -1,12 +1,12 @@
 // Touch: a tap on the screen is a key wherever any key goes on (the
 // start-up report, the intro, the credits); in the form it brings up the
 // soft keyboard, whose text comes through a hidden text field (beforeinput
-// and input events, compositions, Android's key code 229) and is typed as a
-// paste is. Buttons under the screen give the keys a phone lacks. The page
+// and input events, compositions as they grow, Android's key code 229) and
+// is typed as a paste is. Buttons under the screen give the keys a phone lacks. The page
 // (zentar-page.js) hands over how to type and what the program is doing.
 'use strict';
 
-// zentarTouch({screen, inForm(), anyKey(), type(text), press(code),
+// zentarTouch({screen, inForm(), anyKey(), type(text) -> keys typed, press(code),
 // onKeyDown(event), showFocus(has)}) returns {formStarted()}: called as
 // the form starts, it gives a touch user the soft keyboard.
 window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocus }) => {
@@ -75,15 +75,50 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
   // events cannot be stopped): what was added is typed, a deletion is a
   // Backspace.
   function onInput(e) {
-    if (e.isComposing) return;
+    if (e.isComposing || composing) return;
     const text = softKeyboard.value;
     if (text.length < KEPT_TEXT.length) press('Backspace');
     else type(text.startsWith(KEPT_TEXT) ? text.slice(KEPT_TEXT.length) : text);
     emptySoftKeyboard();
   }
 
+  // A composition (a word a phone's keyboard is still guessing) is typed
+  // as it grows, so the form shows what the user sees; a change is mended
+  // with Backspaces for what was typed of the changed part. Each entry:
+  // {character, typed} (a character the PC cannot type was not).
+  let composed = [];
+  let composing = false;
+
+  function followComposition(text) {
+    const now = [...text];
+    let same = 0;
+    while (same < composed.length && same < now.length && composed[same].character === now[same]) ++same;
+    for (const { typed } of composed.splice(same).reverse()) if (typed) press('Backspace');
+    for (const character of now.slice(same)) composed.push({ character, typed: type(character) > 0 });
+  }
+
+  function onCompositionStart() {
+    composing = true;
+    composed = [];
+  }
+
+  function onCompositionUpdate(e) {
+    if (composing) followComposition(e.data || '');
+  }
+
   function onCompositionEnd(e) {
-    type(e.data);
+    if (composing) followComposition(e.data || '');
+    composing = false;
+    composed = [];
+    emptySoftKeyboard();
+  }
+
+  // An on-screen key ends the composition where it stands: what was typed
+  // of it stays, and the field starts afresh.
+  function leaveComposition() {
+    if (!composing) return;
+    composing = false;
+    composed = [];
     emptySoftKeyboard();
   }
 
@@ -95,6 +130,7 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
       softKeyboard.focus({ preventScroll: true });
       return;
     }
+    leaveComposition();
     if (key.dataset.code) press(key.dataset.code);
     else type(key.dataset.text);
     if (document.activeElement === key) screen.focus({ preventScroll: true });
@@ -107,6 +143,8 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
   softKeyboard.addEventListener('keydown', onKeyDown);
   softKeyboard.addEventListener('beforeinput', onBeforeInput);
   softKeyboard.addEventListener('input', onInput);
+  softKeyboard.addEventListener('compositionstart', onCompositionStart);
+  softKeyboard.addEventListener('compositionupdate', onCompositionUpdate);
   softKeyboard.addEventListener('compositionend', onCompositionEnd);
   softKeyboard.addEventListener('focus', () => { emptySoftKeyboard(); showFocus(true); });
   softKeyboard.addEventListener('blur', () => showFocus(false));
