@@ -25,12 +25,14 @@ struct Option {
   std::string section;   // groups rows in the help and the manual ("" the first group)
   // The option means the same in a web page: it names no file or folder of
   // the host and no window or terminal setting. The page takes only these
-  // from its address.
+  // from its address. Set by OptionTable::add's second argument.
   bool fits_page = false;
 };
 
-// The fits_page column's value, for the rows that have it.
-inline constexpr bool kFitsPage = true;
+// Whether an option fits a web page (Option::fits_page), as add's second
+// argument: table->add({...}, kFitsPage).
+enum class PageUse { kNotInPage, kFitsPage };
+inline constexpr PageUse kFitsPage = PageUse::kFitsPage;
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
 // "FILE..." is {"FILE", 1, kAnyCount}.
@@ -46,7 +48,7 @@ enum class CommandLine { kRun, kHelp, kVersion, kError };
 
 class OptionTable {
  public:
-  void add(Option option);
+  void add(Option option, PageUse page = PageUse::kNotInPage);
   void add_positional(Positional positional);
 
   // Every row in --help order: the added ones, then --help (also -h) and
