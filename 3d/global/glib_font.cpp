@@ -4,15 +4,16 @@
 // dots in column order. Letter k is the glyph of character code 33 + k. Text
 // reaches the frame only through PutPixel, so a dot outside the frame is not
 // drawn rather than wrapped onto the next row.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstring>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "dos/files.h"
 
+// The font, LoadNewFont's (read from the font file); the text functions read it.
 TLetter TheFont[kFontLetters];
+// The program's to set: plain (0) or shaded (1) letters, and the inverse style.
 int16_t Font;
 int16_t FontInverse;
 
@@ -27,16 +28,9 @@ constexpr int kShadeStep = 4;  // palette entries per dot value
 // Reads the file into TheFont from its first byte, at most 100 letters; a
 // shorter file leaves the rest of the table as it was. 1 when it was opened.
 int16_t ReadFontFile(const char* AFileName) {
-  int File = dos::open_data_file(AFileName);
-  if (File < 0) return 0;
-  auto* table = reinterpret_cast<unsigned char*>(TheFont);
-  size_t got = 0;
-  while (got < sizeof TheFont) {
-    ssize_t n = read(File, table + got, sizeof TheFont - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(File);
+  std::string bytes;
+  if (!dos::read_data_file(AFileName, sizeof TheFont, &bytes)) return 0;
+  std::memcpy(TheFont, bytes.data(), bytes.size());
   return 1;
 }
 
