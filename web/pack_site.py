@@ -7,10 +7,12 @@
       new build is a new worker with a new cache and the old one is dropped.
   pack_site.py single-file SITE_DIR OUT_HTML
       writes one HTML file with the style, the scripts, the program (its
-      WebAssembly as base64, handed to the module as its binary) and the
-      icon inside, which runs when opened from disk with no network.
+      WebAssembly gzipped, as base64, unpacked by the page and handed to the
+      module as its binary) and the icon inside, which runs when opened from
+      disk with no network.
 """
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -64,7 +66,11 @@ def single_file(site, out):
     html = read(os.path.join(site, 'index.html'))
     css = read(os.path.join(site, 'zentar-page.css'))
     icon = base64.b64encode(read(os.path.join(site, 'icon.png'), 'rb')).decode()
-    wasm = base64.b64encode(read(os.path.join(site, 'zentar.wasm'), 'rb')).decode()
+    # Gzipped, the program is less than half its size (the page unpacks it
+    # with the browser's DecompressionStream); mtime 0 keeps the file the
+    # same from one build to the next.
+    packed = gzip.compress(read(os.path.join(site, 'zentar.wasm'), 'rb'), compresslevel=9, mtime=0)
+    wasm = base64.b64encode(packed).decode()
 
     def tag(pattern, replacement, first=False):
         nonlocal html
@@ -82,7 +88,7 @@ def single_file(site, out):
     html, n = re.subn(r'<script src="([^"/]+)"></script>', script, html)
     if n == 0:
         sys.exit('pack_site.py: index.html has no scripts')
-    tag(r'<script>\n', f'<script>window.zentarWasmBase64 = "{wasm}";</script>\n<script>\n', first=True)
+    tag(r'<script>\n', f'<script>window.zentarWasmGzipBase64 = "{wasm}";</script>\n<script>\n', first=True)
     write(out, html)
 
 

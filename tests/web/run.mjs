@@ -321,6 +321,15 @@ test('the single file opened from disk with the network off starts and reaches t
   await closePage(page);
 });
 
+test('the single file tells a browser that cannot unpack it so', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
+  await page.goto(`${pathToFileURL(singleFile)}?machine=${MACHINE}`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.match(await page.$eval('#error', (e) => e.textContent), /cannot unpack the program.*DecompressionStream/);
+  await closePage(page);
+});
+
 // The site from a folder of its own, on a server of its own that a test can stop.
 async function ownSite() {
   const dir = copySite(cli.site);

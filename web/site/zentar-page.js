@@ -53,7 +53,7 @@
   let screenshots = 0;
   let shownPointer = '';
   let before = new Map();     // fileTimes() as the program started
-  let wasmBinary = null;      // the program's binary when the page carries it (zentar.html)
+  let wasmBinary = null;      // a promise of the program's binary when the page carries it (zentar.html)
   let shownGraphics = false;  // the run has shown the graphics screen
   let savedAs = '';           // the name the run saved under
   let formField = 0;          // the form's field when last looked (0: not in the form)
@@ -414,17 +414,27 @@
   // (not from disk, nor as the single file, which need nothing more).
   function keepSite() {
     if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
-    if (window.zentarWasmBase64) return;  // the single file carries everything itself
+    if (window.zentarWasmGzipBase64) return;  // the single file carries everything itself
     navigator.serviceWorker.register('zentar-sw.js', { updateViaCache: 'none' })
       .catch((e) => console.warn(`zentar: the page is not kept for use offline: ${e}`));
   }
 
-  // The program's binary carried by the page itself, as base64.
+  // The program's binary carried by the page itself (zentar.html), gzipped
+  // and as base64: a promise of its bytes, null when the page has none.
   function carriedBinary() {
-    if (!wasmBinary && window.zentarWasmBase64) {
-      const text = atob(window.zentarWasmBase64);
-      wasmBinary = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) wasmBinary[i] = text.charCodeAt(i);
+    if (!window.zentarWasmGzipBase64) return null;
+    if (!wasmBinary) {
+      wasmBinary = (async () => {
+        if (typeof DecompressionStream === 'undefined') {
+          throw new Error('this browser cannot unpack the program carried by this file (no ' +
+            'DecompressionStream: Chrome 80, Firefox 113, Safari 16.4 or later have it)');
+        }
+        const text = atob(window.zentarWasmGzipBase64);
+        const packed = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+        const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Uint8Array(await new Response(stream).arrayBuffer());
+      })();
     }
     return wasmBinary;
   }
@@ -529,10 +539,12 @@
         },
       },
     };
-    if (carriedBinary()) m.wasmBinary = wasmBinary;
     mod = m;
     scratch = 0;
-    createZentar(m).then(async () => {
+    Promise.resolve(carriedBinary()).then((binary) => {
+      if (binary) m.wasmBinary = binary;
+      return createZentar(m);
+    }).then(async () => {
       const line = address.error ? address : commandLine(m, address.options);
       if (line.error) {
         stderr.push(`zentar: ${line.error}`);
