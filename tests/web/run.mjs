@@ -387,6 +387,10 @@ test('the manifest is valid: names, display, start URL and icons that exist at t
   const session = await page.createCDPSession();
   const { errors, data, url } = await session.send('Page.getAppManifest');
   assert.deepEqual(errors, []);
+  // The browser would offer to install it.
+  await keptBy(page);
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
   assert.ok(url.endsWith('/manifest.webmanifest'), url);
   const manifest = JSON.parse(data);
   assert.equal(manifest.name, 'ZENTAR-NET Application');
