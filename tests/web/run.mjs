@@ -443,6 +443,9 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   await waitUntilIdle(page);
   await expectSamePicture(page, ['--keys', TO_FORM], 'the form after two taps');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keyboard');
+  // The keyboard put away, nothing covers the screen: taps still reach it.
+  await page.evaluate(() => document.getElementById('soft-keyboard').blur());
+  assert.equal(await page.$eval('#focus-notice', (n) => n.hidden), true);
 
   // A finger moves the PC's mouse too: the middle of the screen is the
   // middle of the driver's 640 x 200.

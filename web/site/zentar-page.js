@@ -305,8 +305,11 @@
     if (e.type !== 'pointermove' && button >= 0) mod._web_mouse_button(button, e.type === 'pointerdown' ? 1 : 0);
   }
 
+  // Says when the keyboard has gone elsewhere; not on a touch screen, where
+  // taps and the on-screen keys reach the PC wherever the focus is, and the
+  // notice would only cover the PC's screen.
   function showFocus(has) {
-    $('focus-notice').hidden = has || finished;
+    $('focus-notice').hidden = has || finished || document.body.classList.contains('touch');
   }
 
   // ---- Typing for the touch keys and the soft keyboard ------------------------

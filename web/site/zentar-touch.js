@@ -26,7 +26,7 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
     if (touchSeen) return;
     touchSeen = true;
     document.body.classList.add('touch');
-    document.getElementById('focus-notice').textContent = 'The keyboard is elsewhere: tap the screen to type.';
+    showFocus(true);
   }
 
   // A tap is a key where any key goes on; in the form it brings up the
