@@ -63,7 +63,6 @@ class InputFilter {
   void EndPaste(std::vector<InputPiece>* pieces);
 
   State state_ = State::kGround;
-  bool string_escape_ = false;  // the string's last byte was Esc (ST may follow)
   size_t string_length_ = 0;
   std::string held_;            // the start of a sequence not yet whole
   std::string paste_;           // the paste's text so far
