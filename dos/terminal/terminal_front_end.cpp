@@ -28,12 +28,12 @@
 #include "dos/console_text.h"
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/shown_picture.h"
-#include "dos/host/paste.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_input.h"
 #include "dos/terminal/terminal_parts.h"
@@ -281,7 +281,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
       answered_cell_w_ = replies.cell_w;
       answered_cell_h_ = replies.cell_h;
     }
-    input_->take(replies.other, this);
+    Input(replies.other);
     UpdateSize();
     Post();
   }
@@ -512,7 +512,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   std::chrono::steady_clock::time_point start_;
   uint64_t refreshed_tick_ = 0;
   bool frame_since_poll_ = false;
-  double escape_due_ = -1;  // when a pending Esc counts as the key (ms; -1 none)
+  double escape_due_ = -1;  // when what is kept back is read as it is (ms; -1 none)
   bool hung_up_ = false;
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/termination.h"
@@ -121,6 +122,8 @@ bool Take() {
 bool take_terminal() {
   if (g_taken) return true;
   if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+  // An exit that passes the front end's finish by gives it back all the same.
+  if (!g_have_saved) std::atexit(&restore_terminal);
   g_have_saved = true;
   return Take();
 }
