@@ -69,4 +69,20 @@ TEST(TerminalInputRun, HostileAndLateBytesAreNeitherACrashNorAKey) {
       << saved.substr(0, 300);
 }
 
+// A terminal that claims cells of 100000 x 100000 pixels: the claim is no
+// answer, and kitty's images are made for the default cell.
+TEST(TerminalInputRun, ACellSizeNoScreenHasIsIgnored) {
+  const fs::path dir = TerminalScratch("huge-cells");
+  PtyRun run({"--terminal", "--terminal-graphics", "kitty", "--trace", "trace.txt"}, dir);
+  ASSERT_TRUE(run.WaitForOutput("\x1b[c", 20)) << "no questions asked";
+  run.Type("\x1b[6;100000;100000t\x1b[?62;4c");
+  ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
+  run.Type("x");
+  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  ASSERT_TRUE(run.WaitForOutput("\x1b_Ga=T", 20)) << "no image shown";
+  run.Type("\x1b");
+  const int status = run.Wait(30);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 }  // namespace
