@@ -1,11 +1,12 @@
 // Fuzz target: the terminal's input bytes, the whole way the terminal front
 // end reads them: the filter in front of libtermkey, libtermkey itself (as
-// TERM=xterm loads it), the key table to BIOS codes, mouse reports and
+// TERM loads it: xterm's, tmux's, the console's), the key table to BIOS codes, mouse reports and
 // pasted text typed into the keyboard queue. Nothing may crash or read
 // outside its memory; every key is a BIOS key the window could give; every
 // wait ends; and the link cutting the bytes anywhere changes nothing.
 //
-// The first byte says where the rest is cut in two.
+// The first byte chooses the terminal, the second where the rest is cut in
+// two.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,11 +49,18 @@ class Events : public dos::terminal::InputEvents {
 };
 
 // The events of the bytes arriving in pieces, the wait given up at the end.
-std::string Read(const std::vector<std::string>& pieces) {
-  // One for the process (loading xterm's terminfo costs more than reading
-  // an input); once its wait is given up it holds nothing from the last.
-  static dos::terminal::TerminalInput input("xterm");
-  if (!input.ok()) Fail("libtermkey cannot read xterm's keys");
+// The terminals whose keys libtermkey is asked to read.
+const char* const kTerms[] = {"xterm", "tmux-256color", "linux", "screen"};
+constexpr size_t kTermCount = sizeof kTerms / sizeof kTerms[0];
+
+std::string Read(size_t term, const std::vector<std::string>& pieces) {
+  // One for each terminal and the process (loading a terminfo entry costs
+  // more than reading an input); once its wait is given up it holds
+  // nothing from the last input.
+  static dos::terminal::TerminalInput* inputs[kTermCount] = {};
+  if (inputs[term] == nullptr) inputs[term] = new dos::terminal::TerminalInput(kTerms[term]);
+  dos::terminal::TerminalInput& input = *inputs[term];
+  if (!input.ok()) Fail("libtermkey cannot read this terminal's keys");
   Events events;
   for (const std::string& piece : pieces) input.take(piece, &events);
   if (input.wait_ms() <= 0) Fail("a wait of no time");
@@ -66,11 +74,12 @@ std::string Read(const std::vector<std::string>& pieces) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const size_t cut = bytes.empty() ? 0 : data[0] % (bytes.size() + 1);
-  const std::string whole = Read({bytes});
-  const std::string cut_in_two = Read({bytes.substr(0, cut), bytes.substr(cut)});
+  if (size < 2) return 0;
+  const size_t term = data[0] % kTermCount;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  const size_t cut = data[1] % (bytes.size() + 1);
+  const std::string whole = Read(term, {bytes});
+  const std::string cut_in_two = Read(term, {bytes.substr(0, cut), bytes.substr(cut)});
   if (whole != cut_in_two) Fail("cutting the bytes changed what was read");
   return 0;
 }
