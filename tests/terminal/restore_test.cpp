@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(EveryEnding, Restore, testing::ValuesIn(kEndings),
                          });
 
 // Standard error is a pipe that nobody reads when the save says where the
-// form went: the run ends with the form saved and the terminal given back,
-// whether the line's write fails quietly or its SIGPIPE ends the run.
+// form went: the line is lost, and the run still ends normally with the form
+// saved and the terminal given back (SIGPIPE never ends a run).
 TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
   const fs::path dir = TerminalScratch("dead-stderr");
   const fs::path golden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP";
@@ -131,7 +131,7 @@ TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
   for (int i = 0; i < 25; ++i) keys += "\x1b[B";
   run.Type(keys + "y");
   const int status = run.Wait(60);
-  EXPECT_TRUE(Exited(status, 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE)) << status;
+  EXPECT_TRUE(Exited(status, 0)) << status;
   ExpectGivenBack(run, "dead stderr");
   EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"), ReadFileText(golden));
 }
