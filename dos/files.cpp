@@ -36,13 +36,14 @@ bool IsDirectory(const std::string& path) {
 void set_data_dir(const std::string& dir) { g_data_dir = dir; }
 
 // The build puts the data in build/data beside build/zentar; an install puts
-// it in share/zentar beside bin/zentar.
+// it in share/zentar beside bin/zentar; the Windows zip, beside zentar.exe.
 std::string data_dir() {
   if (!g_data_dir.empty()) return g_data_dir;
   std::string exe_dir = ExecutableDir();
   std::string built = exe_dir + "/data";
   if (IsDirectory(built)) return built;
-  return exe_dir + "/../share/zentar";
+  std::string installed = exe_dir + "/../share/zentar";
+  return IsDirectory(installed) ? installed : exe_dir;
 }
 
 int open_data_file(const char* name) {

@@ -22,6 +22,7 @@
 #include "3d/global/glib_low.h"
 #include "dos/report.h"
 #include "dos/termination.h"
+#include "zentar/device_names.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -161,9 +162,10 @@ bool WriteAll(int file, const std::string& text) {
 }
 
 // The acronym names a file in the current directory that a user will find:
-// never a path, no control character (DEL included), not a hidden name.
+// never a path, no control character (DEL included), not a hidden name, not
+// a device of DOS and Windows.
 bool AcceptableFileName(const char* name) {
-  if (name[0] == '.') return false;
+  if (name[0] == '.' || IsDeviceName(name)) return false;
   for (const char* c = name; *c != '\0'; ++c) {
     unsigned char u = static_cast<unsigned char>(*c);
     if (u == '/' || u == '\\' || u < 32 || u == 127) return false;

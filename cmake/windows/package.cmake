@@ -1,0 +1,24 @@
+# The Windows zip (included by the top CMakeLists.txt when WIN32, in place of
+# package/): zentar-VERSION-win64.zip with both programs, the three data
+# files, README.txt and the licence, both with CR LF line ends. The window's
+# icon is the one that the native build drew (ZENTAR_NATIVE_BUILD).
+configure_file(${ZENTAR_NATIVE_BUILD}/generated/zentar/window_icon.h
+  ${CMAKE_BINARY_DIR}/generated/zentar/window_icon.h COPYONLY)
+
+set(zip_dir ${CMAKE_BINARY_DIR}/zip/zentar-${PROJECT_VERSION}-win64)
+set(ZENTAR_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/../zentar-${PROJECT_VERSION}-win64.zip)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.lf @ONLY)
+add_custom_command(OUTPUT ${ZENTAR_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_dir} ${ZENTAR_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zentar> $<TARGET_FILE:zentar-view>
+          ${CMAKE_BINARY_DIR}/data/FONTLOW.DAT ${CMAKE_BINARY_DIR}/data/PALETTE.DAT
+          ${CMAKE_BINARY_DIR}/data/ZENTAR.3D ${zip_dir}
+  COMMAND sed "s/$/\\r/" ${CMAKE_BINARY_DIR}/zip/README.lf > ${zip_dir}/README.txt
+  COMMAND sed "s/$/\\r/" ${CMAKE_SOURCE_DIR}/LICENSE > ${zip_dir}/LICENSE.txt
+  COMMAND ${CMAKE_COMMAND} -E chdir ${zip_dir} zip -q -X -9 ${ZENTAR_WINDOWS_ZIP}
+          zentar.exe zentar-view.exe FONTLOW.DAT PALETTE.DAT ZENTAR.3D README.txt LICENSE.txt
+  DEPENDS zentar zentar-view zentar_data ${CMAKE_BINARY_DIR}/zip/README.lf ${CMAKE_SOURCE_DIR}/LICENSE
+  COMMENT "Packing zentar-${PROJECT_VERSION}-win64.zip"
+  VERBATIM)
+add_custom_target(zentar_windows_zip ALL DEPENDS ${ZENTAR_WINDOWS_ZIP})

@@ -1,0 +1,10 @@
+// ZENTAR: the names that DOS and Windows give to devices. On the PC and on
+// Windows, a file name whose stem is CON, PRN, AUX, NUL, COM1 to COM9 or
+// LPT1 to LPT9 (any case, any extension) opens the device, not a file; a file
+// of such a name made elsewhere cannot be copied to the board's machine.
+#pragma once
+
+// 1 when NAME ("CON.APP", "nul", "Lpt1.x.APP") names a device: its part
+// before the first dot, less trailing blanks (which those systems drop), is
+// one of the device names in any case. 0 otherwise.
+int IsDeviceName(const char* name);
