@@ -145,12 +145,7 @@ $(WINE_PREFIX)/.done: | deps
 
 test-windows: windows build $(WINE_PREFIX)/.done
 	cmake --build $(BUILD) -j $(JOBS) --target test_e2e test_windows
-	tests/windows/imports.sh $(WINDOWS_TREE)/zentar.exe $(WINDOWS_TREE)/zentar-view.exe
-	WINEPREFIX=$(WINE_PREFIX) xvfb-run -a -s "-screen 0 1024x768x24" sh -c ' \
-	  ZENTAR_E2E_PROGRAM="$(CURDIR)/tests/windows/wine-run $(CURDIR)/$(WINDOWS_TREE)/zentar.exe" \
-	    ./$(BUILD)/tests/e2e/test_e2e --gtest_filter="GoldenFrames.*" && \
-	  ZENTAR_E2E_PROGRAM="$(CURDIR)/tests/windows/wine-run $(CURDIR)/$(WINDOWS_TREE)/zentar.exe" \
-	    ./$(BUILD)/tests/windows/test_windows; status=$$?; wineserver -k; exit $$status'
+	WINEPREFIX=$(WINE_PREFIX) tests/windows/run.sh $(BUILD) $(WINDOWS_TREE)
 
 test: test-plain test-asan test-arm64 test-web test-windows
 
