@@ -4,9 +4,8 @@
 // dots in column order. Letter k is the glyph of character code 33 + k. Text
 // reaches the frame only through PutPixel, so a dot outside the frame is not
 // drawn rather than wrapped onto the next row.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstring>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
@@ -27,16 +26,9 @@ constexpr int kShadeStep = 4;  // palette entries per dot value
 // Reads the file into TheFont from its first byte, at most 100 letters; a
 // shorter file leaves the rest of the table as it was. 1 when it was opened.
 int16_t ReadFontFile(const char* AFileName) {
-  int File = dos::open_data_file(AFileName);
-  if (File < 0) return 0;
-  auto* table = reinterpret_cast<unsigned char*>(TheFont);
-  size_t got = 0;
-  while (got < sizeof TheFont) {
-    ssize_t n = read(File, table + got, sizeof TheFont - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(File);
+  std::string bytes;
+  if (!dos::read_data_file(AFileName, sizeof TheFont, &bytes)) return 0;
+  std::memcpy(TheFont, bytes.data(), bytes.size());
   return 1;
 }
 

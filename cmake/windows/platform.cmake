@@ -5,6 +5,4 @@ list(APPEND DOS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_posix.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_termination.cpp)
-# Without modules the host has nothing to look up: the Windows stand-in.
-set(ZENTAR_WIN32_FRONT_END_MODULES ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_front_end_modules.cpp)
 

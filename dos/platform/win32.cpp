@@ -16,6 +16,7 @@
 
 #include "dos/platform/platform.h"
 #include "dos/platform/win32_parts.h"
+#include "dos/regular_file.h"
 #include "dos/termination.h"
 
 namespace dos {
@@ -378,4 +379,40 @@ void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
 void free_zeroed_aligned(void* memory) { _aligned_free(memory); }
 
 }  // namespace platform
+
+int open_regular_file(const std::string& path, std::string* reason) {
+  const std::wstring wide = win32::Wide(path);
+  if (wide.empty()) {
+    platform::Failed(reason, ENOENT);
+    return -1;
+  }
+  platform::Handle file(platform::OpenForReading(wide, true));
+  if (!file.open()) {
+    platform::Failed(reason);
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  switch (platform::KindOf(file.get(), &info, true)) {
+    case platform::FileKind::kRegular:
+      break;
+    case platform::FileKind::kDirectory:
+      platform::Failed(reason, EISDIR);
+      return -1;
+    case platform::FileKind::kUnknown:
+      platform::Failed(reason);
+      return -1;
+    default:
+      errno = EINVAL;
+      if (reason != nullptr) *reason = "not a regular file";
+      return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    platform::Failed(reason, EMFILE);
+    return -1;
+  }
+  file.release();  // the descriptor owns it now
+  return fd;
+}
+
 }  // namespace dos

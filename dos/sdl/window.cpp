@@ -685,7 +685,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
     delete w;
     return nullptr;
   }
@@ -704,7 +704,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
     Close(w);
     return nullptr;
   }

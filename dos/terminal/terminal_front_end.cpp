@@ -557,7 +557,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
                                                   FrontEndStart start) {
   using namespace terminal;
   if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-    report("--terminal needs a terminal on standard input and output; run with --headless");
+    report_no_terminal(start,
+                       "--terminal needs a terminal on standard input and output; run with --headless");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;

@@ -3,7 +3,9 @@
 #include "dos/host/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,39 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   dos::add_host_options(&table, &settings);
   EXPECT_FALSE(dos::apply_settings_file(dir.string(), table, &error));  // a directory
   EXPECT_EQ(error.rfind(dir.string() + ": ", 0), 0u) << error;
+}
+
+// Applies the file as a user who is not its owner (nobody when the test runs
+// as root, whom permissions do not stop), in a child: exits 0 when it is
+// applied, 1 when refused, after writing "[error]" on standard error.
+[[noreturn]] void ApplyAsAnotherUser(const fs::path& path) {
+  if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(3);
+  dos::RunSettings settings;
+  dos::OptionTable table;
+  dos::add_host_options(&table, &settings);
+  std::string error;
+  const bool applied = dos::apply_settings_file(path.string(), table, &error);
+  std::fprintf(stderr, "[%s]", error.c_str());
+  std::_Exit(applied ? 0 : 1);
+}
+
+// HOME kept when running as another user: a folder on the way that may not
+// be looked into holds no settings file for this user, and one line says
+// so; a file that is there but may not be read stays an error.
+TEST(SettingsFile, AFolderThatCannotBeSearchedHoldsNoSettingsFile) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const fs::path dir = FreshDir("settings-unsearchable");
+  Write(dir / "locked" / "zentar" / "zentar.conf", "scale 3\n");
+  Write(dir / "unreadable" / "zentar.conf", "scale 3\n");
+  fs::permissions(dir / "locked", fs::perms::none);
+  fs::permissions(dir / "unreadable" / "zentar.conf", fs::perms::none);
+  EXPECT_EXIT(ApplyAsAnotherUser(dir / "locked" / "zentar" / "zentar.conf"),
+              testing::ExitedWithCode(0),
+              "^zentar: cannot search a folder on the way to .*/locked/zentar/zentar.conf "
+              "\\(Permission denied\\): no settings file is read\n\\[\\]$");
+  EXPECT_EXIT(ApplyAsAnotherUser(dir / "unreadable" / "zentar.conf"), testing::ExitedWithCode(1),
+              "^\\[.*/unreadable/zentar.conf: Permission denied\\]$");
+  fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 void ShowText() { dos::cprintf("settings"); }
