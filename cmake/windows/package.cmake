@@ -5,6 +5,11 @@
 configure_file(${ZENTAR_NATIVE_BUILD}/generated/zentar/window_icon.h
   ${CMAKE_BINARY_DIR}/generated/zentar/window_icon.h COPYONLY)
 
+# The programs start in dos/platform/win32_main.c, with their arguments in UTF-8.
+foreach(program zentar zentar-view)
+  target_link_options(${program} PRIVATE -municode)
+endforeach()
+
 set(zip_dir ${CMAKE_BINARY_DIR}/zip/zentar-${PROJECT_VERSION}-win64)
 set(ZENTAR_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/../zentar-${PROJECT_VERSION}-win64.zip)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.lf @ONLY)

@@ -3,6 +3,7 @@
 list(REMOVE_ITEM DOS_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/termination.cpp)
 list(APPEND DOS_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_main.c
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_posix.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/win32_termination.cpp)
 

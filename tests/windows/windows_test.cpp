@@ -85,6 +85,19 @@ TEST(OnWindows, BadInputEndsWithItsStatus) {
   }
 }
 
+// Names beyond ASCII come through the command line and the file system
+// whole (UTF-8 inside, the system's wide characters outside).
+TEST(OnWindows, FileNamesBeyondAsciiAreOpened) {
+  fs::path dir = ScratchDir("windows-names");
+  const std::string name = "Z\xc3\xbcrich \xce\xa9.APP";  // "Zürich Ω.APP": no ANSI code page has both
+  fs::copy_file(kGolden / "ZBBS.APP", dir / fs::u8path(name));
+  ProgramRun run = RunZentar({"--check", name}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string out = run.out;  // Windows' standard output ends its lines in CR LF
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_EQ(out, name + ": ok\n");
+}
+
 TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   fs::path dir = ScratchDir("windows-read-only");
   const std::string old = "an older application\r\n";

@@ -1,0 +1,33 @@
+#!/bin/sh
+# The zip as a user gets it: the seven files, README.txt and the licence in
+# CR LF, and zentar.exe, started from another folder, finding its data files
+# beside itself (inside Xvfb, WINEPREFIX set).
+#   tests/windows/zip_test.sh ZIP
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL the zip: $*"; exit 1; }
+
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$listed" = "FONTLOW.DAT LICENSE.txt PALETTE.DAT README.txt ZENTAR.3D zentar-view.exe zentar.exe " ] ||
+  fail "it holds: $listed"
+mkdir "$dir/unpacked" "$dir/elsewhere"
+unzip -q "$zip" -d "$dir/unpacked"
+for text in README.txt LICENSE.txt; do
+  lines=$(wc -l < "$dir/unpacked/$text")
+  crlf=$(grep -c "$(printf '\r')\$" "$dir/unpacked/$text")
+  [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
+done
+grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
+cd "$dir/elsewhere" || exit 1
+"$here/wine-run" "$dir/unpacked/zentar.exe" --headless --machine 486 --keys "x{wait 300}{Esc}" \
+  --dump dump >out.txt 2>err.txt
+status=$?
+[ $status -eq 0 ] || { cat err.txt; fail "zentar.exe from another folder ended with $status"; }
+grep -q "^Well, what'd ya think?" dump/text.txt || fail "no farewell"
+[ "$(ls)" = "dump
+err.txt
+out.txt" ] || fail "left in the folder: $(ls | tr '\n' ' ')"
+echo "ok the zip holds its files, and zentar.exe finds its data beside itself"
