@@ -4,7 +4,7 @@
 #   tests/windows/run.sh NATIVE_BUILD WINDOWS_BUILD
 # the import tables; the golden frames and file of tests/e2e and the cases
 # of tests/windows, both run against zentar.exe; the window's smoke test;
-# the zip (the newest in the Windows build's parent folder).
+# the settings file; the zip (the newest in the Windows build's parent folder).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 native=$(cd "$1" && pwd)
@@ -17,6 +17,7 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   "$1/tests/e2e/test_e2e" --gtest_filter="GoldenFrames.*" || status=1
   "$1/tests/windows/test_windows" || status=1
   "$2/window_smoke.sh" "$3/zentar.exe" || status=1
+  "$2/settings_test.sh" "$3/zentar.exe" || status=1
   "$2/zip_test.sh" "$(ls -t "$3"/../zentar-*-win64.zip | head -n 1)" || status=1
   wineserver -k 2>/dev/null
   exit $status' sh "$native" "$here" "$windows"
