@@ -112,6 +112,19 @@ TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 }
 
+// The rename over the name fails (a folder of that name): the temporary
+// file goes, and the folder stays as it was.
+TEST(OnWindows, AFailedSaveLeavesNoTemporaryFile) {
+  fs::path dir = ScratchDir("windows-failed-save");
+  fs::create_directory(dir / "ZBBS.APP");
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_FALSE(run.text_rows().empty());
+  EXPECT_EQ(run.text_rows()[0].rfind(" Cannot write file: ZBBS.APP (", 0), 0u) << run.text_rows()[0];
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+  EXPECT_TRUE(fs::is_empty(dir / "ZBBS.APP"));
+}
+
 // On Windows such a name would open the device; on Linux it would make a
 // file that no board's machine can take.
 TEST(OnWindows, AnAcronymThatIsADeviceNameIsRefused) {
