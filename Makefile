@@ -119,7 +119,7 @@ test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 WINDOWS_BUILD := build-windows
 WINDOWS_TREE := $(WINDOWS_BUILD)/zentar
 $(WINDOWS_BUILD)/deps/prefix/.done: cmake/windows/deps.sh cmake/windows/sources.list | deps
-	JOBS=$(JOBS) cmake/windows/deps.sh $(WINDOWS_BUILD)
+	rm -f $@ && JOBS=$(JOBS) cmake/windows/deps.sh $(WINDOWS_BUILD)
 
 $(WINDOWS_TREE)/CMakeCache.txt: $(WINDOWS_BUILD)/deps/prefix/.done | deps
 	cmake -S . -B $(WINDOWS_TREE) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake \

@@ -54,8 +54,7 @@ cmake_static "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_
 
 echo "Building libpng for Windows ($(source_of libpng-dev))"
 png=$(fetch libpng libpng-dev)
-cmake_static "$png" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-  -DZLIB_ROOT=/usr/x86_64-w64-mingw32
+cmake_static "$png" libpng -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
 echo "Building giflib for Windows ($(source_of libgif-dev))"
 gif=$(fetch giflib libgif-dev)
