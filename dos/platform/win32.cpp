@@ -279,12 +279,14 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 
 // Puts the temporary file over NAME: ReplaceFileW where NAME is there (its
 // attributes and security go to the new file), else a write-through move.
+// ReplaceFileW may fail after it removed the old file and before the new one
+// took its name (ERROR_UNABLE_TO_MOVE_REPLACEMENT): the move then finishes it.
 bool PutInPlace(const std::wstring& name) {
   if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                    nullptr))
     return true;
   const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) {
+  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
     SetLastError(error);
     return false;
   }
