@@ -16,7 +16,7 @@ struct Opened {
   std::string name;        // as its user gave it
   dos::platform::FileIdentity identity;  // unknown: not read from a file of this system
 };
-Opened g_opened;
+Opened g_opened;  // OpenApplication's; CloseApplication forgets it
 
 // The save under the opened acronym would be refused when that file is
 // read-only: say so now, before the user amends anything.

@@ -10,9 +10,13 @@
 #include "dos/keyboard.h"
 #include "zentar/zentar.h"
 
+// The form's: the values typed (the save writes them, an opened application
+// fills them), the field being edited and the first field on screen.
 char Flds[kNumFields][kFieldBytes];
 uint16_t CurField;
 uint16_t TopField;
+// The camera's angles and distance: the intro moves them step by step, the
+// form sets its own; CalcPosition turns them into From.
 double FromH, FromV, FromDist;
 
 const char* const FldNames[kNumFields] = {

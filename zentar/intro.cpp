@@ -9,6 +9,9 @@
 #include "dos/keyboard.h"
 #include "zentar/zentar.h"
 
+// The intro's: the light's angles and distance from the sweep on, its phase
+// (the renderer reads it too, to mark the light in the sweep), and whether the
+// shadow turn has passed its window once.
 double LightH, LightV, LightDist;
 uint16_t CurSubAction;
 int PassOnce;

@@ -11,7 +11,9 @@
 #include "3d/global/tri.h"
 #include "dos/files.h"
 
+// The font, LoadNewFont's (read from the font file); the text functions read it.
 TLetter TheFont[kFontLetters];
+// The program's to set: plain (0) or shaded (1) letters, and the inverse style.
 int16_t Font;
 int16_t FontInverse;
 

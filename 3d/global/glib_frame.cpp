@@ -5,10 +5,15 @@
 #include "dos/far_heap.h"
 #include "dos/vga.h"
 
+// AllocGraphicsBuf's and FreeGraphicsBuf's: the far block of the off-screen
+// frame, its segment, and the frame itself (the block's paragraph-aligned
+// start). Every drawing function writes through Frame.
 uint8_t* Buffer;
 uint16_t BufSeg;
 uint8_t* Frame;
+// The frame's row length in bytes; fixed.
 int32_t ScrnWdth = kFrameWidth;
+// The graphics clip rectangle: GSetMode resets it, the program may narrow it.
 int32_t GClipL, GClipT, GClipR, GClipB;
 
 void AllocGraphicsBuf() {

@@ -7,6 +7,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 
+// WatchFrame's (a test or a check that looks at every span): null when none.
 const FrameWatch* FrameWatchInForce = nullptr;
 
 void WatchFrame(const FrameWatch* watch) { FrameWatchInForce = watch; }

@@ -24,6 +24,7 @@
 #include "3d/global/tri.h"
 #include "3d/global/tri_math.h"
 
+// The triangle filler's clip rectangle, the program's to set (the view window).
 int32_t ClipL, ClipT, ClipR, ClipB;
 
 namespace {

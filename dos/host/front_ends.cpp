@@ -15,6 +15,12 @@ std::vector<FrontEndFactory>& Registry() {
   return registry;
 }
 
+// The rows of module front ends, registered apart from their factories.
+std::vector<AddFrontEndOptions>& OptionRows() {
+  static std::vector<AddFrontEndOptions> rows;
+  return rows;
+}
+
 // Leaves why the front end did not start for the host, or, made without
 // it, says so.
 void CannotStart(const FrontEndStart& start, StartFailure failure, const std::string& reason,
@@ -55,9 +61,14 @@ FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& 
   return made;
 }
 
+void register_front_end_options(AddFrontEndOptions add_options) {
+  OptionRows().push_back(add_options);
+}
+
 void add_front_end_options(OptionTable* table, RunSettings* settings) {
   for (const FrontEndFactory& f : Registry())
     if (f.add_options != nullptr) f.add_options(table, settings);
+  for (AddFrontEndOptions add : OptionRows()) add(table, settings);
 }
 
 void register_front_end(const FrontEndFactory& factory) {

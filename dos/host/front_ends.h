@@ -35,7 +35,8 @@ void register_front_end(const FrontEndFactory& factory);
 // Null when none of that name is registered.
 const FrontEndFactory* find_front_end(const std::string& name);
 std::vector<std::string> front_end_names();
-// Adds every registered front end's own rows, in the order registered.
+// Adds every registered front end's own rows, in the order registered,
+// then those registered apart (register_front_end_options).
 void add_front_end_options(OptionTable* table, RunSettings* settings);
 
 // Why a front end did not start.
@@ -73,6 +74,17 @@ std::string no_display_advice();
 // Registers at static initialisation: one at file scope in the front end's library.
 struct FrontEndRegistration {
   explicit FrontEndRegistration(const FrontEndFactory& factory) { register_front_end(factory); }
+};
+
+// The rows of a front end built as a module, which is opened only after the
+// command line is read: registered at static initialisation from a source
+// of its folder that the program links (not the module's), while its
+// factory, in the module, leaves add_options null.
+void register_front_end_options(AddFrontEndOptions add_options);
+struct FrontEndOptionsRegistration {
+  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options) {
+    register_front_end_options(add_options);
+  }
 };
 
 }  // namespace dos

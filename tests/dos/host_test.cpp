@@ -497,6 +497,43 @@ TEST(FrontEnds, OneBringsItsOwnRowsAndSettings) {
   EXPECT_EQ(settings.front_end_settings.get<PitchSettings>("pitch-box").hz, 330u);
 }
 
+void AddEchoOptions(dos::OptionTable* table, dos::RunSettings* settings) {
+  table->add({"echo-depth", "N", "the echo module's depth",
+              [settings](const std::string& value, std::string* error) {
+                unsigned long depth = 0;
+                if (!dos::parse_whole_number(value, 1, 9, &depth)) {
+                  *error = "bad echo depth '" + value + "'";
+                  return false;
+                }
+                settings->front_end_settings.part<unsigned long>("echo") = depth;
+                return true;
+              },
+              "echo"});
+}
+
+// A module's rows are there before the module: registered apart from it.
+TEST(FrontEnds, AModulesRowsAreReadBeforeItOpens) {
+  dos::register_front_end_options(&AddEchoOptions);
+  dos::RunSettings settings;
+  dos::KeyScript script;
+  std::string error;
+  std::vector<std::string> args = {"zentar", "--echo-depth", "3"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
+                                    &script, &error),
+            dos::CommandLine::kRun)
+      << error;
+  EXPECT_EQ(settings.front_end_settings.get<unsigned long>("echo"), 3u);
+  args[2] = "12";
+  argv.clear();
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
+                                    &script, &error),
+            dos::CommandLine::kError);
+  EXPECT_EQ(error, "bad echo depth '12'");
+}
+
 // ---- Shared pieces of the machine ----
 
 struct TextCase {
