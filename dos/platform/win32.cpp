@@ -8,12 +8,14 @@
 // write-through. The front ends are linked into the programs: there are no
 // modules to load.
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/device_names.h"
 #include "dos/platform/platform.h"
 #include "dos/platform/win32_parts.h"
 #include "dos/regular_file.h"
@@ -115,6 +117,19 @@ class Handle {
   HANDLE handle_;
 };
 
+// A device's name (CON, NUL, COM1 ...), in any folder, opens the device,
+// which may wait for it: such a name is never opened to be read.
+bool NamesADevice(const std::string& path) {
+  const std::string::size_type cut = path.find_last_of("/\\:");
+  return is_device_name(path.c_str() + (cut == std::string::npos ? 0 : cut + 1));
+}
+
+bool NotARegularFile(std::string* reason) {
+  errno = EINVAL;
+  if (reason != nullptr) *reason = "not a regular file";
+  return false;
+}
+
 // Opens PATH for reading, folders too (to tell them), without waiting on
 // anyone: a file that others have open for writing or deleting is read.
 HANDLE OpenForReading(const std::wstring& path, bool follow_links) {
@@ -145,6 +160,7 @@ FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 FileKind file_kind(const std::string& path, bool follow_links) {
+  if (NamesADevice(path)) return FileKind::kOther;
   const std::wstring wide = Wide(path);
   if (wide.empty()) {
     errno = ENOENT;
@@ -165,6 +181,7 @@ FileKind file_kind(const std::string& path, bool follow_links) {
 }
 
 FileIdentity regular_file_identity(const std::string& path) {
+  if (NamesADevice(path)) return FileIdentity{};
   Handle file(OpenForReading(Wide(path), false));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!file.open() || KindOf(file.get(), &info, false) != FileKind::kRegular) return FileIdentity{};
@@ -174,6 +191,7 @@ FileIdentity regular_file_identity(const std::string& path) {
 bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* bytes,
                       std::string* reason, FileIdentity* identity) {
   bytes->clear();
+  if (NamesADevice(path)) return NotARegularFile(reason);
   const std::wstring wide = Wide(path);
   if (wide.empty()) return Failed(reason, ENOENT);
   Handle file(OpenForReading(wide, true));
@@ -187,9 +205,7 @@ bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* by
     case FileKind::kUnknown:
       return Failed(reason);
     default:
-      errno = EINVAL;
-      if (reason != nullptr) *reason = "not a regular file";
-      return false;
+      return NotARegularFile(reason);
   }
   if (identity != nullptr) *identity = IdentityOf(info);
   char chunk[65536];
@@ -383,6 +399,10 @@ void free_zeroed_aligned(void* memory) { _aligned_free(memory); }
 }  // namespace platform
 
 int open_regular_file(const std::string& path, std::string* reason) {
+  if (platform::NamesADevice(path)) {
+    platform::NotARegularFile(reason);
+    return -1;
+  }
   const std::wstring wide = win32::Wide(path);
   if (wide.empty()) {
     platform::Failed(reason, ENOENT);
@@ -404,8 +424,7 @@ int open_regular_file(const std::string& path, std::string* reason) {
       platform::Failed(reason);
       return -1;
     default:
-      errno = EINVAL;
-      if (reason != nullptr) *reason = "not a regular file";
+      platform::NotARegularFile(reason);
       return -1;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);

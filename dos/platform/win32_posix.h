@@ -1,10 +1,9 @@
 // The few POSIX names that files outside dos/platform/ still call directly
 // (the trace, the GIF recording and the window's screenshots open their
 // outputs with open() and remove them with unlink()), on Windows (mingw-w64).
-// The build gives this header to every source file of the Windows build
-// (-include), so that no file outside dos/platform/ carries a Windows
-// conditional; as those calls move behind dos/platform/platform.h, this
-// header shrinks.
+// The Windows build gives this header to those files only
+// (cmake/windows/posix_names.cmake), so that they carry no Windows
+// conditional; as their calls move behind dos/platform/platform.h, it goes.
 //
 // Paths are UTF-8: open() and unlink() take them as such and reach the
 // system through its wide-character calls; every file is opened in binary.

@@ -2,7 +2,8 @@
 # Every Windows test, under Wine (the prefix in WINEPREFIX, made by the
 # Makefile) and one Xvfb, which Wine wants even for a console program:
 #   tests/windows/run.sh NATIVE_BUILD WINDOWS_BUILD
-# the import tables; the golden frames and file of tests/e2e and the cases
+# the import tables; the Windows platform file's own tests; the golden
+# frames and file of tests/e2e and the cases
 # of tests/windows, both run against zentar.exe; the window's smoke test;
 # the settings file; the zip (the newest in the Windows build's parent folder).
 set -u
@@ -14,6 +15,7 @@ windows=$(cd "$2" && pwd)
 export ZENTAR_E2E_PROGRAM="$here/wine-run $windows/zentar.exe"
 xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   status=0
+  "$2/wine-run" "$3/test_platform_win32.exe" || status=1
   "$1/tests/e2e/test_e2e" --gtest_filter="GoldenFrames.*" || status=1
   "$1/tests/windows/test_windows" || status=1
   "$2/window_smoke.sh" "$3/zentar.exe" || status=1

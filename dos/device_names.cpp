@@ -1,10 +1,11 @@
-// ZENTAR: the device names of DOS and Windows.
-#include "zentar/device_names.h"
+// The device names of DOS and Windows.
+#include "dos/device_names.h"
 
 #include <cctype>
 #include <cstring>
 #include <string>
 
+namespace dos {
 namespace {
 
 constexpr const char* kDevices[] = {"CON", "PRN", "AUX", "NUL"};
@@ -13,14 +14,16 @@ constexpr const char* kNumberedDevices[] = {"COM", "LPT"};
 
 }  // namespace
 
-int IsDeviceName(const char* name) {
+bool is_device_name(const char* name) {
   std::string stem(name, std::strcspn(name, "."));
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   for (const char* device : kDevices)
-    if (stem == device) return 1;
-  if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return 0;
+    if (stem == device) return true;
+  if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
   for (const char* prefix : kNumberedDevices)
-    if (stem.compare(0, 3, prefix) == 0) return 1;
-  return 0;
+    if (stem.compare(0, 3, prefix) == 0) return true;
+  return false;
 }
+
+}  // namespace dos
