@@ -50,7 +50,9 @@ cmake_static() {  # source folder, name, cmake options...
 
 echo "Building SDL2 for Windows ($(source_of libsdl2-dev))"
 sdl=$(fetch sdl2 libsdl2-dev)
-cmake_static "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF
+# The window uses SDL's video and events only: no sound, joysticks, haptics or sensors.
+cmake_static "$sdl" sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF
 
 echo "Building libpng for Windows ($(source_of libpng-dev))"
 png=$(fetch libpng libpng-dev)
