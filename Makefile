@@ -121,13 +121,13 @@ WINDOWS_TREE := $(WINDOWS_BUILD)/zentar
 $(WINDOWS_BUILD)/deps/prefix/.done: cmake/windows/deps.sh cmake/windows/sources.list | deps
 	rm -f $@ && JOBS=$(JOBS) cmake/windows/deps.sh $(WINDOWS_BUILD)
 
-$(WINDOWS_TREE)/CMakeCache.txt: $(WINDOWS_BUILD)/deps/prefix/.done | deps
+$(WINDOWS_TREE)/CMakeCache.txt: $(WINDOWS_BUILD)/deps/prefix/.done $(BUILD)/CMakeCache.txt | deps
 	cmake -S . -B $(WINDOWS_TREE) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake \
 	  -DZENTAR_WINDOWS_DEPS:PATH=$(CURDIR)/$(WINDOWS_BUILD)/deps/prefix \
 	  -DZENTAR_NATIVE_BUILD:PATH=$(CURDIR)/$(BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF -DZENTAR_WERROR=$(WERROR)
 
-windows: $(BUILD)/CMakeCache.txt $(WINDOWS_TREE)/CMakeCache.txt
+windows: $(WINDOWS_TREE)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target zentar_data zentar_icons
 	cmake --build $(WINDOWS_TREE) -j $(JOBS)
 	@ls -l $(WINDOWS_BUILD)/zentar-*-win64.zip

@@ -2,8 +2,13 @@
 # package/): zentar-VERSION-win64.zip with both programs, the three data
 # files, README.txt and the licence, both with CR LF line ends. The window's
 # icon is the one that the native build drew (ZENTAR_NATIVE_BUILD).
-configure_file(${ZENTAR_NATIVE_BUILD}/generated/zentar/window_icon.h
-  ${CMAKE_BINARY_DIR}/generated/zentar/window_icon.h COPYONLY)
+set(icon_header generated/zentar/window_icon.h)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${icon_header}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZENTAR_NATIVE_BUILD}/${icon_header} ${CMAKE_BINARY_DIR}/${icon_header}
+  DEPENDS ${ZENTAR_NATIVE_BUILD}/${icon_header}
+  COMMENT "Taking the window's icon from the native build")
+add_custom_target(zentar_window_icon DEPENDS ${CMAKE_BINARY_DIR}/${icon_header})
+add_dependencies(zentar zentar_window_icon)
 
 # The programs start in dos/platform/win32_main.c, with their arguments in UTF-8.
 foreach(program zentar zentar-view)

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -260,9 +262,15 @@ std::wstring FolderOf(const std::wstring& name) {
 HANDLE MakeSaveTemp(const std::wstring& name, const char* prefix) {
   static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   const std::wstring base = FolderOf(name) + Wide(prefix);
+  // Six letters from the process and the time, so that two saves at once
+  // rarely try the same name first (CREATE_NEW settles it when they do).
+  uint64_t seed = (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64();
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::wstring temp = base;
-    for (int i = 0; i < 6; ++i) temp += kLetters[std::rand() % 36];
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      temp += kLetters[(seed >> 33) % 36];
+    }
     if (temp.size() >= sizeof g_save_temp / sizeof g_save_temp[0]) break;
     hold_termination(true);
     std::wcscpy(g_save_temp, temp.c_str());
