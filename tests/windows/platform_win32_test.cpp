@@ -12,9 +12,11 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <windows.h>
 
 #include "dos/platform/platform.h"
 #include "dos/regular_file.h"
+#include "dos/termination.h"
 
 namespace fs = std::filesystem;
 using dos::platform::FileKind;
@@ -166,6 +168,56 @@ TEST(Win32Platform, ThePlaces) {
   std::string error;
   EXPECT_FALSE(dos::platform::load_module("window.dll", &error));
   EXPECT_NE(error.find("linked into the program"), std::string::npos) << error;
+}
+
+// The clean-ups of an ending from outside: the console's Ctrl+C runs them
+// and ends the process with 130, as SIGINT does on Linux.
+std::string g_marker;
+void LeaveMarker() { std::ofstream(Path(g_marker)) << "cleaned up"; }
+
+TEST(Win32TerminationDeathTest, CtrlCRunsTheCleanUpsAndEndsWith130) {
+  const fs::path dir = FreshDir("ctrl-c");
+  g_marker = Utf8(dir / "marker");
+  EXPECT_EXIT(
+      {
+        // A console of its own, so that its Ctrl+C reaches this process only.
+        FreeConsole();
+        AllocConsole();
+        ASSERT_TRUE(dos::add_termination_cleanup(&LeaveMarker, dos::CleanupKind::kUnfinishedWork));
+        GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+        Sleep(10000);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(130), "");
+  EXPECT_EQ(Slurp(Path(g_marker)), "cleaned up");
+}
+
+// The window winds an interrupted run down itself: while deferral is on, a
+// Ctrl+C is only recorded; with unfinished work registered it ends at once.
+TEST(Win32TerminationDeathTest, ADeferredCtrlCIsRecordedUnlessWorkIsUnfinished) {
+  const auto ctrl_c_then_wait = [] {
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    for (int i = 0; i < 200 && !dos::take_deferred_interrupt(); ++i) Sleep(10);
+  };
+  EXPECT_EXIT(
+      {
+        FreeConsole();
+        AllocConsole();
+        dos::defer_interrupts(true);
+        ctrl_c_then_wait();
+        std::exit(7);  // recorded, taken, and the run goes on
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EXIT(
+      {
+        FreeConsole();
+        AllocConsole();
+        dos::defer_interrupts(true);
+        dos::add_termination_cleanup(&LeaveMarker, dos::CleanupKind::kUnfinishedWork);
+        ctrl_c_then_wait();
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(130), "");
 }
 
 TEST(Win32Platform, ZeroedAlignedMemory) {
