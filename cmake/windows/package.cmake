@@ -15,6 +15,32 @@ foreach(program zentar zentar-view)
   target_link_options(${program} PRIVATE -municode)
 endforeach()
 
+# The icon and the version in each program's resources.
+enable_language(RC)
+set(ZENTAR_ICO ${CMAKE_BINARY_DIR}/zentar.ico)
+set(icon_pngs "")
+foreach(size 16 32 48 256)
+  list(APPEND icon_pngs ${ZENTAR_NATIVE_BUILD}/package/icons/${size}x${size}/apps/net.zentar.Zentar.png)
+endforeach()
+add_custom_command(OUTPUT ${ZENTAR_ICO}
+  COMMAND python3 ${CMAKE_SOURCE_DIR}/cmake/windows/make_ico.py ${ZENTAR_ICO} ${icon_pngs}
+  DEPENDS ${CMAKE_SOURCE_DIR}/cmake/windows/make_ico.py ${icon_pngs}
+  COMMENT "Packing the programs' icon")
+add_custom_target(zentar_ico DEPENDS ${ZENTAR_ICO})
+foreach(program zentar zentar-view)
+  set(ZENTAR_RC_PROGRAM ${program})
+  if(program STREQUAL "zentar")
+    set(ZENTAR_RC_DESCRIPTION "ZENTAR-NET Application")
+  else()
+    set(ZENTAR_RC_DESCRIPTION "ZENTAR-NET object viewer")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/zentar.rc.in ${CMAKE_BINARY_DIR}/${program}.rc @ONLY)
+  target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
+    PROPERTIES OBJECT_DEPENDS ${ZENTAR_ICO})
+  add_dependencies(${program} zentar_ico)
+endforeach()
+
 set(zip_dir ${CMAKE_BINARY_DIR}/zip/zentar-${PROJECT_VERSION}-win64)
 set(ZENTAR_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/../zentar-${PROJECT_VERSION}-win64.zip)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.lf @ONLY)

@@ -1,6 +1,6 @@
 #!/bin/sh
 # The zip as a user gets it: the seven files, README.txt and the licence in
-# CR LF, and zentar.exe, started from another folder, finding its data files
+# CR LF, the programs' icon and version, and zentar.exe, started from another folder, finding its data files
 # beside itself (inside Xvfb, WINEPREFIX set).
 #   tests/windows/zip_test.sh ZIP
 set -u
@@ -21,6 +21,12 @@ for text in README.txt LICENSE.txt; do
   [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
 done
 grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
+# Explorer shows each program's icon and version from its resources.
+for program in zentar zentar-view; do
+  x86_64-w64-mingw32-objdump -h "$dir/unpacked/$program.exe" | grep -q '\.rsrc' ||
+    fail "$program.exe has no resources"
+  strings -el "$dir/unpacked/$program.exe" | grep -qx "$program.exe" || fail "$program.exe has no version"
+done
 cd "$dir/elsewhere" || exit 1
 "$here/wine-run" "$dir/unpacked/zentar.exe" --headless --machine 486 --keys "x{wait 300}{Esc}" \
   --dump dump >out.txt 2>err.txt
