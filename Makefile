@@ -54,7 +54,8 @@ deps:
 	    echo "Installing:$$missing"; \
 	    case "$$missing" in *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || \
 	      dpkg --add-architecture arm64;; esac; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	    flock /tmp/apt.lock apt-get update -qq && \
+	      flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else \
 	    echo "These packages are missing. Install them, then run make again:"; \
 	    case "$$missing" in *:arm64*) echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update";; esac; \
