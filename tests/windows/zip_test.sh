@@ -21,6 +21,8 @@ for text in README.txt LICENSE.txt; do
   [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
 done
 grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
+grep -q "^ZENTAR-NET Application [0-9][0-9.]* for Windows" "$dir/unpacked/README.txt" ||
+  fail "README.txt names no version"
 # Explorer shows each program's icon and version from its resources.
 for program in zentar zentar-view; do
   x86_64-w64-mingw32-objdump -h "$dir/unpacked/$program.exe" | grep -q '\.rsrc' ||
