@@ -1,5 +1,6 @@
 # The Windows build's settings (included by the top CMakeLists.txt when
-# WIN32): the front ends are linked in (there are
+# WIN32): every source file sees dos/platform/win32_posix.h for the POSIX
+# names it still calls, the front ends are linked in (there are
 # no modules on Windows), there is no terminal front end, and the programs are
 # linked statically, so that they import Windows' own DLLs only.
 set(ZENTAR_FRONT_END_MODULES OFF)
@@ -13,6 +14,7 @@ endif()
 set(ZENTAR_NATIVE_DATA_DIR ${ZENTAR_NATIVE_BUILD}/data CACHE PATH "" FORCE)
 # Static libraries bring their own needs (libpng's zlib).
 set(PKG_CONFIG_ARGN --static CACHE STRING "Arguments for pkg-config")
+add_compile_options(-include ${CMAKE_SOURCE_DIR}/dos/platform/win32_posix.h)
 # The zip keeps the data files beside the programs (dos/files.cpp).
 add_compile_definitions(ZENTAR_INSTALLED_DATA_DIR=".")
 # Windows 7's calls and up; UTF-16 for the Win32 calls.
