@@ -34,7 +34,8 @@ std::string data_dir() {
   std::string exe_dir = platform::executable_dir();
   std::string built = exe_dir + "/data";
   if (IsDirectory(built)) return built;
-  return exe_dir + "/" ZENTAR_INSTALLED_DATA_DIR;
+  const std::string installed = ZENTAR_INSTALLED_DATA_DIR;
+  return installed == "." ? exe_dir : exe_dir + "/" + installed;
 }
 
 bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {

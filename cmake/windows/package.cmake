@@ -1,6 +1,7 @@
 # The Windows zip (included by the top CMakeLists.txt when WIN32, in place of
 # package/): zentar-VERSION-win64.zip with both programs, the three data
-# files, README.txt and the licence, both with CR LF line ends. The window's
+# files, the window's console font, README.txt, the licence and the font's
+# notice, the texts with CR LF line ends. The window's
 # icon is the one that the native build drew (ZENTAR_NATIVE_BUILD).
 set(icon_header generated/zentar/window_icon.h)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${icon_header}
@@ -44,6 +45,15 @@ foreach(program zentar zentar-view)
   add_dependencies(${program} zentar_ico)
 endforeach()
 
+# The window's console font: Debian's, as the Linux window reads it.
+set(ZENTAR_CONSOLE_FONT_GZ /usr/share/consolefonts/Lat15-VGA16.psf.gz CACHE FILEPATH
+  "The console font that the Windows zip ships (console-setup-linux)")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/CONSOLE.PSF
+  COMMAND gzip -dc ${ZENTAR_CONSOLE_FONT_GZ} > ${CMAKE_BINARY_DIR}/data/CONSOLE.PSF
+  DEPENDS ${ZENTAR_CONSOLE_FONT_GZ}
+  COMMENT "Taking the console font CONSOLE.PSF")
+add_custom_target(zentar_console_font ALL DEPENDS ${CMAKE_BINARY_DIR}/data/CONSOLE.PSF)
+
 set(zip_dir ${CMAKE_BINARY_DIR}/zip/zentar-${PROJECT_VERSION}-win64)
 set(ZENTAR_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/../zentar-${PROJECT_VERSION}-win64.zip)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/README.txt ${CMAKE_BINARY_DIR}/zip/README.lf @ONLY)
@@ -52,12 +62,16 @@ add_custom_command(OUTPUT ${ZENTAR_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zentar> $<TARGET_FILE:zentar-view>
           ${CMAKE_BINARY_DIR}/data/FONTLOW.DAT ${CMAKE_BINARY_DIR}/data/PALETTE.DAT
-          ${CMAKE_BINARY_DIR}/data/ZENTAR.3D ${zip_dir}
+          ${CMAKE_BINARY_DIR}/data/ZENTAR.3D ${CMAKE_BINARY_DIR}/data/CONSOLE.PSF ${zip_dir}
   COMMAND sed "s/$/\\r/" ${CMAKE_BINARY_DIR}/zip/README.lf > ${zip_dir}/README.txt
   COMMAND sed "s/$/\\r/" ${CMAKE_SOURCE_DIR}/LICENSE > ${zip_dir}/LICENSE.txt
+  COMMAND sed "s/$/\\r/" ${CMAKE_SOURCE_DIR}/cmake/windows/CONSOLE-FONT.txt > ${zip_dir}/CONSOLE-FONT.txt
   COMMAND ${CMAKE_COMMAND} -E chdir ${zip_dir} zip -q -X -9 ${ZENTAR_WINDOWS_ZIP}
-          zentar.exe zentar-view.exe FONTLOW.DAT PALETTE.DAT ZENTAR.3D README.txt LICENSE.txt
-  DEPENDS zentar zentar-view zentar_data ${CMAKE_BINARY_DIR}/zip/README.lf ${CMAKE_SOURCE_DIR}/LICENSE
+          zentar.exe zentar-view.exe FONTLOW.DAT PALETTE.DAT ZENTAR.3D CONSOLE.PSF README.txt
+          LICENSE.txt CONSOLE-FONT.txt
+  DEPENDS zentar zentar-view zentar_data ${CMAKE_BINARY_DIR}/data/CONSOLE.PSF
+          ${CMAKE_BINARY_DIR}/zip/README.lf ${CMAKE_SOURCE_DIR}/LICENSE
+          ${CMAKE_SOURCE_DIR}/cmake/windows/CONSOLE-FONT.txt
   COMMENT "Packing zentar-${PROJECT_VERSION}-win64.zip"
   VERBATIM)
 add_custom_target(zentar_windows_zip ALL DEPENDS ${ZENTAR_WINDOWS_ZIP})

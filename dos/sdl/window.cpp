@@ -22,6 +22,7 @@
 #include <string>
 
 #include "dos/exit.h"
+#include "dos/files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/host/png_image.h"
@@ -672,7 +673,10 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   auto* w = new Window;
-  const std::string font_path = options.font_path.empty() ? kDefaultFontPath : options.font_path;
+  const std::string font_path =
+      !options.font_path.empty()                   ? options.font_path
+      : std::strchr(kDefaultFontPath, '/') != nullptr ? std::string(kDefaultFontPath)
+                                                      : data_dir() + "/" + kDefaultFontPath;
   std::string error;
   if (!load_console_font(font_path, &w->font, &error)) {
     report("cannot read the console font " + font_path + ": " + error +

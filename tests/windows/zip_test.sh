@@ -1,7 +1,8 @@
 #!/bin/sh
-# The zip as a user gets it: the seven files, README.txt and the licence in
-# CR LF, the programs' icon and version, and zentar.exe, started from another folder, finding its data files
-# beside itself (inside Xvfb, WINEPREFIX set).
+# The zip as a user gets it: its files, the texts in CR LF, the programs'
+# icon and version; zentar.exe, started from another folder, finding its data
+# files beside itself; and its window, with the console font beside it
+# (tests/windows/window_smoke.sh; inside Xvfb, WINEPREFIX set).
 #   tests/windows/zip_test.sh ZIP
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,11 +12,11 @@ trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL the zip: $*"; exit 1; }
 
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listed" = "FONTLOW.DAT LICENSE.txt PALETTE.DAT README.txt ZENTAR.3D zentar-view.exe zentar.exe " ] ||
+[ "$listed" = "CONSOLE-FONT.txt CONSOLE.PSF FONTLOW.DAT LICENSE.txt PALETTE.DAT README.txt ZENTAR.3D zentar-view.exe zentar.exe " ] ||
   fail "it holds: $listed"
 mkdir "$dir/unpacked" "$dir/elsewhere"
 unzip -q "$zip" -d "$dir/unpacked"
-for text in README.txt LICENSE.txt; do
+for text in README.txt LICENSE.txt CONSOLE-FONT.txt; do
   lines=$(wc -l < "$dir/unpacked/$text")
   crlf=$(grep -c "$(printf '\r')\$" "$dir/unpacked/$text")
   [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
@@ -39,3 +40,5 @@ grep -q "^Well, what'd ya think?" dump/text.txt || fail "no farewell"
 err.txt
 out.txt" ] || fail "left in the folder: $(ls | tr '\n' ' ')"
 echo "ok the zip holds its files, and zentar.exe finds its data beside itself"
+cd "$dir" || exit 1
+"$here/window_smoke.sh" "$dir/unpacked/zentar.exe"
