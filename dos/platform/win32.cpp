@@ -251,6 +251,17 @@ void ForgetSaveTemp() {
   remove_termination_cleanup(&RemoveSaveTemp);
 }
 
+// PATH made absolute (ReplaceFileW is not dependable with relative names);
+// "" stays "".
+std::wstring FullPath(const std::wstring& path) {
+  if (path.empty()) return path;
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return path;
+  full.resize(n);
+  return full;
+}
+
 // NAME's folder with its separator ("" for the current one).
 std::wstring FolderOf(const std::wstring& name) {
   const std::wstring::size_type cut = name.find_last_of(L"/\\:");
@@ -301,20 +312,25 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
   return true;
 }
 
-// Puts the temporary file over NAME: ReplaceFileW where NAME is there (its
+// Puts the temporary file over NAME: ReplaceFileW where NAME is a file (its
 // attributes and security go to the new file), else a write-through move.
 // ReplaceFileW may fail after it removed the old file and before the new one
 // took its name (ERROR_UNABLE_TO_MOVE_REPLACEMENT): the move then finishes it.
-bool PutInPlace(const std::wstring& name) {
-  if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                   nullptr))
-    return true;
-  const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-    SetLastError(error);
-    return false;
+// A folder of that name is not replaced (EISDIR, as POSIX's rename says).
+// 0, or the POSIX error.
+int PutInPlace(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr))
+      return 0;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+      return PosixError(error);
   }
-  return MoveFileExW(g_save_temp, name.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExW(g_save_temp, name.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  return PosixError(GetLastError());
 }
 
 }  // namespace
@@ -322,7 +338,7 @@ bool PutInPlace(const std::wstring& name) {
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix) {
   SaveResult result;
-  const std::wstring wide = Wide(name);
+  const std::wstring wide = FullPath(Wide(name));
   if (wide.empty() || save_target(name) == SaveTarget::kRefused) {
     result.outcome = SaveResult::kCannotCreate;
     result.error = wide.empty() ? ENOENT : EACCES;
@@ -335,15 +351,15 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     return result;
   }
   bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
-  DWORD error = GetLastError();
+  int error = ok ? 0 : PosixError(GetLastError());
   if (!CloseHandle(file.release()) && ok) {
     ok = false;
-    error = GetLastError();
+    error = PosixError(GetLastError());
   }
   if (ok) {
     hold_termination(true);
-    ok = PutInPlace(wide);
-    error = GetLastError();
+    error = PutInPlace(wide);
+    ok = error == 0;
     if (ok) ForgetSaveTemp();
     hold_termination(false);
   }
@@ -353,7 +369,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     ForgetSaveTemp();
     hold_termination(false);
     result.outcome = SaveResult::kCannotWrite;
-    result.error = PosixError(error);
+    result.error = error;
   }
   return result;
 }

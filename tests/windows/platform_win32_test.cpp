@@ -158,6 +158,28 @@ TEST(Win32Platform, SavesWholeBesideTheNameAndRefusesAReadOnlyFile) {
   fs::permissions(Path(name), fs::perms::owner_write, fs::perm_options::add);
 }
 
+// A name relative to the current folder, as the program saves, is replaced
+// as well; a folder of that name is not.
+TEST(Win32Platform, SavesUnderARelativeName) {
+  const fs::path dir = FreshDir("save-relative");
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  EXPECT_EQ(dos::platform::save_file_whole("REL.APP", "first", ".test-save-").outcome,
+            SaveResult::kSaved);
+  EXPECT_EQ(dos::platform::save_file_whole("REL.APP", "second", ".test-save-").outcome,
+            SaveResult::kSaved);
+  fs::create_directory("DIR.APP");
+  const SaveResult refused = dos::platform::save_file_whole("DIR.APP", "x", ".test-save-");
+  fs::current_path(old);
+  EXPECT_EQ(Slurp(dir / "REL.APP"), "second");
+  EXPECT_EQ(refused.outcome, SaveResult::kCannotWrite);
+  EXPECT_EQ(refused.error, EISDIR);
+  int entries = 0;
+  for (auto it = fs::directory_iterator(dir); it != fs::directory_iterator(); ++it) ++entries;
+  EXPECT_EQ(entries, 2);  // REL.APP and the folder DIR.APP, no temporary file
+  EXPECT_TRUE(fs::is_empty(dir / "DIR.APP"));
+}
+
 TEST(Win32Platform, ThePlaces) {
   const fs::path exe_dir = Path(dos::platform::executable_dir());
   EXPECT_TRUE(fs::exists(exe_dir / "test_platform_win32.exe")) << exe_dir;

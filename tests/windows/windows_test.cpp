@@ -66,6 +66,23 @@ TEST(OnWindows, TheGoldenFormSavesTheGoldenFileAndNothingElse) {
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 }
 
+// The save over an application of the same name replaces it whole, and so
+// does the save of an application that was opened to be amended.
+TEST(OnWindows, AnOldFileIsReplacedWhole) {
+  fs::path dir = ScratchDir("windows-replace");
+  std::ofstream(dir / "ZBBS.APP", std::ios::binary) << "an older application\r\n";
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+
+  ProgramRun amended =
+      RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", "ZBBS.APP"}, dir);
+  EXPECT_EQ(amended.status, 0) << amended.err;
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+}
+
 TEST(OnWindows, BadInputEndsWithItsStatus) {
   fs::path dir = ScratchDir("windows-bad-input");
   const std::string golden = ReadText(kGolden / "ZBBS.APP");
@@ -120,7 +137,7 @@ TEST(OnWindows, AFailedSaveLeavesNoTemporaryFile) {
   ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_FALSE(run.text_rows().empty());
-  EXPECT_EQ(run.text_rows()[0].rfind(" Cannot write file: ZBBS.APP (", 0), 0u) << run.text_rows()[0];
+  EXPECT_EQ(run.text_rows()[0], " Cannot write file: ZBBS.APP (Is a directory)");
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
   EXPECT_TRUE(fs::is_empty(dir / "ZBBS.APP"));
 }
