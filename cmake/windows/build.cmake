@@ -19,7 +19,7 @@ add_compile_options(-include ${CMAKE_SOURCE_DIR}/dos/platform/win32_posix.h)
 add_compile_definitions(ZENTAR_INSTALLED_DATA_DIR=".")
 # Windows has no console fonts of its own to read: the zip ships Debian's
 # (cmake/windows/package.cmake), among the data files.
-add_compile_definitions(ZENTAR_DEFAULT_FONT="CONSOLE.PSF")
+add_compile_definitions(ZENTAR_BUILD_FONT="CONSOLE.PSF")
 # Windows 7's calls and up; UTF-16 for the Win32 calls.
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
 # Every file is opened in binary: bytes are never translated (binmode.o).

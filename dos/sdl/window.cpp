@@ -42,6 +42,16 @@
 namespace dos {
 namespace {
 
+// The console font when --font is not given: Debian's; a build that ships
+// its own (the Windows zip) names it, a file of the data directory.
+std::string DefaultFontPath() {
+#ifdef ZENTAR_BUILD_FONT
+  return data_dir() + "/" ZENTAR_BUILD_FONT;
+#else
+  return kDefaultFontPath;
+#endif
+}
+
 constexpr const char* kTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
@@ -673,10 +683,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   auto* w = new Window;
-  const std::string font_path =
-      !options.font_path.empty()                   ? options.font_path
-      : std::strchr(kDefaultFontPath, '/') != nullptr ? std::string(kDefaultFontPath)
-                                                      : data_dir() + "/" + kDefaultFontPath;
+  const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
   if (!load_console_font(font_path, &w->font, &error)) {
     report("cannot read the console font " + font_path + ": " + error +

@@ -45,13 +45,8 @@ inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
 inline constexpr int kTextWidth = kConsoleColumns * kCellWidth;   // 720
 inline constexpr int kTextHeight = kConsoleRows * kCellHeight;    // 400
-// The console font when --font is not given: Debian's. A build may name its
-// own instead (the Windows zip ships one): a name without a folder is a file
-// of the data directory (dos/files.h).
-#ifndef ZENTAR_DEFAULT_FONT
-#define ZENTAR_DEFAULT_FONT "/usr/share/consolefonts/Lat15-VGA16.psf.gz"
-#endif
-inline constexpr const char* kDefaultFontPath = ZENTAR_DEFAULT_FONT;
+inline constexpr const char* kDefaultFontPath =
+    "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
 
 // The 256 glyphs of code page 437 as the adapter shows them: 16 rows of 9
 // columns, column 0 in bit 8 of a row, column 8 in bit 0. The 9th column is
