@@ -23,6 +23,7 @@
 #include <string>
 
 #include "dos/exit.h"
+#include "dos/files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/host/png_image.h"
@@ -42,6 +43,16 @@
 
 namespace dos {
 namespace {
+
+// The console font when --font is not given: Debian's; a build that ships
+// its own (the Windows zip) names it, a file of the data directory.
+std::string DefaultFontPath() {
+#ifdef ZENTAR_BUILD_FONT
+  return data_dir() + "/" ZENTAR_BUILD_FONT;
+#else
+  return kDefaultFontPath;
+#endif
+}
 
 constexpr const char* kTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
@@ -675,7 +686,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   auto* w = new Window;
-  const std::string font_path = options.font_path.empty() ? kDefaultFontPath : options.font_path;
+  const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
   if (!load_console_font(font_path, &w->font, &error)) {
     report("cannot read the console font " + font_path + ": " + error +
