@@ -6,9 +6,11 @@
 // - sixel: the DAC's colours are the image's colour registers (chafa would
 //   look for a palette of the image's pixels every frame, and might merge
 //   colours), and the columns that show one PC pixel are sent as one run;
-// - kitty: the picture is sent at a whole multiple of 320 x 200, compressed,
-//   and the terminal stretches it over the cells (chafa sends raw pixels of
-//   the whole area, megabytes a frame).
+// - kitty: the picture is sent at the pixels of the cells it covers,
+//   compressed (runs of one PC pixel and repeated rows pack tightly), so a
+//   part of it sent later as a small image over its own cells shows exactly
+//   what the whole would (a terminal that stretched the whole image would
+//   stretch a part otherwise).
 #include <zlib.h>
 
 #include <algorithm>
@@ -30,9 +32,9 @@ void append_number(long value, std::string* out) {
 struct ColumnRun {
   int source, count;
 };
-std::vector<ColumnRun> column_runs(int width) {
+std::vector<ColumnRun> column_runs(int width, int left, int part_width) {
   std::vector<ColumnRun> runs;
-  for (int x = 0; x < width; ++x) {
+  for (int x = left; x < left + part_width; ++x) {
     const int source = static_cast<int>(static_cast<long>(x) * kVgaWidth / width);
     if (!runs.empty() && runs.back().source == source) ++runs.back().count;
     else runs.push_back({source, 1});
@@ -79,9 +81,16 @@ constexpr size_t kKittyChunk = 4096;
 
 void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
                         int band_height, std::string* out) {
-  band_height = std::clamp(band_height, 0, std::max(height - top, 0));
-  if (width <= 0 || band_height <= 0 || top < 0) return;
-  const std::vector<ColumnRun> runs = column_runs(width);
+  append_sixel_part(memory, dac, width, height, {0, top, width, band_height}, out);
+}
+
+void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, std::string* out) {
+  const int top = part.top, left = part.left;
+  const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
+  const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
+  if (band_width <= 0 || band_height <= 0 || top < 0 || left < 0) return;
+  const std::vector<ColumnRun> runs = column_runs(width, left, band_width);
   const size_t run_count = runs.size();
   auto source_row = [&](int y) {
     return memory + static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
@@ -89,7 +98,7 @@ void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, i
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
   // as they are (there are none).
   *out += "\x1bP0;1;0q\"1;1;";
-  append_number(width, out);
+  append_number(band_width, out);
   *out += ';';
   append_number(band_height, out);
   // The colour registers of the colours the band shows, numbered as the DAC.
@@ -155,28 +164,41 @@ void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, i
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
                         std::string* out) {
-  if (columns <= 0 || rows <= 0) return false;
-  // The largest whole multiple that the area holds: every PC pixel a block
-  // of one colour; the terminal stretches the rest (at most less than one
-  // more pixel per PC pixel) and the shape to 4:3.
-  const int across = std::max(1, area_width / kVgaWidth), down = std::max(1, area_height / kVgaHeight);
-  const int width = kVgaWidth * across, height = kVgaHeight * down;
+  return append_kitty_part(memory, dac, area_width, area_height, {0, 0, area_width, area_height},
+                           columns, rows, KittyPlacement{}, scratch, out);
+}
+
+bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, int columns, int rows, const KittyPlacement& placement,
+                       std::vector<uint8_t>* scratch, std::string* out) {
+  if (columns <= 0 || rows <= 0 || part.width <= 0 || part.height <= 0 || part.left < 0 ||
+      part.top < 0 || part.left + part.width > width || part.top + part.height > height)
+    return false;
   uint8_t colours[256][3];
   for (int i = 0; i < 256; ++i)
     colours[i][0] = dac_to_8bit(dac[i].red), colours[i][1] = dac_to_8bit(dac[i].green),
     colours[i][2] = dac_to_8bit(dac[i].blue);
-  const size_t row_bytes = static_cast<size_t>(width) * 3, image_bytes = row_bytes * height;
+  const std::vector<ColumnRun> runs = column_runs(width, part.left, part.width);
+  const size_t row_bytes = static_cast<size_t>(part.width) * 3,
+               image_bytes = row_bytes * part.height;
   const uLong bound = compressBound(static_cast<uLong>(image_bytes));
   scratch->resize(image_bytes + bound);
   uint8_t* rgb = scratch->data();
-  for (int y = 0; y < kVgaHeight; ++y) {
-    uint8_t* first = rgb + static_cast<size_t>(y) * down * row_bytes;
-    uint8_t* p = first;
-    for (int x = 0; x < kVgaWidth; ++x) {
-      const uint8_t* c = colours[memory[y * kVgaWidth + x]];
-      for (int k = 0; k < across; ++k, p += 3) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+  long last_source = -1;
+  for (int y = 0; y < part.height; ++y) {
+    uint8_t* line = rgb + static_cast<size_t>(y) * row_bytes;
+    const long source = static_cast<long>(part.top + y) * kVgaHeight / height;
+    if (source == last_source) {
+      std::copy(line - row_bytes, line, line);
+      continue;
     }
-    for (int k = 1; k < down; ++k) std::copy(first, first + row_bytes, first + k * row_bytes);
+    last_source = source;
+    const uint8_t* from = memory + source * kVgaWidth;
+    uint8_t* p = line;
+    for (const ColumnRun& run : runs) {
+      const uint8_t* c = colours[from[run.source]];
+      for (int k = 0; k < run.count; ++k, p += 3) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+    }
   }
   uint8_t* packed = rgb + image_bytes;
   uLongf packed_bytes = bound;
@@ -185,13 +207,21 @@ bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns,
   // 24-bit pixels, zlib; shown over columns x rows cells; the cursor left
   // where it is; no answer.
   *out += "\x1b_Ga=T,f=24,o=z,s=";
-  append_number(width, out);
+  append_number(part.width, out);
   *out += ",v=";
-  append_number(height, out);
+  append_number(part.height, out);
   *out += ",c=";
   append_number(columns, out);
   *out += ",r=";
   append_number(rows, out);
+  if (placement.id > 0) {
+    *out += ",i=";
+    append_number(placement.id, out);
+  }
+  if (placement.z != 0) {
+    *out += ",z=";
+    append_number(placement.z, out);
+  }
   *out += ",C=1,q=2";
   // Chunks of base64: 3072 data bytes make 4096.
   const size_t step = kKittyChunk / 4 * 3;

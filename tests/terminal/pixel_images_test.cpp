@@ -104,6 +104,21 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
       {203, 97, 0, 97},     // smaller than the screen, odd sizes
       {1040, 780, 60, 45},  // a band of rows, not a multiple of six
   };
+  // Parts: the cells' rectangle only.
+  const PixelRect parts[] = {{130, 60, 30, 40}, {1030, 760, 10, 20}, {0, 0, 1, 7}};
+  for (const PixelRect& part : parts) {
+    std::string out;
+    append_sixel_part(screen.memory.data(), screen.dac, 1040, 780, part, &out);
+    const Sixel image = ReadSixel(out);
+    ASSERT_TRUE(image.ok) << part.left;
+    ASSERT_EQ(image.width, part.width);
+    ASSERT_EQ(image.height, part.height);
+    int wrong = 0;
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        if (image.pixels[y * part.width + x] != screen.at(part.left + x, part.top + y, 1040, 780)) ++wrong;
+    EXPECT_EQ(wrong, 0) << part.left << "," << part.top;
+  }
   for (const Case& c : cases) {
     std::string out;
     append_sixel_image(screen.memory.data(), screen.dac, c.width, c.height, c.top, c.band, &out);
@@ -169,25 +184,29 @@ std::string FromBase64(const std::string& text) {
   return out;
 }
 
-TEST(KittyImage, AWholeMultipleOfTheScreenCompressedAndStretchedOverTheCells) {
+TEST(KittyImage, AtTheCellsPixelsCompressedWholeOrAPartOverItsOwnCells) {
   const Screen screen;
   struct Case {
-    int columns, rows, width, height, across, down;
+    int columns, rows, width, height;
+    PixelRect part;
+    KittyPlacement placement;
+    std::string extra_keys;
   } cases[] = {
-      {104, 39, 1040, 780, 3, 3},
-      {40, 15, 320, 240, 1, 1},
-      {30, 10, 150, 100, 1, 1},  // smaller than the screen: the terminal shrinks it
-      {128, 40, 1280, 800, 4, 4},
+      {104, 39, 1040, 780, {0, 0, 1040, 780}, {}, ""},
+      {40, 15, 320, 240, {0, 0, 320, 240}, {1, 0}, ",i=1"},
+      {30, 10, 150, 100, {0, 0, 150, 100}, {}, ""},  // smaller than the screen
+      {3, 2, 1040, 780, {130, 60, 30, 40}, {7, 3}, ",i=7,z=3"},  // three cells by two of 104 x 39
   };
   for (const Case& c : cases) {
     std::string out, keys, base64;
     std::vector<uint8_t> scratch;
-    ASSERT_TRUE(append_kitty_image(screen.memory.data(), screen.dac, c.columns, c.rows, c.width, c.height,
-                                   &scratch, &out));
+    ASSERT_TRUE(append_kitty_part(screen.memory.data(), screen.dac, c.width, c.height, c.part, c.columns,
+                                  c.rows, c.placement, &scratch, &out));
     ASSERT_TRUE(ReadKitty(out, &keys, &base64)) << c.columns;
-    const int w = 320 * c.across, h = 200 * c.down;
+    const int w = c.part.width, h = c.part.height;
     EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=24,o=z,s=" + std::to_string(w) + ",v=" + std::to_string(h) +
-                        ",c=" + std::to_string(c.columns) + ",r=" + std::to_string(c.rows) + ",C=1,q=2");
+                        ",c=" + std::to_string(c.columns) + ",r=" + std::to_string(c.rows) + c.extra_keys +
+                        ",C=1,q=2");
     const std::string packed = FromBase64(base64);
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3 + 1);
     uLongf n = rgb.size();
@@ -196,13 +215,18 @@ TEST(KittyImage, AWholeMultipleOfTheScreenCompressedAndStretchedOverTheCells) {
     int wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const dos::DacEntry& d = screen.dac[screen.at(x, y, w, h)];
+        const dos::DacEntry& d = screen.dac[screen.at(c.part.left + x, c.part.top + y, c.width, c.height)];
         const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
         if (p[0] != dos::dac_to_8bit(d.red) || p[1] != dos::dac_to_8bit(d.green) || p[2] != dos::dac_to_8bit(d.blue))
           ++wrong;
       }
     EXPECT_EQ(wrong, 0) << c.columns << " x " << c.rows;
   }
+  std::string out;
+  std::vector<uint8_t> scratch;
+  EXPECT_FALSE(append_kitty_part(screen.memory.data(), screen.dac, 100, 100, {90, 0, 20, 10}, 2, 1, {}, &scratch,
+                                 &out))
+      << "a part beyond the picture";
 }
 
 }  // namespace

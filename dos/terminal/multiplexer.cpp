@@ -1,0 +1,132 @@
+// Images past a terminal multiplexer. tmux keeps its own screen of cells
+// and drops sixel and kitty sequences, unless its allow-passthrough option
+// lets a program wrap them for the terminal outside; that is asked of the
+// tmux server itself, as a user's setting is not to be guessed. GNU screen
+// passes only short strings through, too short for an image.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/terminal/terminal_parts.h"
+
+extern char** environ;
+
+namespace dos::terminal {
+namespace {
+
+constexpr int kTmuxAnswerMs = 1000;
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
+constexpr char kHowToAllow[] =
+    "sixel and kitty images need tmux's passthrough: run tmux set -g allow-passthrough on "
+    "(or put it in ~/.tmux.conf) and start again; block symbols meanwhile";
+
+}  // namespace
+
+void append_tmux_passthrough(const std::string& inner, std::string* out) {
+  *out += "\x1bPtmux;";
+  for (char c : inner) {
+    if (c == '\x1b') *out += '\x1b';
+    *out += c;
+  }
+  *out += "\x1b\\";
+}
+
+const char kTmuxQuestion[] =
+    "#{allow-passthrough}|#{pane_left}|#{pane_top}|#{client_termfeatures}|#{client_termname}";
+
+Multiplexer parse_tmux_answer(const std::string& answer) {
+  Multiplexer m;
+  m.kind = Multiplexer::kTmux;
+  std::string line = answer.substr(0, answer.find('\n'));
+  const std::vector<std::string> f = Fields(line, '|');
+  if (f.size() != 5) {
+    m.why = std::string("inside tmux, whose settings could not be read; ") + kHowToAllow;
+    return m;
+  }
+  // A flag shows as 1 or on; "all" (newer tmux) lets invisible panes through too.
+  m.passthrough = f[0] == "1" || f[0] == "on" || f[0] == "all";
+  m.pane_left = std::max(0, std::atoi(f[1].c_str()));
+  m.pane_top = std::max(0, std::atoi(f[2].c_str()));
+  for (const std::string& feature : Fields(f[3], ','))
+    m.outer_sixel = m.outer_sixel || feature == "sixel";
+  m.outer_kitty = f[4].find("kitty") != std::string::npos;
+  if (!m.passthrough) m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
+  return m;
+}
+
+Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, std::string (*ask)()) {
+  Multiplexer m;
+  if (tmux_env != nullptr && *tmux_env != 0) return parse_tmux_answer(ask());
+  if (sty_env != nullptr && *sty_env != 0) {
+    m.kind = Multiplexer::kScreen;
+    m.why = "inside GNU screen, which passes no sixel or kitty images through; block symbols "
+            "(run outside screen, or in tmux with allow-passthrough on, for images)";
+  }
+  return m;
+}
+
+Graphics graphics_past(const Multiplexer& multiplexer) {
+  if (multiplexer.outer_kitty) return Graphics::kKitty;
+  if (multiplexer.outer_sixel) return Graphics::kSixel;
+  return Graphics::kSymbols;
+}
+
+std::string ask_tmux() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // This pane's own settings (a pane option may differ from the global one).
+  const char* pane = std::getenv("TMUX_PANE");
+  std::vector<std::string> args = {"tmux", "display-message", "-p"};
+  if (pane != nullptr && *pane != 0) args.insert(args.end(), {"-t", pane});
+  args.push_back(kTmuxQuestion);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string answer;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTmuxAnswerMs);
+  while (spawned == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now()).count();
+    struct pollfd in {fds[0], POLLIN, 0};
+    if (left <= 0 || ::poll(&in, 1, static_cast<int>(left)) <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (spawned == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return answer;
+}
+
+}  // namespace dos::terminal

@@ -1,0 +1,269 @@
+// A sixel and kitty terminal's screen, read from the bytes sent.
+#include "tests/terminal/screen_model.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint32_t kNothing = 0xFF000000;
+
+uint32_t Rgb(int r, int g, int b) {
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+}
+uint32_t FromPercent(int p) { return static_cast<uint32_t>((std::clamp(p, 0, 100) * 255 + 50) / 100); }
+
+std::string FromBase64(const std::string& text) {
+  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t v = 0;
+  int bits = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    v = (v << 6) | static_cast<uint32_t>(digits.find(c));
+    bits += 6;
+    if (bits >= 8) bits -= 8, out += static_cast<char>((v >> bits) & 0xFF);
+  }
+  return out;
+}
+
+// "a=T,s=10" as keys and values.
+std::string Key(const std::string& keys, const std::string& name) {
+  size_t at = 0;
+  while (at < keys.size()) {
+    const size_t end = std::min(keys.find(',', at), keys.size());
+    const std::string pair = keys.substr(at, end - at);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+    at = end + 1;
+  }
+  return "";
+}
+int Number(const std::string& keys, const std::string& name) { return std::atoi(Key(keys, name).c_str()); }
+
+}  // namespace
+
+uint32_t ShownColour(const dos::DacEntry& d, bool sixel) {
+  if (!sixel) return Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue));
+  auto percent = [](uint8_t v) { return (dos::dac_to_8bit(v) * 100 + 127) / 255; };
+  return (FromPercent(percent(d.red)) << 16) | (FromPercent(percent(d.green)) << 8) | FromPercent(percent(d.blue));
+}
+
+std::vector<uint32_t> ExpectedPixels(const uint8_t* memory, const dos::DacEntry* dac,
+                                     const dos::terminal::CellArea& area, int cell_w, int cell_h, bool sixel) {
+  const int w = area.columns * cell_w, h = area.rows * cell_h;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<size_t>(y) * w + x] =
+          ShownColour(dac[memory[(static_cast<long>(y) * 200 / h) * 320 + static_cast<long>(x) * 320 / w]], sixel);
+  return pixels;
+}
+
+ScreenModel::ScreenModel(int columns, int rows, int cell_w, int cell_h)
+    : columns_(columns), rows_(rows), cell_w_(cell_w), cell_h_(cell_h),
+      sixel_(static_cast<size_t>(columns) * cell_w * rows * cell_h, kNothing) {}
+
+void ScreenModel::Feed(const std::string& bytes) {
+  pending_ += bytes;
+  size_t i = 0;
+  while (i < pending_.size()) {
+    if (pending_[i] != '\x1b') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= pending_.size()) break;
+    const char kind = pending_[i + 1];
+    if (kind == '[') {
+      size_t j = i + 2;
+      while (j < pending_.size() && !(pending_[j] >= 0x40 && pending_[j] <= 0x7E)) ++j;
+      if (j >= pending_.size()) break;
+      const std::string params = pending_.substr(i + 2, j - i - 2);
+      if (pending_[j] == 'H') {
+        const size_t semicolon = params.find(';');
+        cursor_row_ = std::max(1, std::atoi(params.c_str())) - 1;
+        cursor_column_ = semicolon == std::string::npos ? 0 : std::max(1, std::atoi(params.c_str() + semicolon + 1)) - 1;
+      } else if (pending_[j] == 'J' && params == "2") {
+        std::fill(sixel_.begin(), sixel_.end(), kNothing);
+        placements_.clear();
+      }
+      i = j + 1;
+    } else if (kind == 'P' || kind == '_') {
+      // A string up to ST; inside tmux's wrapping, ESC ESC is one ESC.
+      const bool tmux = pending_.compare(i + 2, 5, "tmux;") == 0;
+      size_t j = i + 2;
+      for (;;) {
+        j = pending_.find('\x1b', j);
+        if (j == std::string::npos || j + 1 >= pending_.size()) break;
+        if (tmux && pending_[j + 1] == '\x1b') {
+          j += 2;
+          continue;
+        }
+        if (pending_[j + 1] == '\\') break;
+        ++j;
+      }
+      if (j == std::string::npos || j + 1 >= pending_.size()) break;
+      const std::string whole = pending_.substr(i, j + 2 - i);
+      if (tmux) {
+        std::string inner;
+        for (size_t k = 7; k < whole.size() - 2; ++k) {
+          inner += whole[k];
+          if (whole[k] == '\x1b' && k + 1 < whole.size() - 2 && whole[k + 1] == '\x1b') ++k;
+        }
+        ScreenModel* self = this;
+        const std::string rest = pending_.substr(j + 2);
+        pending_.clear();
+        self->Feed(inner);
+        pending_ += rest;
+        i = 0;
+        continue;
+      }
+      Sequence(whole);
+      i = j + 2;
+    } else if (kind == '7') {
+      saved_column_ = cursor_column_, saved_row_ = cursor_row_;
+      i += 2;
+    } else if (kind == '8') {
+      cursor_column_ = saved_column_, cursor_row_ = saved_row_;
+      i += 2;
+    } else {
+      i += 2;
+    }
+  }
+  pending_.erase(0, i);
+}
+
+void ScreenModel::Sequence(const std::string& s) {
+  if (s[1] == 'P') {
+    Sixel(s);
+    return;
+  }
+  if (s.compare(0, 3, "\x1b_G") != 0) return;
+  const size_t semicolon = s.find(';');
+  const std::string keys = s.substr(3, (semicolon == std::string::npos ? s.size() - 2 : semicolon) - 3);
+  const std::string data = semicolon == std::string::npos ? "" : s.substr(semicolon + 1, s.size() - 2 - semicolon - 1);
+  if (kitty_keys_.empty()) kitty_keys_ = keys;
+  kitty_data_ += data;
+  if (Number(keys, "m") == 1) return;
+  Kitty(kitty_keys_, kitty_data_);
+  kitty_keys_.clear();
+  kitty_data_.clear();
+}
+
+void ScreenModel::Sixel(const std::string& s) {
+  size_t i = s.find('q');
+  if (i == std::string::npos) return void(++errors_);
+  ++i;
+  auto number = [&] {
+    long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+    return static_cast<int>(v);
+  };
+  auto numbers = [&] {
+    std::vector<int> v{number()};
+    while (i < s.size() && s[i] == ';') ++i, v.push_back(number());
+    return v;
+  };
+  uint32_t registers[256] = {};
+  const int canvas_w = columns_ * cell_w_, canvas_h = rows_ * cell_h_;
+  const int left = cursor_column_ * cell_w_, top = cursor_row_ * cell_h_;
+  int x = 0, band = 0, colour = 0, width = 0, height = 0;
+  while (i < s.size() - 2) {
+    const char c = s[i++];
+    if (c == '"') {
+      const std::vector<int> v = numbers();
+      if (v.size() != 4) return void(++errors_);
+      width = v[2], height = v[3];
+    } else if (c == '#') {
+      const std::vector<int> v = numbers();
+      colour = v[0] & 255;
+      if (v.size() == 5 && v[1] == 2) registers[colour] = (FromPercent(v[2]) << 16) | (FromPercent(v[3]) << 8) | FromPercent(v[4]);
+    } else if (c == '$') {
+      x = 0;
+    } else if (c == '-') {
+      x = 0, band += 6;
+    } else if (c == '!' || (c >= '?' && c <= '~')) {
+      const int count = c == '!' ? number() : 1;
+      const int bits = (c == '!' ? s[i++] : c) - '?';
+      for (int k = 0; k < count; ++k, ++x)
+        for (int r = 0; r < 6; ++r) {
+          if ((bits & (1 << r)) == 0) continue;
+          const int px = left + x, py = top + band + r;
+          if (x >= width || band + r >= height || px >= canvas_w || py >= canvas_h) return void(++errors_);
+          sixel_[static_cast<size_t>(py) * canvas_w + px] = registers[colour];
+        }
+    } else {
+      return void(++errors_);
+    }
+  }
+  // The cursor goes to the text row of the image's last pixel row (as
+  // xterm with sixel scrolling does).
+  if (height > 0) cursor_row_ = (top + height - 1) / cell_h_, cursor_column_ = 0;
+}
+
+void ScreenModel::Kitty(const std::string& keys, const std::string& data) {
+  const std::string action = Key(keys, "a");
+  if (action == "d") {
+    const std::string what = Key(keys, "d");
+    if (what == "A" || what == "a") {
+      placements_.clear();
+      if (what == "A") images_.clear();
+    } else if (what == "I" || what == "i") {
+      const int id = Number(keys, "i");
+      placements_.erase(std::remove_if(placements_.begin(), placements_.end(),
+                                       [&](const Placement& p) { return p.id == id; }),
+                        placements_.end());
+      if (what == "I") images_.erase(id);
+    } else {
+      ++errors_;
+    }
+    return;
+  }
+  if (action != "T" || Key(keys, "f") != "24" || Key(keys, "o") != "z") return void(++errors_);
+  Image image;
+  image.width = Number(keys, "s"), image.height = Number(keys, "v");
+  const std::string packed = FromBase64(data);
+  std::vector<uint8_t> raw(static_cast<size_t>(image.width) * image.height * 3 + 1);
+  uLongf n = raw.size();
+  if (uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
+      n != static_cast<uLongf>(image.width) * image.height * 3)
+    return void(++errors_);
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height);
+  for (size_t k = 0; k < image.rgb.size(); ++k) image.rgb[k] = Rgb(raw[3 * k], raw[3 * k + 1], raw[3 * k + 2]);
+  // An image without a number replaces nothing; give it one of its own.
+  int id = Number(keys, "i");
+  if (id == 0) id = -(++order_);
+  placements_.erase(std::remove_if(placements_.begin(), placements_.end(),
+                                   [&](const Placement& p) { return p.id == id; }),
+                    placements_.end());
+  images_[id] = image;
+  placements_.push_back({id, Number(keys, "z"), ++order_, cursor_column_, cursor_row_, Number(keys, "c"),
+                         Number(keys, "r")});
+}
+
+std::vector<uint32_t> ScreenModel::Pixels(const dos::terminal::CellArea& area) const {
+  const int canvas_w = columns_ * cell_w_;
+  const int w = area.columns * cell_w_, h = area.rows * cell_h_;
+  const int left = area.left * cell_w_, top = area.top * cell_h_;
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = sixel_[static_cast<size_t>(top + y) * canvas_w + left + x];
+  std::vector<Placement> stack = placements_;
+  std::sort(stack.begin(), stack.end(),
+            [](const Placement& a, const Placement& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
+  for (const Placement& p : stack) {
+    const Image& image = images_.at(p.id);
+    const int pw = p.columns * cell_w_, ph = p.rows * cell_h_;
+    for (int y = 0; y < ph; ++y)
+      for (int x = 0; x < pw; ++x) {
+        const int ax = p.column * cell_w_ + x - left, ay = p.row * cell_h_ + y - top;
+        if (ax < 0 || ay < 0 || ax >= w || ay >= h) continue;
+        // The terminal stretches the image over its cells.
+        const int ix = static_cast<int>(static_cast<long>(x) * image.width / pw);
+        const int iy = static_cast<int>(static_cast<long>(y) * image.height / ph);
+        out[static_cast<size_t>(ay) * w + ax] = image.rgb[static_cast<size_t>(iy) * image.width + ix];
+      }
+  }
+  return out;
+}
