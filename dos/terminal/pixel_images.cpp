@@ -6,8 +6,8 @@
 // - sixel: the DAC's colours are the image's colour registers (chafa would
 //   look for a palette of the image's pixels every frame, and might merge
 //   colours), and the columns that show one PC pixel are sent as one run;
-// - kitty: the picture is sent at the pixels of the cells it covers,
-//   compressed (runs of one PC pixel and repeated rows pack tightly), so a
+// - kitty: the picture is sent at the pixels of the cells it covers, as an
+//   indexed PNG (a byte a pixel; repeated rows filtered to zeros), so a
 //   part of it sent later as a small image over its own cells shows exactly
 //   what the whole would (a terminal that stretched the whole image would
 //   stretch a part otherwise).
@@ -76,6 +76,25 @@ void append_base64(const uint8_t* data, size_t n, std::string* out) {
 
 // Kitty takes an image's data in chunks of at most this many base64 bytes.
 constexpr size_t kKittyChunk = 4096;
+
+void put_big_endian(uint32_t v, uint8_t* p) {
+  p[0] = static_cast<uint8_t>(v >> 24), p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8), p[3] = static_cast<uint8_t>(v);
+}
+
+// A PNG chunk: length, type, data, the CRC of type and data.
+void append_png_chunk(const char* type, const uint8_t* data, size_t n, std::string* out) {
+  uint8_t length[4];
+  put_big_endian(static_cast<uint32_t>(n), length);
+  out->append(reinterpret_cast<const char*>(length), 4);
+  out->append(type, 4);
+  if (n > 0) out->append(reinterpret_cast<const char*>(data), n);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  if (n > 0) crc = crc32(crc, data, static_cast<uInt>(n));
+  uint8_t sum[4];
+  put_big_endian(static_cast<uint32_t>(crc), sum);
+  out->append(reinterpret_cast<const char*>(sum), 4);
+}
 
 }  // namespace
 
@@ -174,42 +193,68 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   if (columns <= 0 || rows <= 0 || part.width <= 0 || part.height <= 0 || part.left < 0 ||
       part.top < 0 || part.left + part.width > width || part.top + part.height > height)
     return false;
-  uint8_t colours[256][3];
-  for (int i = 0; i < 256; ++i)
-    colours[i][0] = dac_to_8bit(dac[i].red), colours[i][1] = dac_to_8bit(dac[i].green),
-    colours[i][2] = dac_to_8bit(dac[i].blue);
   const std::vector<ColumnRun> runs = column_runs(width, part.left, part.width);
-  const size_t row_bytes = static_cast<size_t>(part.width) * 3,
-               image_bytes = row_bytes * part.height;
+  // The part's colours, numbered from 0 in the order met: a small part's
+  // palette is a few entries, not the DAC's 256.
+  int number_of[256];
+  std::fill(number_of, number_of + 256, -1);
+  uint8_t palette[256];
+  int colours = 0;
+  auto source_row = [&](int y) {
+    return static_cast<long>(part.top + y) * kVgaHeight / height;
+  };
+  for (int y = 0, last = -1; y < part.height; ++y) {
+    const int row = static_cast<int>(source_row(y));
+    if (row == last) continue;
+    last = row;
+    for (const ColumnRun& run : runs) {
+      const uint8_t c = memory[row * kVgaWidth + run.source];
+      if (number_of[c] < 0) number_of[c] = colours, palette[colours++] = c;
+    }
+  }
+  // PNG rows: a filter byte, then the pixels; a row that repeats the one
+  // above is filtered "up" into zeros.
+  const size_t row_bytes = static_cast<size_t>(part.width) + 1, image_bytes = row_bytes * part.height;
   const uLong bound = compressBound(static_cast<uLong>(image_bytes));
   scratch->resize(image_bytes + bound);
-  uint8_t* rgb = scratch->data();
+  uint8_t* raw = scratch->data();
   long last_source = -1;
   for (int y = 0; y < part.height; ++y) {
-    uint8_t* line = rgb + static_cast<size_t>(y) * row_bytes;
-    const long source = static_cast<long>(part.top + y) * kVgaHeight / height;
+    uint8_t* line = raw + static_cast<size_t>(y) * row_bytes;
+    const long source = source_row(y);
     if (source == last_source) {
-      std::copy(line - row_bytes, line, line);
+      line[0] = 2;
+      std::fill(line + 1, line + row_bytes, 0);
       continue;
     }
     last_source = source;
+    line[0] = 0;
     const uint8_t* from = memory + source * kVgaWidth;
-    uint8_t* p = line;
-    for (const ColumnRun& run : runs) {
-      const uint8_t* c = colours[from[run.source]];
-      for (int k = 0; k < run.count; ++k, p += 3) p[0] = c[0], p[1] = c[1], p[2] = c[2];
-    }
+    uint8_t* p = line + 1;
+    for (const ColumnRun& run : runs) p = std::fill_n(p, run.count, static_cast<uint8_t>(number_of[from[run.source]]));
   }
-  uint8_t* packed = rgb + image_bytes;
+  uint8_t* packed = raw + image_bytes;
   uLongf packed_bytes = bound;
-  if (compress2(packed, &packed_bytes, rgb, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
+  if (compress2(packed, &packed_bytes, raw, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
     return false;
-  // 24-bit pixels, zlib; shown over columns x rows cells; the cursor left
-  // where it is; no answer.
-  *out += "\x1b_Ga=T,f=24,o=z,s=";
-  append_number(part.width, out);
-  *out += ",v=";
-  append_number(part.height, out);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  uint8_t header[13] = {};
+  put_big_endian(static_cast<uint32_t>(part.width), header);
+  put_big_endian(static_cast<uint32_t>(part.height), header + 4);
+  header[8] = 8;  // bits a pixel
+  header[9] = 3;  // indexed colour
+  append_png_chunk("IHDR", header, sizeof header, &png);
+  uint8_t rgb[256 * 3];
+  for (int i = 0; i < colours; ++i) {
+    const DacEntry& d = dac[palette[i]];
+    rgb[3 * i] = dac_to_8bit(d.red), rgb[3 * i + 1] = dac_to_8bit(d.green), rgb[3 * i + 2] = dac_to_8bit(d.blue);
+  }
+  append_png_chunk("PLTE", rgb, static_cast<size_t>(colours) * 3, &png);
+  append_png_chunk("IDAT", packed, packed_bytes, &png);
+  append_png_chunk("IEND", nullptr, 0, &png);
+  // PNG; shown over columns x rows cells; the cursor left where it is; no
+  // answer.
+  *out += "\x1b_Ga=T,f=100";
   *out += ",c=";
   append_number(columns, out);
   *out += ",r=";
@@ -224,15 +269,16 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   }
   *out += ",C=1,q=2";
   // Chunks of base64: 3072 data bytes make 4096.
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(png.data());
+  const size_t size = png.size();
   const size_t step = kKittyChunk / 4 * 3;
-  for (size_t at = 0; at < packed_bytes || at == 0; at += step) {
-    const size_t n = std::min(step, static_cast<size_t>(packed_bytes) - at);
+  for (size_t at = 0; at < size; at += step) {
+    const size_t n = std::min(step, size - at);
     if (at > 0) *out += "\x1b_G";
     else *out += ',';
-    *out += at + n < packed_bytes ? "m=1;" : "m=0;";
-    append_base64(packed + at, n, out);
+    *out += at + n < size ? "m=1;" : "m=0;";
+    append_base64(data + at, n, out);
     *out += "\x1b\\";
-    if (at + n >= packed_bytes) break;
   }
   return true;
 }

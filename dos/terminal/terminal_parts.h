@@ -176,7 +176,7 @@ struct KittyPlacement {
   int id = 0, z = 0;
 };
 // A kitty image of the screen over columns x rows cells of area_width x
-// area_height pixels, at those pixels (nearest PC pixel), zlib-compressed.
+// area_height pixels, at those pixels (nearest PC pixel), as an indexed PNG.
 // scratch keeps its memory between frames. False if it cannot be made.
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/terminal/terminal_parts.h"
+#include "tests/terminal/screen_model.h"
 
 using namespace dos::terminal;
 
@@ -184,7 +185,7 @@ std::string FromBase64(const std::string& text) {
   return out;
 }
 
-TEST(KittyImage, AtTheCellsPixelsCompressedWholeOrAPartOverItsOwnCells) {
+TEST(KittyImage, AnIndexedPngAtTheCellsPixelsWholeOrAPartOverItsOwnCells) {
   const Screen screen;
   struct Case {
     int columns, rows, width, height;
@@ -204,21 +205,18 @@ TEST(KittyImage, AtTheCellsPixelsCompressedWholeOrAPartOverItsOwnCells) {
                                   c.rows, c.placement, &scratch, &out));
     ASSERT_TRUE(ReadKitty(out, &keys, &base64)) << c.columns;
     const int w = c.part.width, h = c.part.height;
-    EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=24,o=z,s=" + std::to_string(w) + ",v=" + std::to_string(h) +
-                        ",c=" + std::to_string(c.columns) + ",r=" + std::to_string(c.rows) + c.extra_keys +
-                        ",C=1,q=2");
-    const std::string packed = FromBase64(base64);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3 + 1);
-    uLongf n = rgb.size();
-    ASSERT_EQ(uncompress(rgb.data(), &n, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
-    ASSERT_EQ(n, static_cast<uLongf>(w) * h * 3);
+    EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=100,c=" + std::to_string(c.columns) +
+                                                       ",r=" + std::to_string(c.rows) + c.extra_keys + ",C=1,q=2");
+    int png_w = 0, png_h = 0;
+    std::vector<uint32_t> rgb;
+    ASSERT_TRUE(DecodePng(FromBase64(base64), &png_w, &png_h, &rgb));
+    ASSERT_EQ(png_w, w);
+    ASSERT_EQ(png_h, h);
     int wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const dos::DacEntry& d = screen.dac[screen.at(c.part.left + x, c.part.top + y, c.width, c.height)];
-        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
-        if (p[0] != dos::dac_to_8bit(d.red) || p[1] != dos::dac_to_8bit(d.green) || p[2] != dos::dac_to_8bit(d.blue))
-          ++wrong;
+        if (rgb[static_cast<size_t>(y) * w + x] != ShownColour(d, false)) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << c.columns << " x " << c.rows;
   }

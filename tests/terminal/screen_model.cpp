@@ -42,7 +42,70 @@ std::string Key(const std::string& keys, const std::string& name) {
 }
 int Number(const std::string& keys, const std::string& name) { return std::atoi(Key(keys, name).c_str()); }
 
+uint32_t BigEndian(const std::string& d, size_t at) {
+  return (static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16) |
+         (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8) | static_cast<uint8_t>(d[at + 3]);
+}
+
 }  // namespace
+
+bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint32_t>* rgb) {
+  if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
+  std::string idat, palette;
+  int w = 0, h = 0;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t n = BigEndian(png, at);
+    if (at + 12 + n > png.size()) return false;
+    const std::string type = png.substr(at + 4, 4), data = png.substr(at + 8, n);
+    const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4),
+                            reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(n));
+    if (crc != BigEndian(png, at + 8 + n)) return false;
+    if (type == "IHDR") {
+      if (n != 13 || data[8] != 8 || data[9] != 3) return false;
+      w = static_cast<int>(BigEndian(data, 0)), h = static_cast<int>(BigEndian(data, 4));
+    } else if (type == "PLTE") {
+      palette = data;
+    } else if (type == "IDAT") {
+      idat += data;
+    }
+    at += 12 + n;
+  }
+  const size_t row = static_cast<size_t>(w) + 1;
+  std::vector<uint8_t> raw(row * h + 1);
+  uLongf n = raw.size();
+  if (w <= 0 || h <= 0 ||
+      uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+      n != row * h)
+    return false;
+  std::vector<uint8_t> above(static_cast<size_t>(w), 0);
+  rgb->assign(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t filter = raw[y * row];
+    uint8_t* line = raw.data() + y * row + 1;
+    for (int x = 0; x < w; ++x) {
+      const int a = x > 0 ? line[x - 1] : 0, b = above[x], c = x > 0 ? above[x - 1] : 0;
+      int add = 0;
+      if (filter == 1) add = a;
+      else if (filter == 2) add = b;
+      else if (filter == 3) add = (a + b) / 2;
+      else if (filter == 4) {
+        const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      } else if (filter != 0) {
+        return false;
+      }
+      line[x] = static_cast<uint8_t>(line[x] + add);
+      const size_t k = static_cast<size_t>(line[x]) * 3;
+      if (k + 2 >= palette.size()) return false;
+      (*rgb)[static_cast<size_t>(y) * w + x] = Rgb(static_cast<uint8_t>(palette[k]), static_cast<uint8_t>(palette[k + 1]),
+                                                   static_cast<uint8_t>(palette[k + 2]));
+    }
+    std::copy(line, line + w, above.begin());
+  }
+  *width = w, *height = h;
+  return true;
+}
 
 uint32_t ShownColour(const dos::DacEntry& d, bool sixel) {
   if (!sixel) return Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue));
@@ -220,17 +283,9 @@ void ScreenModel::Kitty(const std::string& keys, const std::string& data) {
     }
     return;
   }
-  if (action != "T" || Key(keys, "f") != "24" || Key(keys, "o") != "z") return void(++errors_);
+  if (action != "T" || Key(keys, "f") != "100") return void(++errors_);
   Image image;
-  image.width = Number(keys, "s"), image.height = Number(keys, "v");
-  const std::string packed = FromBase64(data);
-  std::vector<uint8_t> raw(static_cast<size_t>(image.width) * image.height * 3 + 1);
-  uLongf n = raw.size();
-  if (uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(packed.data()), packed.size()) != Z_OK ||
-      n != static_cast<uLongf>(image.width) * image.height * 3)
-    return void(++errors_);
-  image.rgb.resize(static_cast<size_t>(image.width) * image.height);
-  for (size_t k = 0; k < image.rgb.size(); ++k) image.rgb[k] = Rgb(raw[3 * k], raw[3 * k + 1], raw[3 * k + 2]);
+  if (!DecodePng(FromBase64(data), &image.width, &image.height, &image.rgb)) return void(++errors_);
   // An image without a number replaces nothing; give it one of its own.
   int id = Number(keys, "i");
   if (id == 0) id = -(++order_);

@@ -46,6 +46,10 @@ class ScreenModel {
   int errors_ = 0;
 };
 
+// An 8-bit indexed PNG's pixels as 0xRRGGBB (false if it is no such PNG or
+// is damaged).
+bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint32_t>* rgb);
+
 // The colour a terminal shows for a DAC entry: sixel gives it in percent.
 uint32_t ShownColour(const dos::DacEntry& entry, bool sixel);
 // The pixels the area should show: each the nearest PC pixel.
