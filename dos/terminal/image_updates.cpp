@@ -12,9 +12,10 @@
 namespace dos::terminal {
 namespace {
 
-// A part bigger than this share of the area is sent as the whole picture:
-// it costs about as much, and (kitty) leaves no stack of images behind.
-constexpr int kWholeShareNumerator = 1, kWholeShareDenominator = 2;
+// Parts bigger than this share of the area are sent as the whole picture:
+// kitty's then leave no stack of images behind; sixel's cost about as much
+// as the whole only when they are nearly all of it.
+constexpr int kKittyWholeShare[2] = {1, 2}, kSixelWholeShare[2] = {4, 5};
 // Kitty's small images kept on the screen before the whole picture takes
 // their place: the terminal keeps each one's pixels.
 constexpr size_t kMaxKittyParts = 128;
@@ -48,8 +49,8 @@ void ImageUpdates::append(const uint8_t* memory, const DacEntry* dac, const Cell
     if (parts.empty()) return;
     long cells = 0;
     for (const CellArea& p : parts) cells += static_cast<long>(p.columns) * p.rows;
-    const bool most = cells * kWholeShareDenominator >
-                      static_cast<long>(area.columns) * area.rows * kWholeShareNumerator;
+    const int* share = graphics_ == Graphics::kKitty ? kKittyWholeShare : kSixelWholeShare;
+    const bool most = cells * share[1] > static_cast<long>(area.columns) * area.rows * share[0];
     if (most || (graphics_ == Graphics::kKitty && parts_.size() + parts.size() > kMaxKittyParts))
       parts.clear();
   }

@@ -155,6 +155,19 @@ void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, in
         bits[c * run_count + i] |= static_cast<uint8_t>(1 << r);
       }
     }
+    // The band's commonest colour is painted over all of it first and the
+    // others over it (a later colour wins): text on a background costs the
+    // text's pixels only, not the background's pattern around them too.
+    long pixels[256] = {};
+    for (int k = 0; k < colour_count; ++k) {
+      const uint8_t* mine = bits.data() + colours[k] * run_count;
+      for (size_t i = 0; i < run_count; ++i) pixels[colours[k]] += __builtin_popcount(mine[i]) * runs[i].count;
+    }
+    int ground = 0;
+    for (int k = 1; k < colour_count; ++k)
+      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
+    std::swap(colours[0], colours[ground]);
+    std::fill_n(bits.data() + colours[0] * run_count, run_count, static_cast<uint8_t>((1 << rows) - 1));
     for (int k = 0; k < colour_count; ++k) {
       const uint8_t c = colours[k];
       if (k > 0) *out += '$';  // back to the band's first column

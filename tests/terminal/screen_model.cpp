@@ -107,21 +107,41 @@ bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint
   return true;
 }
 
-uint32_t ShownColour(const dos::DacEntry& d, bool sixel) {
-  if (!sixel) return Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue));
-  auto percent = [](uint8_t v) { return (dos::dac_to_8bit(v) * 100 + 127) / 255; };
-  return (FromPercent(percent(d.red)) << 16) | (FromPercent(percent(d.green)) << 8) | FromPercent(percent(d.blue));
+uint32_t ShownColour(uint32_t rgb, bool sixel) {
+  if (!sixel) return rgb;
+  auto shown = [](uint32_t v) { return FromPercent(static_cast<int>((v * 100 + 127) / 255)); };
+  return (shown((rgb >> 16) & 255) << 16) | (shown((rgb >> 8) & 255) << 8) | shown(rgb & 255);
 }
 
-std::vector<uint32_t> ExpectedPixels(const uint8_t* memory, const dos::DacEntry* dac,
-                                     const dos::terminal::CellArea& area, int cell_w, int cell_h, bool sixel) {
+uint32_t ShownColour(const dos::DacEntry& d, bool sixel) {
+  return ShownColour(Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue)), sixel);
+}
+
+namespace {
+
+template <typename ColourAt>
+std::vector<uint32_t> Scaled(const dos::terminal::CellArea& area, int cell_w, int cell_h, ColourAt colour_at) {
   const int w = area.columns * cell_w, h = area.rows * cell_h;
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       pixels[static_cast<size_t>(y) * w + x] =
-          ShownColour(dac[memory[(static_cast<long>(y) * 200 / h) * 320 + static_cast<long>(x) * 320 / w]], sixel);
+          colour_at(static_cast<int>(static_cast<long>(y) * 200 / h) * 320 + static_cast<int>(static_cast<long>(x) * 320 / w));
   return pixels;
+}
+
+}  // namespace
+
+std::vector<uint32_t> ExpectedPixels(const uint8_t* memory, const dos::DacEntry* dac,
+                                     const dos::terminal::CellArea& area, int cell_w, int cell_h, bool sixel) {
+  uint32_t shown[256];
+  for (int i = 0; i < 256; ++i) shown[i] = ShownColour(dac[i], sixel);
+  return Scaled(area, cell_w, cell_h, [&](int i) { return shown[memory[i]]; });
+}
+
+std::vector<uint32_t> ExpectedPixels(const std::vector<uint32_t>& picture, const dos::terminal::CellArea& area,
+                                     int cell_w, int cell_h, bool sixel) {
+  return Scaled(area, cell_w, cell_h, [&](int i) { return ShownColour(picture[i], sixel); });
 }
 
 ScreenModel::ScreenModel(int columns, int rows, int cell_w, int cell_h)
@@ -267,6 +287,7 @@ void ScreenModel::Sixel(const std::string& s) {
 
 void ScreenModel::Kitty(const std::string& keys, const std::string& data) {
   const std::string action = Key(keys, "a");
+  if (action == "q") return;  // the start-up question
   if (action == "d") {
     const std::string what = Key(keys, "d");
     if (what == "A" || what == "a") {

@@ -52,7 +52,13 @@ bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint
 
 // The colour a terminal shows for a DAC entry: sixel gives it in percent.
 uint32_t ShownColour(const dos::DacEntry& entry, bool sixel);
+// The same for a colour given as 0xRRGGBB.
+uint32_t ShownColour(uint32_t rgb, bool sixel);
 // The pixels the area should show: each the nearest PC pixel.
 std::vector<uint32_t> ExpectedPixels(const uint8_t* memory, const dos::DacEntry* dac,
+                                     const dos::terminal::CellArea& area, int cell_w, int cell_h,
+                                     bool sixel);
+// The same for a 320 x 200 picture of 0xRRGGBB pixels.
+std::vector<uint32_t> ExpectedPixels(const std::vector<uint32_t>& picture,
                                      const dos::terminal::CellArea& area, int cell_w, int cell_h,
                                      bool sixel);
