@@ -19,6 +19,9 @@ constexpr int kKittyWholeShare[2] = {1, 2}, kSixelWholeShare[2] = {4, 5};
 // Kitty's small images kept on the screen before the whole picture takes
 // their place: the terminal keeps each one's pixels.
 constexpr size_t kMaxKittyParts = 128;
+// Changed cells this many or fewer apart on a row share a part: a part of
+// its own costs a cursor move and a header, about as much as a few cells.
+constexpr int kMaxGap = 3;
 
 bool Inside(const CellArea& inner, const CellArea& outer) {
   return inner.left >= outer.left && inner.top >= outer.top &&
@@ -62,48 +65,73 @@ void ImageUpdates::append(const uint8_t* memory, const DacEntry* dac, const Cell
 }
 
 std::vector<CellArea> ImageUpdates::ChangedCells(const uint8_t* memory) const {
-  // Each source row's first and last changed pixel (first -1: none).
-  int first_x[kVgaHeight], last_x[kVgaHeight];
-  for (int y = 0; y < kVgaHeight; ++y) {
-    const uint8_t* now = memory + y * kVgaWidth;
-    const uint8_t* was = memory_.data() + y * kVgaWidth;
-    first_x[y] = last_x[y] = -1;
-    if (std::memcmp(now, was, kVgaWidth) == 0) continue;
-    int a = 0, b = kVgaWidth - 1;
-    while (now[a] == was[a]) ++a;
-    while (now[b] == was[b]) --b;
-    first_x[y] = a, last_x[y] = b;
-  }
   const CellArea& area = area_;
-  // Runs of changed cell rows, each as wide as its changes reach.
-  std::vector<CellArea> parts;
-  int run_left = 0, run_right = -1;
-  for (int row = 0; row <= area.rows; ++row) {
+  // The source columns of each cell column.
+  std::vector<long> column_from(static_cast<size_t>(area.columns)), column_to(column_from.size());
+  for (int c = 0; c < area.columns; ++c)
+    SourceSpan(c, c, cell_w_, area.columns, kVgaWidth, &column_from[c], &column_to[c]);
+  std::vector<CellArea> parts;   // closed, and open (reaching the row above)
+  std::vector<CellArea> open, still_open;
+  bool changed_x[kVgaWidth];
+  for (int row = 0; row < area.rows; ++row) {
+    // The source columns that changed in the source rows of this cell row.
+    long from = 0, to = 0;
+    SourceSpan(row, row, cell_h_, area.rows, kVgaHeight, &from, &to);
+    bool any = false;
+    std::fill(changed_x, changed_x + kVgaWidth, false);
+    for (long y = from; y <= to && y < kVgaHeight; ++y) {
+      const uint8_t* now = memory + y * kVgaWidth;
+      const uint8_t* was = memory_.data() + y * kVgaWidth;
+      if (std::memcmp(now, was, kVgaWidth) == 0) continue;
+      any = true;
+      for (int x = 0; x < kVgaWidth; ++x) changed_x[x] = changed_x[x] || now[x] != was[x];
+    }
+    // This row's changed cells as segments, split where kMaxGap or more
+    // unchanged cells lie between.
+    still_open.clear();
     int left = -1, right = -1;
-    if (row < area.rows) {
-      long from = 0, to = 0;
-      SourceSpan(row, row, cell_h_, area.rows, kVgaHeight, &from, &to);
-      long x0 = kVgaWidth, x1 = -1;
-      for (long y = from; y <= to && y < kVgaHeight; ++y)
-        if (first_x[y] >= 0) x0 = std::min<long>(x0, first_x[y]), x1 = std::max<long>(x1, last_x[y]);
-      for (int c = 0; c < area.columns && x1 >= 0; ++c) {
-        long c_from = 0, c_to = 0;
-        SourceSpan(c, c, cell_w_, area.columns, kVgaWidth, &c_from, &c_to);
-        if (c_to < x0 || c_from > x1) continue;
-        if (left < 0) left = c;
-        right = c;
+    auto segment_done = [&] {
+      // It joins the parts of the row above that it touches (they merge).
+      CellArea joined{left, row, right - left + 1, 1};
+      for (CellArea& part : open) {
+        if (part.columns == 0 || part.left > right + kMaxGap || part.left + part.columns + kMaxGap <= left)
+          continue;
+        const int l = std::min(part.left, joined.left);
+        const int r = std::max(part.left + part.columns, joined.left + joined.columns);
+        joined = {l, std::min(part.top, joined.top), r - l, row - std::min(part.top, joined.top) + 1};
+        part.columns = 0;  // taken into this one
       }
+      // Parts already of this row that it reaches merge too.
+      for (CellArea& part : still_open) {
+        if (part.columns == 0 || part.left > joined.left + joined.columns + kMaxGap - 1 ||
+            part.left + part.columns + kMaxGap <= joined.left)
+          continue;
+        const int l = std::min(part.left, joined.left);
+        const int r = std::max(part.left + part.columns, joined.left + joined.columns);
+        const int top = std::min(part.top, joined.top);
+        joined = {l, top, r - l, row - top + 1};
+        part.columns = 0;
+      }
+      still_open.push_back(joined);
+      left = -1;
+    };
+    for (int c = 0; c < area.columns && any; ++c) {
+      bool changed = false;
+      for (long x = column_from[c]; x <= column_to[c] && x < kVgaWidth && !changed; ++x) changed = changed_x[x];
+      if (!changed) continue;
+      if (left >= 0 && c - right > kMaxGap) segment_done();
+      if (left < 0) left = c;
+      right = c;
     }
-    if (left >= 0) {
-      if (run_right < 0) run_left = left, run_right = right, parts.push_back({0, row, 0, 0});
-      run_left = std::min(run_left, left), run_right = std::max(run_right, right);
-      parts.back().left = run_left;
-      parts.back().columns = run_right - run_left + 1;
-      parts.back().rows = row - parts.back().top + 1;
-    } else {
-      run_right = -1;
-    }
+    if (left >= 0) segment_done();
+    // Parts of the row above that nothing joined are done.
+    for (const CellArea& part : open)
+      if (part.columns > 0) parts.push_back(part);
+    open.clear();
+    for (const CellArea& part : still_open)
+      if (part.columns > 0) open.push_back(part);
   }
+  for (const CellArea& part : open) parts.push_back(part);
   return parts;
 }
 
@@ -143,7 +171,7 @@ void ImageUpdates::AppendPart(const uint8_t* memory, const DacEntry* dac, const 
                       &scratch_, &image);
     parts_.push_back({placement.id, cells});
   } else {
-    append_sixel_part(memory, dac, width, height, pixels, &image);
+    append_sixel_change(memory, memory_.data(), dac, width, height, pixels, &image);
   }
   Send(cells, image, out);
 }

@@ -105,29 +105,121 @@ void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, i
 
 void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
                        const PixelRect& part, std::string* out) {
+  append_sixel_change(memory, nullptr, dac, width, height, part, out);
+}
+
+namespace {
+
+// One colour's line of a band: at each run a sixel that draws every pixel
+// of must and no pixel outside must | may (those may be drawn: they show the
+// colour already), kept as the one before where it can be, for long repeats.
+void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vector<ColumnRun>& runs,
+                        std::string* out) {
+  uint8_t value = 0;
+  long count = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const uint8_t allowed = must[i] | may[i];
+    uint8_t next = value;
+    if ((must[i] & ~value) != 0 || (value & ~allowed) != 0) next = must[i] == 0 ? 0 : allowed;
+    if (next != value && count > 0) {
+      append_sixels(value, count, out);
+      count = 0;
+    }
+    value = next;
+    count += runs[i].count;
+  }
+  // Nothing to draw at the end of the line: left out.
+  if (value != 0) append_sixels(value, count, out);
+}
+
+}  // namespace
+
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
+                         int height, const PixelRect& part, std::string* out) {
   const int top = part.top, left = part.left;
   const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
   const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
   if (band_width <= 0 || band_height <= 0 || top < 0 || left < 0) return;
   const std::vector<ColumnRun> runs = column_runs(width, left, band_width);
   const size_t run_count = runs.size();
-  auto source_row = [&](int y) {
-    return memory + static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
-  };
+  auto source_offset = [&](int y) { return static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth; };
+  // Six pixel rows at a time. For every colour of the six, the pixels that
+  // must be drawn in it (bit r for row r) and those that may (they show it).
+  std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
+  bool used[256] = {};
+  std::string body, ground_way, changed_way;
+  for (int band = 0; band < band_height; band += 6) {
+    const int rows = std::min(6, band_height - band);
+    bool in_band[256] = {};
+    uint8_t colours[256];
+    int colour_count = 0;
+    long pixels[256] = {};
+    for (int r = 0; r < rows; ++r) {
+      const long offset = source_offset(band + r);
+      const uint8_t* row = memory + offset;
+      const uint8_t* was = shown != nullptr ? shown + offset : nullptr;
+      for (size_t i = 0; i < run_count; ++i) {
+        const uint8_t c = row[runs[i].source];
+        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
+        const bool changed = was == nullptr || was[runs[i].source] != c;
+        (changed ? must : may)[c * run_count + i] |= static_cast<uint8_t>(1 << r);
+        pixels[c] += runs[i].count;
+      }
+    }
+    // Two ways to draw the band (a later colour wins where two draw):
+    // - its commonest colour over all of it first, then every other colour
+    //   where it is: text on a background costs the text only;
+    // - only what changed, each colour where it changed (and, to lengthen
+    //   repeats, where it is and stays): a few changed pixels cost a few.
+    int ground = 0;
+    for (int k = 1; k < colour_count; ++k)
+      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
+    std::swap(colours[0], colours[ground]);
+    ground_way.clear();
+    changed_way.clear();
+    std::fill(all.begin(), all.end(), static_cast<uint8_t>((1 << rows) - 1));
+    const std::vector<uint8_t> none(run_count, 0);
+    for (int k = 0; k < colour_count; ++k) {
+      const uint8_t c = colours[k];
+      uint8_t* c_must = must.data() + c * run_count;
+      uint8_t* c_may = may.data() + c * run_count;
+      if (k > 0) ground_way += '$';  // back to the band's first column
+      ground_way += '#';
+      append_number(c, &ground_way);
+      if (k == 0) {
+        append_colour_line(all.data(), none.data(), runs, &ground_way);
+      } else {
+        // Every pixel of the colour must be drawn over the ground.
+        std::vector<uint8_t> every(run_count);
+        for (size_t i = 0; i < run_count; ++i) every[i] = c_must[i] | c_may[i];
+        append_colour_line(every.data(), none.data(), runs, &ground_way);
+      }
+      if (std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; })) {
+        if (!changed_way.empty()) changed_way += '$';
+        changed_way += '#';
+        append_number(c, &changed_way);
+        append_colour_line(c_must, c_may, runs, &changed_way);
+      }
+    }
+    const bool by_change = changed_way.size() < ground_way.size();
+    for (int k = 0; k < colour_count; ++k) {
+      const uint8_t c = colours[k];
+      uint8_t* c_must = must.data() + c * run_count;
+      if (!by_change || std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; }))
+        used[c] = true;
+      std::fill_n(c_must, run_count, 0);
+      std::fill_n(may.data() + c * run_count, run_count, 0);
+    }
+    body += by_change ? changed_way : ground_way;
+    if (band + 6 < band_height) body += '-';
+  }
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
-  // as they are (there are none).
+  // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
   append_number(band_width, out);
   *out += ';';
   append_number(band_height, out);
-  // The colour registers of the colours the band shows, numbered as the DAC.
-  bool used[256] = {};
-  for (int y = 0, last = -1; y < band_height; ++y) {
-    const int row = static_cast<int>(static_cast<long>(top + y) * kVgaHeight / height);
-    if (row == last) continue;
-    last = row;
-    for (const ColumnRun& run : runs) used[source_row(y)[run.source]] = true;
-  }
+  // The colour registers of the colours drawn, numbered as the DAC.
   for (int c = 0; c < 256; ++c) {
     if (!used[c]) continue;
     *out += '#';
@@ -139,57 +231,7 @@ void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, in
     *out += ';';
     append_number(percent(dac[c].blue), out);
   }
-  // Six pixel rows at a time: for every colour of the six, the runs of
-  // columns where it is, bit r for row r.
-  std::vector<uint8_t> bits(256 * run_count, 0);
-  for (int band = 0; band < band_height; band += 6) {
-    const int rows = std::min(6, band_height - band);
-    bool in_band[256] = {};
-    uint8_t colours[256];
-    int colour_count = 0;
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* row = source_row(band + r);
-      for (size_t i = 0; i < run_count; ++i) {
-        const uint8_t c = row[runs[i].source];
-        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
-        bits[c * run_count + i] |= static_cast<uint8_t>(1 << r);
-      }
-    }
-    // The band's commonest colour is painted over all of it first and the
-    // others over it (a later colour wins): text on a background costs the
-    // text's pixels only, not the background's pattern around them too.
-    long pixels[256] = {};
-    for (int k = 0; k < colour_count; ++k) {
-      const uint8_t* mine = bits.data() + colours[k] * run_count;
-      for (size_t i = 0; i < run_count; ++i) pixels[colours[k]] += __builtin_popcount(mine[i]) * runs[i].count;
-    }
-    int ground = 0;
-    for (int k = 1; k < colour_count; ++k)
-      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
-    std::swap(colours[0], colours[ground]);
-    std::fill_n(bits.data() + colours[0] * run_count, run_count, static_cast<uint8_t>((1 << rows) - 1));
-    for (int k = 0; k < colour_count; ++k) {
-      const uint8_t c = colours[k];
-      if (k > 0) *out += '$';  // back to the band's first column
-      *out += '#';
-      append_number(c, out);
-      uint8_t* mine = bits.data() + c * run_count;
-      uint8_t value = mine[0];
-      long count = 0;
-      for (size_t i = 0; i < run_count; ++i) {
-        if (mine[i] != value) {
-          append_sixels(value, count, out);
-          value = mine[i];
-          count = 0;
-        }
-        count += runs[i].count;
-        mine[i] = 0;
-      }
-      // Nothing to draw at the end of the line: left out.
-      if (value != 0) append_sixels(value, count, out);
-    }
-    if (band + 6 < band_height) *out += '-';
-  }
+  *out += body;
   *out += "\x1b\\";
 }
 

@@ -597,6 +597,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   set_graphics_undo(graphics == Graphics::kKitty   ? (tmux ? kTmuxKittyUndo : kKittyUndo)
                     : graphics == Graphics::kSixel ? (tmux ? kTmuxSixelUndo : kSixelUndo)
                                                    : kSymbolsUndo);
+  // Kept with standard error until the terminal is given back, then seen.
+  if (!why_symbols.empty()) report(why_symbols);
   TermKey* keys = termkey_new_abstract(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "xterm",
                                        TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
   if (keys == nullptr) {
@@ -608,11 +610,9 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   termkey_set_canonflags(keys, TERMKEY_CANON_DELBS);
   termkey_set_waittime(keys, kEscapeWaitMs);
   termkey_set_buffer_size(keys, kKeyBufferBytes);
-  auto front_end = std::make_unique<TerminalFrontEnd>(
-      keys, graphics, truecolor_terminal(std::getenv("COLORTERM")), std::move(start), replies,
-      multiplexer);
-  if (!why_symbols.empty()) report(why_symbols);
-  return front_end;
+  return std::make_unique<TerminalFrontEnd>(keys, graphics,
+                                            truecolor_terminal(std::getenv("COLORTERM")),
+                                            std::move(start), replies, multiplexer);
 }
 
 }  // namespace dos

@@ -170,6 +170,10 @@ void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, i
 // top left.
 void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
                        const PixelRect& part, std::string* out);
+// The same over a picture that shows the video memory shown (through the
+// same DAC): the pixels that did not change may be left undrawn.
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
+                         int height, const PixelRect& part, std::string* out);
 // A kitty image's number (0: none given) and its place in the stack of
 // images (higher on top).
 struct KittyPlacement {
