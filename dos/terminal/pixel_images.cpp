@@ -146,7 +146,16 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   // Six pixel rows at a time. For every colour of the six, the pixels that
   // must be drawn in it (bit r for row r) and those that may (they show it).
   std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
-  bool used[256] = {};
+  // Colour registers numbered in the order the colours come (short numbers
+  // for the colours of a small part); the DAC index of each.
+  int register_of[256];
+  std::fill(register_of, register_of + 256, -1);
+  uint8_t colour_of[256];
+  int registers = 0;
+  auto colour_register = [&](uint8_t c) {
+    if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
+    return register_of[c];
+  };
   std::string body, ground_way, changed_way;
   for (int band = 0; band < band_height; band += 6) {
     const int rows = std::min(6, band_height - band);
@@ -185,7 +194,7 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       uint8_t* c_may = may.data() + c * run_count;
       if (k > 0) ground_way += '$';  // back to the band's first column
       ground_way += '#';
-      append_number(c, &ground_way);
+      ground_way += static_cast<char>(c);  // the colour, numbered once chosen
       if (k == 0) {
         append_colour_line(all.data(), none.data(), runs, &ground_way);
       } else {
@@ -197,20 +206,21 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       if (std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; })) {
         if (!changed_way.empty()) changed_way += '$';
         changed_way += '#';
-        append_number(c, &changed_way);
+        changed_way += static_cast<char>(c);
         append_colour_line(c_must, c_may, runs, &changed_way);
       }
     }
     const bool by_change = changed_way.size() < ground_way.size();
     for (int k = 0; k < colour_count; ++k) {
-      const uint8_t c = colours[k];
-      uint8_t* c_must = must.data() + c * run_count;
-      if (!by_change || std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; }))
-        used[c] = true;
-      std::fill_n(c_must, run_count, 0);
-      std::fill_n(may.data() + c * run_count, run_count, 0);
+      std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
+      std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
     }
-    body += by_change ? changed_way : ground_way;
+    // The colours, written as one byte after '#', as their registers.
+    const std::string& way = by_change ? changed_way : ground_way;
+    for (size_t i = 0; i < way.size(); ++i) {
+      body += way[i];
+      if (way[i] == '#') append_number(colour_register(static_cast<uint8_t>(way[++i])), &body);
+    }
     if (band + 6 < band_height) body += '-';
   }
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
@@ -219,11 +229,11 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   append_number(band_width, out);
   *out += ';';
   append_number(band_height, out);
-  // The colour registers of the colours drawn, numbered as the DAC.
-  for (int c = 0; c < 256; ++c) {
-    if (!used[c]) continue;
+  // The colour registers of the colours drawn.
+  for (int r = 0; r < registers; ++r) {
+    const uint8_t c = colour_of[r];
     *out += '#';
-    append_number(c, out);
+    append_number(r, out);
     *out += ";2;";
     append_number(percent(dac[c].red), out);
     *out += ';';

@@ -162,7 +162,7 @@ struct PixelRect {
 };
 
 // A sixel image of width x height pixels showing the whole screen (nearest
-// PC pixel; colour registers numbered as the DAC), or of its pixel rows top
+// PC pixel; colour registers numbered as the colours come), or of its pixel rows top
 // .. top + band_height - 1 only, written with the cursor where they go.
 void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
                         int band_height, std::string* out);

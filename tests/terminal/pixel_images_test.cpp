@@ -95,6 +95,13 @@ Sixel ReadSixel(const std::string& s) {
 
 int Percent(uint8_t dac_value) { return (dos::dac_to_8bit(dac_value) * 100 + 127) / 255; }
 
+// Whether the image's pixel shows the DAC colour (in percent, as sixel
+// gives colours) of the PC pixel it stands for.
+bool ShowsColour(const Sixel& image, int x, int y, const dos::DacEntry& d) {
+  const int reg = image.pixels[static_cast<size_t>(y) * image.width + x];
+  return reg >= 0 && image.registers[reg] == std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)};
+}
+
 TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
   const Screen screen;
   struct Case {
@@ -117,7 +124,7 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
     int wrong = 0;
     for (int y = 0; y < part.height; ++y)
       for (int x = 0; x < part.width; ++x)
-        if (image.pixels[y * part.width + x] != screen.at(part.left + x, part.top + y, 1040, 780)) ++wrong;
+        if (!ShowsColour(image, x, y, screen.dac[screen.at(part.left + x, part.top + y, 1040, 780)])) ++wrong;
     EXPECT_EQ(wrong, 0) << part.left << "," << part.top;
   }
   for (const Case& c : cases) {
@@ -131,14 +138,8 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
     int wrong = 0;
     for (int y = 0; y < c.band; ++y)
       for (int x = 0; x < c.width; ++x)
-        if (image.pixels[y * c.width + x] != screen.at(x, c.top + y, c.width, c.height)) ++wrong;
+        if (!ShowsColour(image, x, y, screen.dac[screen.at(x, c.top + y, c.width, c.height)])) ++wrong;
     EXPECT_EQ(wrong, 0) << name;
-    for (int colour = 0; colour < 256; ++colour) {
-      if (image.registers[colour].empty()) continue;
-      const dos::DacEntry& d = screen.dac[colour];
-      EXPECT_EQ(image.registers[colour], (std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)}))
-          << name << " register " << colour;
-    }
   }
 }
 
@@ -147,7 +148,7 @@ TEST(SixelImage, OneColourAcrossIsOneRepeatAndRegistersAreOnlyTheShownColours) {
   std::fill(screen.memory.begin(), screen.memory.end(), 9);
   std::string out;
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 0, 12, &out);
-  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#9;2;14;71;86#9!1040~-#9!1040~\x1b\\");
+  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#0;2;14;71;86#0!1040~-#0!1040~\x1b\\");
   out.clear();
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 12, 6, &out);
   EXPECT_EQ(out, "") << "a band outside the image";
