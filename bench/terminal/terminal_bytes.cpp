@@ -72,18 +72,21 @@ class Pty {
     char buffer[65536];
     size_t want = sizeof buffer;
     if (bytes_per_second_ > 0) {
-      // What the link has carried since the start, less what was read.
-      const double seconds =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-      const double allowed = seconds * static_cast<double>(bytes_per_second_) - static_cast<double>(out_.size());
-      if (allowed < 1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms > 0 ? std::min(ms, 5) : 1));
+      // What the link carries meanwhile; an idle link saves up no more
+      // than a few milliseconds' worth.
+      const auto now = std::chrono::steady_clock::now();
+      credit_ += std::chrono::duration<double>(now - credited_).count() * static_cast<double>(bytes_per_second_);
+      credit_ = std::min(credit_, static_cast<double>(bytes_per_second_) * kBurstSeconds);
+      credited_ = now;
+      if (credit_ < 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
       }
-      want = std::min(want, static_cast<size_t>(allowed));
+      want = std::min(want, static_cast<size_t>(credit_));
     }
     const ssize_t n = read(master_, buffer, want);
     if (n <= 0) return false;
+    credit_ -= static_cast<double>(n);
     out_.append(buffer, static_cast<size_t>(n));
     last_byte_ = std::chrono::steady_clock::now();
     // The front end asks the terminal what it is: answer as a VT340 would.
@@ -141,8 +144,10 @@ class Pty {
   std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
 
  private:
+  static constexpr double kBurstSeconds = 0.005;
   long bytes_per_second_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_byte_;
+  double credit_ = 0;
+  std::chrono::steady_clock::time_point credited_ = std::chrono::steady_clock::now(), last_byte_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::string out_;
@@ -213,16 +218,18 @@ int main() {
     }
     std::printf("%-8s %12zu %12zu %12zu\n", graphics, f.startup, f.intro, f.form);
   }
-  std::printf("\nOver %ld Mbit/s: seconds from the form's last key to its screen's last byte\n",
+  std::printf("\nSeconds from the form's last key typed to its screen's last byte (the keys\n"
+              "typed at once), read as fast as it comes and over a %ld Mbit/s link\n",
               kSlowLinkBytesPerSecond * 8 / 1000000);
+  std::printf("%-8s %12s %12s\n", "mode", "fast", "2 Mbit/s");
   for (const char* graphics : kModes) {
-    const Figures f = Measure(graphics, kSlowLinkBytesPerSecond);
-    if (!f.ok) {
+    const Figures fast = Measure(graphics, 0), slow = Measure(graphics, kSlowLinkBytesPerSecond);
+    if (!fast.ok || !slow.ok) {
       std::printf("%-8s did not run through\n", graphics);
       ++failures;
       continue;
     }
-    std::printf("%-8s %8.2f\n", graphics, f.lag_seconds);
+    std::printf("%-8s %12.2f %12.2f\n", graphics, fast.lag_seconds, slow.lag_seconds);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -50,14 +50,15 @@ void append_tmux_passthrough(const std::string& inner, std::string* out) {
 }
 
 const char kTmuxQuestion[] =
-    "#{allow-passthrough}|#{pane_left}|#{pane_top}|#{client_termfeatures}|#{client_termname}";
+    "#{allow-passthrough}|#{pane_left}|#{pane_top}|#{client_termfeatures}|#{client_termname}|"
+    "#{client_termtype}";
 
 Multiplexer parse_tmux_answer(const std::string& answer) {
   Multiplexer m;
   m.kind = Multiplexer::kTmux;
   std::string line = answer.substr(0, answer.find('\n'));
   const std::vector<std::string> f = Fields(line, '|');
-  if (f.size() != 5) {
+  if (f.size() != 6) {
     m.why = std::string("inside tmux, whose settings could not be read; ") + kHowToAllow;
     return m;
   }
@@ -67,8 +68,21 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
   m.pane_top = std::max(0, std::atoi(f[2].c_str()));
   for (const std::string& feature : Fields(f[3], ','))
     m.outer_sixel = m.outer_sixel || feature == "sixel";
-  m.outer_kitty = f[4].find("kitty") != std::string::npos;
-  if (!m.passthrough) m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
+  // The outer terminal's name, and what it answered tmux about itself
+  // ("kitty(0.26.5)", "foot(1.13.1)", "WezTerm 20230408", "XTerm(379)"; an
+  // xterm shows sixel only as a VT340, which it does not say).
+  const std::string& name = f[4];
+  const std::string& type = f[5];
+  auto starts = [&](const char* prefix) { return type.rfind(prefix, 0) == 0; };
+  m.outer_kitty = name.find("kitty") != std::string::npos || starts("kitty") || starts("WezTerm") ||
+                  starts("ghostty");
+  m.outer_sixel = m.outer_sixel || starts("foot") || starts("mlterm") || starts("WezTerm");
+  if (!m.passthrough) {
+    m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
+  } else if (!m.outer_sixel && !m.outer_kitty) {
+    m.why = "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
+            "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
+  }
   return m;
 }
 

@@ -194,13 +194,16 @@ class Presenter {
         cursor_column_ = column;
         cursor_row_ = row;
       }
-      if (!cursor_shown_) *out += "\x1b[?25h";
+      if (!cursor_shown_ || !cursor_known_) *out += "\x1b[?25h";
       if (!cursor_shaped_) *out += kUnderlineCursor;
       cursor_shaped_ = true;
-    } else if (cursor_shown_) {
+    } else if (cursor_shown_ || !cursor_known_) {
+      // Hidden over the first picture too, when no text screen came before
+      // (the terminal shows its cursor until told not to).
       *out += "\x1b[?25l";
     }
     cursor_shown_ = cursor;
+    cursor_known_ = true;
     if (!cursor) cursor_column_ = -1;
   }
 
@@ -240,6 +243,7 @@ class Presenter {
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
   bool cursor_shown_ = false;
+  bool cursor_known_ = false;   // the terminal was told whether to show it
   bool cursor_shaped_ = false;  // the underline asked for
   int cursor_column_ = -1, cursor_row_ = -1;
   bool gone_ = false;
@@ -592,6 +596,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   } else if (!forced) {
     graphics = multiplexer.kind == Multiplexer::kNone ? choose_graphics(replies)
                                                       : graphics_past(multiplexer);
+    // Past tmux, not knowing the outer terminal is said too.
+    if (multiplexer.kind != Multiplexer::kNone && graphics == Graphics::kSymbols) why_symbols = multiplexer.why;
   }
   const bool tmux = multiplexer.kind == Multiplexer::kTmux;
   set_graphics_undo(graphics == Graphics::kKitty   ? (tmux ? kTmuxKittyUndo : kKittyUndo)

@@ -204,10 +204,11 @@ struct Multiplexer {
   bool passthrough = false;        // images may be wrapped for the outer terminal
   int pane_left = 0, pane_top = 0; // where the pane sits in the outer terminal
   bool outer_sixel = false, outer_kitty = false;  // what tmux knows the outer terminal shows
-  std::string why;                 // one line when images cannot get past
+  std::string why;                 // one line when images cannot (or may not) get past
 };
 // Reads tmux's answer to the question kTmuxQuestion (one line: passthrough,
-// pane left, pane top, client features, client terminal name).
+// pane left, pane top, client features, client terminal name, client
+// terminal type).
 extern const char kTmuxQuestion[];
 Multiplexer parse_tmux_answer(const std::string& answer);
 // The multiplexer seen from the environment (TMUX, STY) and, inside tmux,

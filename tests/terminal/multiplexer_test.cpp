@@ -39,10 +39,12 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
     bool sixel, kitty;
     const char* why;  // a piece of the line, or "" for none
   } cases[] = {
-      {"1|0|0||\n", true, 0, 0, false, false, ""},
-      {"on|40|2|256,RGB,sixel,title|xterm-256color\n", true, 40, 2, true, false, ""},
-      {"all|0|0||xterm-kitty", true, 0, 0, false, true, ""},
-      {"0|0|0|sixel|xterm\n", false, 0, 0, true, false, "tmux set -g allow-passthrough on"},
+      {"1|0|0|||\n", true, 0, 0, false, false, "does not tell whether"},
+      {"on|40|2|256,RGB,sixel,title|xterm-256color|XTerm(379)\n", true, 40, 2, true, false, ""},
+      {"all|0|0||xterm-kitty|", true, 0, 0, false, true, ""},
+      {"1|0|0||xterm-256color|foot(1.13.1)", true, 0, 0, true, false, ""},
+      {"1|0|0||xterm-256color|WezTerm 20230408", true, 0, 0, true, true, ""},
+      {"0|0|0|sixel|xterm|\n", false, 0, 0, true, false, "tmux set -g allow-passthrough on"},
       {"", false, 0, 0, false, false, "could not be read"},
       {"garbage", false, 0, 0, false, false, "could not be read"},
   };
@@ -63,7 +65,7 @@ std::string g_asked;
 std::string Answer() { return g_asked; }
 
 TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
-  g_asked = "1|0|0||xterm-kitty";
+  g_asked = "1|0|0||xterm-kitty|";
   Multiplexer m = find_multiplexer("/tmp/tmux-1000/default,123,0", nullptr, &Answer);
   EXPECT_EQ(m.kind, Multiplexer::kTmux);
   EXPECT_TRUE(m.passthrough);
