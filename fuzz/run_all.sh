@@ -25,8 +25,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The largest input worth making for each format.
-declare -A max_len=([font]=7000 [palette]=1024 [object]=8192 [keys]=4096 [app]=4096)
-targets=(font palette object keys app)
+declare -A max_len=([font]=7000 [palette]=1024 [object]=8192 [keys]=4096 [app]=4096
+                    [tmux_answer]=512)
+targets=(font palette object keys app tmux_answer)
 
 failed=0
 summary=""
