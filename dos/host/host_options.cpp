@@ -72,7 +72,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->keys.push_back({value, ""});
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"keys-file", "FILE", "type the key script in FILE (after --keys)",
               [s](const std::string& value, std::string* error) {
                 if (value.empty()) {
@@ -83,6 +83,9 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               ""});
+  // What one run types is given for that run, never by a settings file.
+  table->keep_to_command_line("keys");
+  table->keep_to_command_line("keys-file");
   table->add({"machine", "NAME", "auto (the host), 8086, 286, 386, 386sx, 486 or 486sx",
               [s](const std::string& value, std::string* error) {
                 if (!parse_machine_profile(value.c_str(), nullptr)) {
@@ -93,7 +96,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->machine = value;
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"heap", "KB",
               "size of the far heap in KB (default " + std::to_string(kDefaultHeapBytes / 1024) +
                   ")",
@@ -105,7 +108,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"refresh", "HZ", "display refresh that pacing follows (default 70; 0 unpaced)",
               [s](const std::string& value, std::string* error) {
                 double hz = 0;
@@ -118,7 +121,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->refresh_hz = hz;
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
               Path("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
@@ -126,6 +129,13 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"gif", "FILE", "record every shown frame into FILE as an animated GIF",
               Path("gif", &s->gif_file), ""});
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
+              ""});
+  table->add({"screen-reader", "",
+              "say the screen as plain lines for screen readers, on standard output",
+              [s](const std::string&, std::string*) {
+                s->screen_reader = s->terminal.screen_reader = true;
+                return true;
+              },
               ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
               Path("data-dir", &s->data_dir), ""});
@@ -143,7 +153,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"fullscreen", "", "start in full screen (Alt+Enter toggles)",
               Flag(&s->window.fullscreen), "window"});
   table->add({"integer-scaling", "", "scale the window's picture by whole multiples only",
-              Flag(&s->window.integer_scaling), "window"});
+              Flag(&s->window.integer_scaling), "window"}, kFitsPage);
   table->add({"font", "PSF", "console font of the window (a PSF file)",
               Path("font", &s->window.font_path), "window"});
   table->add({"vsync", "MODE",
@@ -181,7 +191,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              "tests"});
+              "tests"}, kFitsPage);
 }
 
 }  // namespace dos

@@ -11,10 +11,15 @@ namespace {
 constexpr size_t kHelpColumn = 21;
 
 const std::vector<Option>& BuiltinRows() {
-  static const std::vector<Option> rows = {
-      {"help", "", "show this help and exit", nullptr, ""},
-      {"version", "", "show the version and exit", nullptr, ""},
-  };
+  static const std::vector<Option> rows = [] {
+    std::vector<Option> r = {
+        {"help", "", "show this help and exit", nullptr, ""},
+        {"version", "", "show the version and exit", nullptr, ""},
+    };
+    // What they print, a page shows.
+    for (Option& o : r) o.fits_page = true;
+    return r;
+  }();
   return rows;
 }
 
@@ -22,9 +27,16 @@ std::string Dashed(const std::string& name) { return "--" + name; }
 
 }  // namespace
 
-void OptionTable::add(Option option) { options_.push_back(std::move(option)); }
+void OptionTable::add(Option option, PageUse page) {
+  option.fits_page = page == PageUse::kFitsPage;
+  options_.push_back(std::move(option));
+}
 void OptionTable::add_positional(Positional positional) {
   positionals_.push_back(std::move(positional));
+}
+void OptionTable::keep_to_command_line(const std::string& name) {
+  for (Option& o : options_)
+    if (o.name == name) o.lasting = false;
 }
 
 std::vector<Option> OptionTable::options() const {
@@ -114,6 +126,11 @@ bool OptionTable::apply(const std::string& name, const std::string& value,
   const Option* option = find(name);
   if (option == nullptr || option->apply == nullptr) {
     *error = "unknown setting '" + name + "'";
+    return false;
+  }
+  if (!option->lasting) {
+    *error = "'" + name + "' is for one run, not a setting: give --" + name +
+             " on the command line";
     return false;
   }
   if (option->argument.empty() && !value.empty()) {

@@ -23,7 +23,20 @@ struct Option {
   std::string help;      // one line
   ApplyOption apply;
   std::string section;   // groups rows in the help and the manual ("" the first group)
+  // A lasting preference that a settings file may hold (a scale, a front
+  // end); false for the actions and inputs of one run (--check, --open,
+  // --keys), which only the command line gives (OptionTable::keep_to_command_line).
+  bool lasting = true;
+  // The option means the same in a web page: it names no file or folder of
+  // the host and no window or terminal setting. The page takes only these
+  // from its address. Set by OptionTable::add's second argument.
+  bool fits_page = false;
 };
+
+// Whether an option fits a web page (Option::fits_page), as add's second
+// argument: table->add({...}, kFitsPage).
+enum class PageUse { kNotInPage, kFitsPage };
+inline constexpr PageUse kFitsPage = PageUse::kFitsPage;
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
 // "FILE..." is {"FILE", 1, kAnyCount}.
@@ -39,8 +52,11 @@ enum class CommandLine { kRun, kHelp, kVersion, kError };
 
 class OptionTable {
  public:
-  void add(Option option);
+  void add(Option option, PageUse page = PageUse::kNotInPage);
   void add_positional(Positional positional);
+  // Marks the added row NAME as an action or input of one run: a settings
+  // file may not hold it (its lasting is false).
+  void keep_to_command_line(const std::string& name);
 
   // Every row in --help order: the added ones, then --help (also -h) and
   // --version, which every table has (their apply is empty: parse answers
@@ -55,7 +71,8 @@ class OptionTable {
   // opened or written here.
   CommandLine parse(int argc, char** argv, std::string* error) const;
 
-  // Applies one setting by its name, as a settings file line would.
+  // Applies one setting by its name, as a settings file line would; a row
+  // that is not lasting is refused.
   bool apply(const std::string& name, const std::string& value, std::string* error) const;
 
   // The option rows of --help: "  --name ARG  help", aligned, grouped by section.

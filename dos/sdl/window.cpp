@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace {
@@ -295,10 +297,10 @@ void RefreshOnTick(Window& w) {
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path(w.screenshot_dir);
+  std::string reason;
+  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png in " +
-           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
+    report("could not save the screen: " + reason);
     return;
   }
   bool saved;
@@ -318,8 +320,9 @@ void SaveScreenshot(Window& w) {
   if (saved) {
     report("saved the screen as " + path);
   } else {
+    const int error = errno;
     ::unlink(path.c_str());
-    report("could not save the screen as " + path);
+    report("could not save the screen as " + path + ": " + std::strerror(error));
   }
 }
 
@@ -634,7 +637,7 @@ class WindowFrontEnd : public FrontEnd {
   void finish(int) override {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
-    if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (!GraphicsMode() && !transcript_on()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
@@ -685,7 +688,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
     delete w;
     return nullptr;
   }
@@ -704,7 +707,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
     Close(w);
     return nullptr;
   }

@@ -80,6 +80,7 @@ struct Snapshot {
   int columns = 0, rows = 0;  // the terminal's size
   int cell_w = kDefaultCellWidth, cell_h = kDefaultCellHeight;
   bool redraw = false;        // send everything (the terminal was resized)
+  std::vector<ScreenWord> words;  // the graphics screen's words, drawn over symbols
 };
 
 // The terminal's size in cells and its cells' size in pixels.
@@ -102,7 +103,7 @@ void TerminalSize(Snapshot* s) {
 class Presenter {
  public:
   Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer)
-      : encoder_(graphics, truecolor), updates_(graphics, multiplexer), truecolor_(truecolor) {
+      : encoder_(graphics, truecolor), updates_(graphics, multiplexer) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -164,6 +165,7 @@ class Presenter {
       if (graphics() == Graphics::kSymbols) {
         graphics_rgba(s.memory, s.dac, rgba_.data());
         encoder_.draw_symbols(rgba_.data(), where, &screen_);
+        put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);
         append_changes(screen_, &shown_, out);
       } else {
         // The margins as cells; the image's cells are the image's.
@@ -211,7 +213,7 @@ class Presenter {
   // border colour, whatever the terminal's own background is.
   TermCell Margin() const {
     TermCell cell;
-    cell.bg = truecolor_ ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
+    cell.bg = encoder_.truecolor() ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
     return cell;
   }
 
@@ -238,7 +240,6 @@ class Presenter {
 
   PictureEncoder encoder_;
   ImageUpdates updates_;
-  bool truecolor_;
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
@@ -337,7 +338,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   void finish(int) override {
     if (keys_ == nullptr) return;
-    const bool text = video_mode() != kModeGraphics;
+    // With --screen-reader the farewell was said already.
+    const bool text = video_mode() != kModeGraphics && !terminal_taken_plain();
     Close();
     if (!ending_message_.empty()) report(ending_message_);
     if (text) {
@@ -373,6 +375,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   // Hands what the screen shows now to the writer.
   void Post(bool redraw = false) {
+    if (terminal_taken_plain()) return;  // --screen-reader: the transcript is all there is
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -381,6 +384,7 @@ class TerminalFrontEnd : public FrontEnd {
     if (s.mode == kModeGraphics) {
       compose_shown_picture(video_memory(), s.memory);
       std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+      if (presenter_.graphics() == Graphics::kSymbols) s.words = screen_words();
     }
     s.redraw = redraw;
     presenter_.Post(s);
@@ -556,7 +560,10 @@ class TerminalFrontEnd : public FrontEnd {
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  return make_terminal_front_end(settings.terminal, std::move(start));
+  TerminalSettings terminal = settings.terminal;
+  // The screen reader's transcript shows no picture: nothing to ask the terminal.
+  if (terminal.screen_reader) terminal.graphics = "symbols";
+  return make_terminal_front_end(terminal, std::move(start));
 }
 
 const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
@@ -568,7 +575,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
                                                   FrontEndStart start) {
   using namespace terminal;
   if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-    report("--terminal needs a terminal on standard input and output; run with --headless");
+    report_no_terminal(start,
+                       "--terminal needs a terminal on standard input and output; run with --headless");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;
@@ -578,7 +586,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     return nullptr;
   }
   install_signal_handlers();
-  if (!take_terminal()) {
+  if (!(settings.screen_reader ? take_terminal_plain() : take_terminal())) {
     remove_signal_handlers();
     report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;
