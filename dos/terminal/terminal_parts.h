@@ -148,12 +148,6 @@ class MouseReports {
 
 // ---- The picture ----------------------------------------------------------
 
-// The cell rows of a picture area (cells of cell_h pixels) that show a
-// source row (0..199) for which changed[row] holds: the first, and how many
-// from it (0 when none).
-void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
-                       int* rows);
-
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba);
 
