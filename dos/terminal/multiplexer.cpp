@@ -86,9 +86,18 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
   return m;
 }
 
-Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, std::string (*ask)()) {
+Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
+                             std::string (*ask)()) {
   Multiplexer m;
   if (tmux_env != nullptr && *tmux_env != 0) return parse_tmux_answer(ask());
+  if (answered_as_tmux) {
+    m.kind = Multiplexer::kTmux;
+    m.passthrough_unknown = true;
+    m.why = "inside tmux (by its answer), which cannot be asked from here (no TMUX, as over SSH) "
+            "whether it passes images: --terminal-graphics sixel (or kitty) sends them through, "
+            "once tmux set -g allow-passthrough on; block symbols meanwhile";
+    return m;
+  }
   if (sty_env != nullptr && *sty_env != 0) {
     m.kind = Multiplexer::kScreen;
     m.why = "inside GNU screen, which passes no sixel or kitty images through; block symbols "

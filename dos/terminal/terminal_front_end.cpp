@@ -593,9 +593,12 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   }
   TerminalReplies replies;
   if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
-  const Multiplexer multiplexer = find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), &ask_tmux);
+  Multiplexer multiplexer =
+      find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
   std::string why_symbols;
   const bool symbols_asked = forced && graphics == Graphics::kSymbols;
+  // Images asked for past a tmux that cannot be asked: the user vouches.
+  if (multiplexer.passthrough_unknown && forced && !symbols_asked) multiplexer.passthrough = true;
   if (multiplexer.kind != Multiplexer::kNone && !multiplexer.passthrough) {
     // Images would never reach the terminal: say why (after the run, where
     // it stays seen).

@@ -95,6 +95,7 @@ struct TerminalReplies {
   bool kitty = false;       // the kitty query was answered OK
   int cell_w = 0, cell_h = 0;
   int colour_registers = 0; // sixel colour registers the terminal now has (0: not told)
+  bool tmux = false;        // DA2 answered as tmux
   std::string other;        // bytes that answer nothing (keys typed meanwhile)
 };
 // The questions, written once at start-up.
@@ -199,6 +200,7 @@ struct Multiplexer {
   bool passthrough = false;        // images may be wrapped for the outer terminal
   int pane_left = 0, pane_top = 0; // where the pane sits in the outer terminal
   bool outer_sixel = false, outer_kitty = false;  // what tmux knows the outer terminal shows
+  bool passthrough_unknown = false;  // tmux cannot be asked (an images kind given lets them through)
   std::string why;                 // one line when images cannot (or may not) get past
 };
 // Reads tmux's answer to the question kTmuxQuestion (one line: passthrough,
@@ -207,8 +209,10 @@ struct Multiplexer {
 extern const char kTmuxQuestion[];
 Multiplexer parse_tmux_answer(const std::string& answer);
 // The multiplexer seen from the environment (TMUX, STY) and, inside tmux,
-// the answer to the question (ask returns it; "" when tmux cannot be asked).
-Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env,
+// the answer to the question (ask returns it; "" when tmux cannot be asked);
+// or a tmux that answered the device attributes as tmux where no TMUX says
+// so (reached over SSH from inside it: it cannot be asked, passthrough_unknown).
+Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
                              std::string (*ask)());
 // The best the terminal outside tmux shows, as tmux knows it: kitty, sixel,
 // then symbols.

@@ -66,17 +66,41 @@ std::string Answer() { return g_asked; }
 
 TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
   g_asked = "1|0|0||xterm-kitty|";
-  Multiplexer m = find_multiplexer("/tmp/tmux-1000/default,123,0", nullptr, &Answer);
+  Multiplexer m = find_multiplexer("/tmp/tmux-1000/default,123,0", nullptr, false, &Answer);
   EXPECT_EQ(m.kind, Multiplexer::kTmux);
   EXPECT_TRUE(m.passthrough);
   EXPECT_EQ(graphics_past(m), Graphics::kKitty);
-  m = find_multiplexer(nullptr, "1234.pts-0.host", &Answer);
+  m = find_multiplexer(nullptr, "1234.pts-0.host", false, &Answer);
   EXPECT_EQ(m.kind, Multiplexer::kScreen);
   EXPECT_FALSE(m.passthrough);
   EXPECT_NE(m.why.find("GNU screen"), std::string::npos);
-  m = find_multiplexer("", "", &Answer);
+  m = find_multiplexer("", "", false, &Answer);
   EXPECT_EQ(m.kind, Multiplexer::kNone);
   EXPECT_EQ(m.why, "");
+  // Over SSH from inside tmux: its answer tells it, but it cannot be asked.
+  g_asked = "";
+  m = find_multiplexer(nullptr, nullptr, true, &Answer);
+  EXPECT_EQ(m.kind, Multiplexer::kTmux);
+  EXPECT_FALSE(m.passthrough);
+  EXPECT_TRUE(m.passthrough_unknown);
+  EXPECT_NE(m.why.find("--terminal-graphics sixel"), std::string::npos);
+}
+
+TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
+  struct Case {
+    const char* answers;
+    bool tmux;
+  } cases[] = {
+      {"\x1b[>84;0;0c\x1b[?1;2c", true},        // tmux
+      {"\x1b[>41;379;0c\x1b[?63;1;2;4c", false},  // xterm
+      {"\x1b[?62;4c", false},                     // no DA2 answer
+  };
+  for (const Case& c : cases) {
+    const TerminalReplies r = parse_replies(c.answers);
+    EXPECT_TRUE(r.attributes) << c.answers;
+    EXPECT_EQ(r.tmux, c.tmux) << c.answers;
+    EXPECT_EQ(r.other, "") << "no answer taken for keys";
+  }
 }
 
 // A tmux client in a pseudo-terminal of the test's: what tmux sends to the
