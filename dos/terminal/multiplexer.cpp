@@ -106,6 +106,42 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
   return m;
 }
 
+Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
+                          Multiplexer* multiplexer, std::string* why) {
+  const bool symbols_asked = forced && asked == Graphics::kSymbols;
+  // Images asked for past a tmux that cannot be asked: the user vouches.
+  if (multiplexer->passthrough_unknown && forced && !symbols_asked) multiplexer->passthrough = true;
+  if (multiplexer->kind == Multiplexer::kNone) return forced ? asked : choose_graphics(replies);
+  if (!multiplexer->passthrough) {
+    // Images would never reach the terminal.
+    if (!symbols_asked) *why = multiplexer->why;
+    return Graphics::kSymbols;
+  }
+  if (forced) return asked;
+  const Graphics past = graphics_past(*multiplexer);
+  // Not knowing what the outer terminal shows is said too.
+  if (past == Graphics::kSymbols) *why = multiplexer->why;
+  return past;
+}
+
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer) {
+  // Each first ends a sequence that may have been cut off, and last gives
+  // the cursor the terminal's own shape back: kitty's images deleted, data
+  // and all; the sixel colour registers' default number; the same past tmux.
+  static const char kSymbols[] = "\x1b\\\x1b[0 q";
+  static const char kKitty[] = "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q";
+  static const char kSixel[] = "\x1b\\\x1b[?1;2S\x1b[0 q";
+  static const char kTmuxKitty[] = "\x1b\\\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\\x1b[0 q";
+  static const char kTmuxSixel[] = "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q";
+  const bool tmux = multiplexer.kind == Multiplexer::kTmux;
+  switch (graphics) {
+    case Graphics::kKitty: return tmux ? kTmuxKitty : kKitty;
+    case Graphics::kSixel: return tmux ? kTmuxSixel : kSixel;
+    case Graphics::kSymbols: break;
+  }
+  return kSymbols;
+}
+
 Graphics graphics_past(const Multiplexer& multiplexer) {
   if (multiplexer.outer_kitty) return Graphics::kKitty;
   if (multiplexer.outer_sixel) return Graphics::kSixel;

@@ -48,17 +48,6 @@ constexpr int kIdlePollMs = 1;
 // How long an Esc waits for the rest of a key's sequence before it counts as
 // the Esc key: short enough not to be felt, long enough for most links.
 constexpr int kEscapeWaitMs = 60;
-// What the graphics leave to undo, each first ending a sequence that may
-// have been cut off and last giving the cursor the terminal's own shape
-// back: kitty's images deleted, data and all; the sixel colour registers'
-// default number; the same past tmux.
-constexpr char kSymbolsUndo[] = "\x1b\\\x1b[0 q";
-constexpr char kKittyUndo[] = "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q";
-constexpr char kSixelUndo[] = "\x1b\\\x1b[?1;2S\x1b[0 q";
-constexpr char kTmuxKittyUndo[] = "\x1b\\\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\\x1b[0 q";
-constexpr char kTmuxSixelUndo[] = "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q";
-// The PC's cursor: a blinking underline.
-constexpr char kUnderlineCursor[] = "\x1b[3 q";
 // What termkey holds of the input at once: a pasted line or two.
 constexpr size_t kKeyBufferBytes = 4096;
 // How long the terminal may take to answer the start-up questions.
@@ -98,6 +87,10 @@ void TerminalSize(Snapshot* s) {
     s->cell_h = size.ws_ypixel / size.ws_row;
   }
 }
+
+// The PC's cursor: a blinking underline (DECSCUSR; the terminal's own shape
+// comes back with the graphics' undoing).
+constexpr char kUnderlineCursor[] = "\x1b[3 q";
 
 // The writer thread and what it knows the terminal shows.
 class Presenter {
@@ -596,24 +589,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   Multiplexer multiplexer =
       find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
   std::string why_symbols;
-  const bool symbols_asked = forced && graphics == Graphics::kSymbols;
-  // Images asked for past a tmux that cannot be asked: the user vouches.
-  if (multiplexer.passthrough_unknown && forced && !symbols_asked) multiplexer.passthrough = true;
-  if (multiplexer.kind != Multiplexer::kNone && !multiplexer.passthrough) {
-    // Images would never reach the terminal: say why (after the run, where
-    // it stays seen).
-    if (!symbols_asked) why_symbols = multiplexer.why;
-    graphics = Graphics::kSymbols;
-  } else if (!forced) {
-    graphics = multiplexer.kind == Multiplexer::kNone ? choose_graphics(replies)
-                                                      : graphics_past(multiplexer);
-    // Past tmux, not knowing the outer terminal is said too.
-    if (multiplexer.kind != Multiplexer::kNone && graphics == Graphics::kSymbols) why_symbols = multiplexer.why;
-  }
-  const bool tmux = multiplexer.kind == Multiplexer::kTmux;
-  set_graphics_undo(graphics == Graphics::kKitty   ? (tmux ? kTmuxKittyUndo : kKittyUndo)
-                    : graphics == Graphics::kSixel ? (tmux ? kTmuxSixelUndo : kSixelUndo)
-                                                   : kSymbolsUndo);
+  graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
+  set_graphics_undo(graphics_undo(graphics, multiplexer));
   // Kept with standard error until the terminal is given back, then seen.
   if (!why_symbols.empty()) report(why_symbols);
   TermKey* keys = termkey_new_abstract(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "xterm",

@@ -217,6 +217,15 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
 // The best the terminal outside tmux shows, as tmux knows it: kitty, sixel,
 // then symbols.
 Graphics graphics_past(const Multiplexer& multiplexer);
+// The graphics of the run: the kind asked for (forced) or the best the
+// terminal's answers allow, past the multiplexer; symbols where images
+// cannot get past, with why set to the line that says so (also when images
+// might have got past but the outer terminal is not known).
+Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
+                          Multiplexer* multiplexer, std::string* why);
+// What the graphics leave to undo when the terminal is given back, the
+// cursor's own shape too (static text).
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer);
 // Asks the tmux server of this pane (tmux display-message), within a second.
 std::string ask_tmux();
 

@@ -86,6 +86,48 @@ TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
   EXPECT_NE(m.why.find("--terminal-graphics sixel"), std::string::npos);
 }
 
+TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
+  TerminalReplies sixel_terminal;
+  sixel_terminal.sixel = true;
+  Multiplexer none, allowed, refused, unknown, screen;
+  allowed.kind = refused.kind = unknown.kind = Multiplexer::kTmux;
+  allowed.passthrough = true;
+  allowed.outer_kitty = true;
+  refused.why = "refused";
+  unknown.passthrough_unknown = true;
+  unknown.why = "unknown";
+  screen.kind = Multiplexer::kScreen;
+  screen.why = "screen";
+  struct Case {
+    const char* name;
+    Graphics asked;
+    bool forced;
+    Multiplexer multiplexer;
+    Graphics expected;
+    const char* why;
+  } cases[] = {
+      {"no multiplexer", Graphics::kSymbols, false, none, Graphics::kSixel, ""},
+      {"no multiplexer, kitty asked", Graphics::kKitty, true, none, Graphics::kKitty, ""},
+      {"passthrough on", Graphics::kSymbols, false, allowed, Graphics::kKitty, ""},
+      {"passthrough off", Graphics::kSymbols, false, refused, Graphics::kSymbols, "refused"},
+      {"passthrough off, sixel asked", Graphics::kSixel, true, refused, Graphics::kSymbols, "refused"},
+      {"passthrough off, symbols asked", Graphics::kSymbols, true, refused, Graphics::kSymbols, ""},
+      {"tmux not to be asked", Graphics::kSymbols, false, unknown, Graphics::kSymbols, "unknown"},
+      {"tmux not to be asked, sixel asked", Graphics::kSixel, true, unknown, Graphics::kSixel, ""},
+      {"screen", Graphics::kSymbols, false, screen, Graphics::kSymbols, "screen"},
+  };
+  for (Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(graphics_for_run(c.asked, c.forced, sixel_terminal, &c.multiplexer, &why), c.expected) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  // What is undone at the end: the images past tmux wrapped, the cursor's
+  // own shape always.
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, allowed)), "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kKitty, none)), "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSymbols, none)), "\x1b\\\x1b[0 q");
+}
+
 TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
   struct Case {
     const char* answers;
