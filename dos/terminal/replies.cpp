@@ -14,6 +14,8 @@ constexpr int kWidestCell = 64, kTallestCell = 128, kLargestImageSide = 8192;
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 
 bool UsableCell(int w, int h) { return w >= 1 && w <= kWidestCell && h >= 1 && h <= kTallestCell; }
+// tmux's terminal type in its DA2 answer ('T').
+constexpr int kTmuxTerminalType = 84;
 
 std::vector<int> Numbers(const std::string& params) {
   std::vector<int> numbers;
@@ -32,9 +34,10 @@ std::vector<int> Numbers(const std::string& params) {
 // A kitty graphics query for a 1 x 1 image (id 31), answered only by a
 // terminal that has the protocol; the cell size in pixels; 256 sixel colour
 // registers asked for (a VT340's xterm has 16, too few for the PC's
-// palette); and DA1, which every terminal answers, last.
+// palette); DA2, which tells tmux (84) also where no TMUX says so (over SSH
+// from inside it); and DA1, which every terminal answers, last.
 const char kStartupQuestions[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[>c\x1b[c";
 
 TerminalReplies parse_replies(const std::string& bytes) {
   TerminalReplies r;
@@ -51,7 +54,8 @@ TerminalReplies parse_replies(const std::string& bytes) {
     if (bytes.compare(i, 2, "\x1b[") == 0) {
       size_t j = i + 2;
       const bool private_marker = j < bytes.size() && bytes[j] == '?';
-      if (private_marker) ++j;
+      const bool secondary = j < bytes.size() && bytes[j] == '>';
+      if (private_marker || secondary) ++j;
       const size_t params_start = j;
       while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
       if (j >= bytes.size()) break;
@@ -61,6 +65,11 @@ TerminalReplies parse_replies(const std::string& bytes) {
         r.attributes = true;
         const std::vector<int> numbers = Numbers(params);
         for (size_t k = 1; k < numbers.size(); ++k) r.sixel = r.sixel || numbers[k] == 4;
+        i = j + 1;
+        continue;
+      }
+      if (secondary && final == 'c') {
+        r.tmux = Numbers(params)[0] == kTmuxTerminalType;
         i = j + 1;
         continue;
       }

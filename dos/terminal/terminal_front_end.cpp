@@ -47,15 +47,14 @@ namespace {
 constexpr double kAdapterRefreshHz = 70;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
-// Deletes the kitty images, data and all.
-constexpr char kKittyUndo[] = "\x1b_Ga=d,d=A\x1b\\";
-// Gives the sixel colour registers their default number again.
-constexpr char kSixelUndo[] = "\x1b[?1;2S";
 // How long the terminal may take to answer the start-up questions.
 constexpr int kAnswerTimeoutMs = 1500;
 // A cell's shape when the terminal does not tell its pixels.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 constexpr int kLeftButton = 0, kRightButton = 1;
+// Black in the 256-colour palette's colour cube, which themes leave alone
+// (unlike the 16 colours' black).
+constexpr uint32_t kIndexedBlack = 16;
 
 // What the monitor shows at one moment, for the writer thread.
 struct Snapshot {
@@ -86,10 +85,15 @@ void TerminalSize(Snapshot* s) {
   }
 }
 
+// The PC's cursor: a blinking underline (DECSCUSR; the terminal's own shape
+// comes back with the graphics' undoing).
+constexpr char kUnderlineCursor[] = "\x1b[3 q";
+
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor) : encoder_(graphics, truecolor) {
+  Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer)
+      : encoder_(graphics, truecolor), updates_(graphics, multiplexer) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -141,10 +145,10 @@ class Presenter {
     if (s.redraw || s.mode != mode_ || s.columns != screen_.columns || s.rows != screen_.rows) {
       *out += "\x1b[0m\x1b[2J";
       shown_.reset(0, 0);
-      image_shown_ = false;
+      updates_.forget();
       mode_ = s.mode;
     }
-    screen_.reset(s.columns, s.rows);
+    screen_.reset(s.columns, s.rows, Margin());
     const CellArea where = area(s);
     bool cursor = false;
     if (s.mode == kModeGraphics) {
@@ -154,7 +158,17 @@ class Presenter {
         put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);
         append_changes(screen_, &shown_, out);
       } else {
-        AppendImage(s, where, out);
+        // The margins as cells; the image's cells are the image's.
+        if (shown_.columns != screen_.columns || shown_.rows != screen_.rows) {
+          TermCell unknown;
+          unknown.ch = kUnknownCharacter;
+          shown_.reset(screen_.columns, screen_.rows, unknown);
+        }
+        for (int row = where.top; row < where.top + where.rows && row < s.rows; ++row)
+          for (int column = where.left; column < where.left + where.columns && column < s.columns; ++column)
+            shown_.at(column, row) = screen_.at(column, row);
+        append_changes(screen_, &shown_, out);
+        updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
       }
     } else if (s.columns < kConsoleColumns || s.rows < kConsoleRows) {
       put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
@@ -172,36 +186,25 @@ class Presenter {
         cursor_column_ = column;
         cursor_row_ = row;
       }
-      if (!cursor_shown_) *out += "\x1b[?25h";
-    } else if (cursor_shown_) {
+      if (!cursor_shown_ || !cursor_known_) *out += "\x1b[?25h";
+      if (!cursor_shaped_) *out += kUnderlineCursor;
+      cursor_shaped_ = true;
+    } else if (cursor_shown_ || !cursor_known_) {
+      // Hidden over the first picture too, when no text screen came before
+      // (the terminal shows its cursor until told not to).
       *out += "\x1b[?25l";
     }
     cursor_shown_ = cursor;
+    cursor_known_ = true;
     if (!cursor) cursor_column_ = -1;
   }
 
-  // A sixel or kitty image of what changed since the last one. Sixel sends
-  // the band of cell rows that changed (typing in the form changes a few);
-  // kitty, whose images stack, the whole picture.
-  void AppendImage(const Snapshot& s, const CellArea& where, std::string* out) {
-    int first_row = 0, rows = where.rows;
-    const bool same_colours = image_shown_ && std::memcmp(image_dac_, s.dac, sizeof image_dac_) == 0;
-    if (same_colours) {
-      bool changed[kVgaHeight];
-      for (int y = 0; y < kVgaHeight; ++y)
-        changed[y] = std::memcmp(image_memory_ + y * kVgaWidth, s.memory + y * kVgaWidth, kVgaWidth) != 0;
-      changed_cell_rows(changed, where, s.cell_h, &first_row, &rows);
-      if (rows == 0) return;
-      // Kitty's images stack; a band of more than half the picture costs
-      // about as much as the whole, whose palette is then the picture's.
-      if (graphics() == Graphics::kKitty || 2 * rows > where.rows) first_row = 0, rows = where.rows;
-    }
-    append_move_to(where.left, where.top + first_row, out);
-    if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
-    encoder_.append_image_rows(s.memory, s.dac, where, s.cell_w, s.cell_h, first_row, rows, out);
-    std::memcpy(image_memory_, s.memory, kVgaBytes);
-    std::memcpy(image_dac_, s.dac, sizeof image_dac_);
-    image_shown_ = true;
+  // The PC's black, for the cells around the console or the picture: its
+  // border colour, whatever the terminal's own background is.
+  TermCell Margin() const {
+    TermCell cell;
+    cell.bg = encoder_.truecolor() ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
+    return cell;
   }
 
   void Write(const std::string& bytes) {
@@ -228,13 +231,13 @@ class Presenter {
   }
 
   PictureEncoder encoder_;
+  ImageUpdates updates_;
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
-  bool image_shown_ = false;   // the image of image_memory_ and image_dac_ is shown
-  uint8_t image_memory_[kVgaBytes] = {};
-  DacEntry image_dac_[256] = {};
   bool cursor_shown_ = false;
+  bool cursor_known_ = false;   // the terminal was told whether to show it
+  bool cursor_shaped_ = false;  // the underline asked for
   int cursor_column_ = -1, cursor_row_ = -1;
   bool gone_ = false;
 
@@ -273,8 +276,8 @@ TerminalReplies AskTerminal() {
 class TerminalFrontEnd : public FrontEnd, private InputEvents {
  public:
   TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics graphics, bool truecolor,
-                   FrontEndStart start, const TerminalReplies& replies)
-      : input_(std::move(input)), presenter_(graphics, truecolor),
+                   FrontEndStart start, const TerminalReplies& replies, const Multiplexer& multiplexer)
+      : input_(std::move(input)), presenter_(graphics, truecolor, multiplexer),
         script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
     tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
@@ -558,10 +561,13 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   }
   TerminalReplies replies;
   if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
-  if (!forced) graphics = choose_graphics(replies);
-  set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
-                    : graphics == Graphics::kSixel ? kSixelUndo
-                                                   : nullptr);
+  Multiplexer multiplexer =
+      find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
+  std::string why_symbols;
+  graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
+  set_graphics_undo(graphics_undo(graphics, multiplexer));
+  // Kept with standard error until the terminal is given back, then seen.
+  if (!why_symbols.empty()) report(why_symbols);
   auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
   if (!input->ok()) {
     restore_terminal();
@@ -571,7 +577,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   }
   return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies);
+                                            std::move(start), replies, multiplexer);
 }
 
 }  // namespace dos

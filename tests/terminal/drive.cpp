@@ -167,14 +167,20 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-TmuxRun::TmuxRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows) {
+TmuxRun::TmuxRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows,
+                 const std::string& config) {
   if (access("/usr/bin/tmux", X_OK) != 0) return;
   socket_ = (dir / "tmux.socket").string();
+  std::string config_file = "/dev/null";
+  if (!config.empty()) {
+    config_file = (dir / "tmux.conf").string();
+    std::ofstream(config_file) << config;
+  }
   std::string command = "cd " + Quote(dir.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
                         Quote(ZENTAR_BINARY) + " --data-dir " + Quote(ZENTAR_DATA_DIR);
   for (const std::string& a : args) command += " " + Quote(a);
   command += "; echo STATUS=$?; sleep 600";
-  Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "z", "-x", std::to_string(columns), "-y",
+  Tmux({"-f", config_file, "new-session", "-d", "-s", "z", "-x", std::to_string(columns), "-y",
         std::to_string(rows), command});
   // The pane keeps the size asked for, whatever clients come.
   Tmux({"set-option", "-g", "window-size", "manual"});

@@ -61,11 +61,14 @@ class PtyRun {
 class TmuxRun {
  public:
   // Starts zentar ARGS in dir in a session of columns x rows; when it ends
-  // the session shows "STATUS=N" on the normal screen and stays.
+  // the session shows "STATUS=N" on the normal screen and stays. config:
+  // tmux's configuration (none when empty).
   TmuxRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns,
-          int rows);
+          int rows, const std::string& config = "");
   ~TmuxRun();
   bool ok() const { return ok_; }
+  // The server's socket, for a client of the test's own.
+  const std::string& socket() const { return socket_; }
 
   // The pane's text (with_colours: with SGR sequences, as capture-pane -e).
   std::string Capture(bool with_colours = false);
