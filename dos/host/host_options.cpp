@@ -162,6 +162,9 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"screenshot-dir", "DIR",
               "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
               Path("screenshot-dir", &s->window.screenshot_dir), "window"});
+  table->add({"close-at-end", "",
+              "close the window when the run ends (default: keep the last screen until a key)",
+              Flag(&s->window.close_at_end), "window"});
   table->add({"terminal-graphics", "KIND",
               "sixel, kitty or symbols (default: ask the terminal)",
               [s](const std::string& value, std::string* error) {

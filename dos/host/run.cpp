@@ -123,6 +123,7 @@ int HostEnding(int status) {
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
   std::fflush(stdout);
+  front_end().keep_last_screen();
   set_front_end(nullptr);
   recorder_stop();
   g_dump_dir.clear();

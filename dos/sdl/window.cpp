@@ -11,6 +11,13 @@
 // blank when it tells its rate, at once after a still screen. While the
 // program waits, the window looks for host events and redraws what changed
 // on the ticks of the adapter's 70 Hz refresh, or at once after a still screen.
+// A program that waits cannot change its screen, so a wait sleeps until the
+// next tick that shows something new (the cursor's blink in text mode) or
+// an event: an idle window draws nothing and hardly wakes.
+//
+// When the run ends in text mode the last screen stays, as the PC's did
+// when the program returned to DOS, until a key or the window's close
+// (--close-at-end: at once).
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,7 +48,7 @@
 namespace dos {
 namespace {
 
-constexpr const char* kTitle = "ZENTAR-NET Application";
+constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
 // The adapter's refresh: the clock of blinking and of redraws outside frames.
@@ -50,9 +57,13 @@ constexpr double kAdapterRefreshHz = 70;
 constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
+// The longest sleep of a wait with nothing due: a safety net, not a clock.
+constexpr double kLongestSleepMs = 1000;
 // Mouse buttons of the driver, and its units across and down.
 constexpr int kLeftButton = 0, kRightButton = 1;
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+// The attribute bit of a blinking character.
+constexpr uint8_t kBlinkAttribute = 0x80;
 
 // A texture and its size.
 struct Texture {
@@ -92,6 +103,8 @@ struct Window {
   bool print_screen_down = false; // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
   bool fullscreen = false;
+  bool keep_last_screen = true;   // the run's last text screen stays until a key
+  bool ended_by_window = false;   // the run ends because the window closed or Ctrl+C
   bool own_fullscreen = false;    // full screen by covering the display (no window manager)
   SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
@@ -270,7 +283,15 @@ void Present(Window& w) {
   if (g_present_hook != nullptr) g_present_hook();
 }
 
-// Whether the screen differs from what was last presented.
+// Whether a cell of the text screen blinks (its attribute's bit 7).
+bool AnyCellBlinks(const Cell* cells) {
+  for (int i = 0; i < kConsoleRows * kConsoleColumns; ++i)
+    if ((cells[i].attribute & kBlinkAttribute) != 0) return true;
+  return false;
+}
+
+// Whether the screen differs from what was last presented. The phase of
+// blinking characters counts only where a character blinks.
 bool Changed(Window& w) {
   const ShownState& s = w.shown;
   if (w.dirty || w.pending || s.mode != video_mode() || s.pointer != mouse_pointer_shown())
@@ -278,7 +299,8 @@ bool Changed(Window& w) {
   if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
   if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
   const TextLook look = CurrentLook(w);
-  return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||
+  const bool blink_shows = look.blink_on != s.look.blink_on && AnyCellBlinks(console_cells());
+  return look.cursor_on != s.look.cursor_on || blink_shows ||
          look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
          std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
 }
@@ -447,7 +469,8 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
   mouse_button_event(button, pressed);
 }
 
-[[noreturn]] void EndWithoutSaving(const char* why, int status) {
+[[noreturn]] void EndWithoutSaving(Window& w, const char* why, int status) {
+  w.ended_by_window = true;
   report(std::string(why) + "; nothing was saved");
   exit_program(status);
 }
@@ -455,10 +478,10 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
 void HandleEvent(Window& w, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      EndWithoutSaving("the window was closed", kExitNormal);
+      EndWithoutSaving(w, "the window was closed", kExitNormal);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-        EndWithoutSaving("the window was closed", kExitNormal);
+        EndWithoutSaving(w, "the window was closed", kExitNormal);
       w.dirty = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -500,7 +523,19 @@ void HandleEvents(Window& w) {
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(w, e);
   w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   // Ctrl+C in the terminal is deferred to here while the window is open.
-  if (take_deferred_interrupt()) EndWithoutSaving("interrupted", kExitInterrupted);
+  if (take_deferred_interrupt()) EndWithoutSaving(w, "interrupted", kExitInterrupted);
+}
+
+// When the picture may next change by itself while the program waits: at
+// the next refresh tick while a redraw is owed, at the cursor's next blink
+// phase in text mode (blinking characters change on the same ticks), not
+// at all in mode 13h (events and the script's keys wake the wait).
+double NextChangeMs(const Window& w, double now) {
+  const uint64_t tick = TickAt(w, now);
+  if (w.dirty || w.pending) return static_cast<double>(tick + 1) * w.tick_ms;
+  if (GraphicsMode()) return now + kLongestSleepMs;
+  const uint64_t phase_end = (tick / kCursorBlinkTicks + 1) * kCursorBlinkTicks;
+  return std::min(now + kLongestSleepMs, static_cast<double>(phase_end) * w.tick_ms);
 }
 
 // Handles events and redraws on refresh ticks until deadline_ms (or, with
@@ -513,7 +548,58 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
     if (now >= deadline_ms) return;
     RefreshOnTick(w);
     now = NowMs(w);
-    double next = std::min(deadline_ms, (TickAt(w, now) + 1) * w.tick_ms);
+    double next = std::min(deadline_ms, NextChangeMs(w, now));
+    const uint64_t script_due = w.script.next_arrival_ms();
+    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
+    const int sleep_ms = static_cast<int>(std::ceil(next - now));
+    if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
+  }
+}
+
+// Whether a key press ends the last screen's wait: any key but a modifier
+// alone (Alt+Tab to the window must not end it) and PrintScreen, which
+// still saves the screen.
+bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
+  if (e.repeat != 0) return false;
+  switch (e.keysym.scancode) {
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_PRINTSCREEN:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The run has ended and its outputs are written: the last screen stays
+// until a key (typed, or the key script's next one) or the window's close.
+// Keys the program left unread (the script's that were due too) were
+// typed for it, not for this.
+void HoldLastScreen(Window& w) {
+  w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
+  clear_key_queue();
+  w.dirty = true;
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      if (e.type == SDL_QUIT) return;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+      if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
+        SaveScreenshot(w);
+      if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+          e.type == SDL_RENDER_DEVICE_RESET)
+        w.dirty = true;
+    }
+    double now = NowMs(w);
+    w.script.deliver_due(static_cast<uint64_t>(now));
+    if (key_waiting()) return;
+    RefreshOnTick(w);
+    now = NowMs(w);
+    double next = NextChangeMs(w, now);
     const uint64_t script_due = w.script.next_arrival_ms();
     if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
     const int sleep_ms = static_cast<int>(std::ceil(next - now));
@@ -631,10 +717,22 @@ class WindowFrontEnd : public FrontEnd {
     w_->refreshed_tick = TickAt(*w_, NowMs(*w_));
   }
 
+  // The last text screen goes to standard output at once; the window keeps
+  // it until keep_last_screen (after the host's outputs) unless the window
+  // itself ended the run or --close-at-end was given.
   void finish(int) override {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
+    if (GraphicsMode()) w_->keep_last_screen = false;
     if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (w_->keep_last_screen && !w_->ended_by_window) return;
+    Close(w_, Video::kKeepToExit);
+    w_ = nullptr;
+  }
+
+  void keep_last_screen() override {
+    if (w_ == nullptr) return;
+    HoldLastScreen(*w_);
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
@@ -685,13 +783,15 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display("no display for the window (" + no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                         std::getenv("SDL_VIDEODRIVER"), SDL_GetError()) + ")");
     delete w;
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : kDefaultScale;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const std::string title = options.title.empty() ? kDefaultTitle : options.title;
+  w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
     SetIcon(w->window);
@@ -704,7 +804,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    report_no_display(std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display("no display for the window (" + no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                                         std::getenv("SDL_VIDEODRIVER"), SDL_GetError()) + ")");
     Close(w);
     return nullptr;
   }
@@ -717,9 +818,13 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->integer_scaling = options.integer_scaling;
   SetUpPacing(*w, options.vsync, start.refresh_hz);
   w->screenshot_dir = options.screenshot_dir;
+  w->keep_last_screen = !options.close_at_end;
   if (options.fullscreen) SetFullscreen(*w, true);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
+  // The quit that the close of an earlier window of this process left in
+  // the queue (the video subsystem stays up) is not this window's.
+  SDL_FlushEvent(SDL_QUIT);
 
   defer_interrupts(true);
 
