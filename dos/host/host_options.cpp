@@ -176,6 +176,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               "terminal"});
+  // For tests only: accepted, out of --help, in the manual's own section.
   table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
               [s](const std::string& value, std::string* error) {
                 if (!parse_whole_number(value, 0, kMaxAllocationNumber, &s->fail_allocation)) {
@@ -184,7 +185,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              "tests"});
+              "tests", true});
 }
 
 }  // namespace dos

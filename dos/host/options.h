@@ -23,6 +23,7 @@ struct Option {
   std::string help;      // one line
   ApplyOption apply;
   std::string section;   // groups rows in the help and the manual ("" the first group)
+  bool hidden = false;   // accepted but left out of --help (options for tests)
 };
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
@@ -50,7 +51,9 @@ class OptionTable {
   const Option* find(const std::string& name) const;
 
   // Parses argv[1..argc-1]: "--name VALUE", "--name=VALUE", flags, "-h",
-  // "--" (the rest are positional), positional arguments. Every row's apply
+  // "--" (the rest are positional), positional arguments. A row whose
+  // argument ends in "..." ("FILE...") also takes the arguments after its
+  // value up to the next option, each applied in turn. Every row's apply
   // runs in the order given; kError leaves one line in *error. Nothing is
   // opened or written here.
   CommandLine parse(int argc, char** argv, std::string* error) const;
@@ -58,7 +61,8 @@ class OptionTable {
   // Applies one setting by its name, as a settings file line would.
   bool apply(const std::string& name, const std::string& value, std::string* error) const;
 
-  // The option rows of --help: "  --name ARG  help", aligned, grouped by section.
+  // The option rows of --help: "  --name ARG  help", aligned, grouped by
+  // section; hidden rows left out.
   std::string help_rows() const;
   // "NAME [OPTION]... [FILE.3D]"
   std::string synopsis(const std::string& program_name) const;

@@ -384,7 +384,7 @@ TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
   } cases[] = {
       {"hello", "hello"},
       {"line one\r\nline two\n", "line oneline two"},
-      {"a\tb\x1b" "c", "abc"},
+      {"a\tb\x1b" "c", "a bc"},  // a tab is a space, other control characters go
       {"na\xC3\xAFve \xE2\x82\xAC" "1", "nave 1"},
       {"", ""},
   };
