@@ -231,6 +231,14 @@ int run(int argc, char** argv, const Program& program) {
   if (!BuildKeyScript(settings.keys, &script, &error)) return UsageError(error);
   // A front end built as a module is opened only now that the run needs it
   // (not for --help, --version or a program's check before the machine).
+  // A server may have the program without its window's package: the
+  // default window is then the terminal where the program runs in one.
+  if (!settings.front_end_given && settings.front_end == "window" && !FrontEndThere("window") &&
+      FrontEndThere("terminal") && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    report("no window is installed (the zentar-window package has it); running in the terminal "
+           "(--terminal)");
+    settings.front_end = "terminal";
+  }
   const FrontEndFactory* factory = find_front_end(settings.front_end);
   if (factory == nullptr && front_end_module_path(settings.front_end).empty()) {
     std::string names;
