@@ -113,8 +113,25 @@ check_manual() {
   done
   printf '%s\n' "$text" >"$SCRATCH/$program.txt"
 }
-check_manual zentar KEYS "KEY SCRIPTS"
+check_manual zentar KEYS "KEY SCRIPTS" "FRONT ENDS" "SETTINGS FILE" "SCREEN READER" ENVIRONMENT \
+  "OPTIONS FOR TESTS"
 check_manual zentar-view KEYS "KEY SCRIPTS" "THE FIELDS"
+# zentar's manual: a part for each front end; every option of --help that is
+# a lasting preference named as a key of the settings file; the options for
+# tests in their own section and not in --help.
+for part in "The window" "The terminal" "The web page" "Headless"; do
+  grep -qx "   $part" "$SCRATCH/zentar.txt" || fail "zentar.6 has no part \"$part\" in FRONT ENDS"
+done
+settings=$(sed -n '/^SETTINGS FILE$/,/^[A-Z][A-Z ]*$/p' "$SCRATCH/zentar.txt" | sed '1d;$d')
+for option in $("$P/bin/zentar" --help | grep -oE '^ +--[a-z0-9-]+' | sed 's/^ *--//'); do
+  case $option in help | version) continue ;; esac
+  grep -qE -- "(^|[^a-z0-9-])$option([^a-z0-9-]|\$)" <<<"$settings" ||
+    fail "zentar.6's SETTINGS FILE does not name the key $option"
+done
+tests_part=$(sed -n '/^OPTIONS FOR TESTS$/,/^[A-Z][A-Z ]*$/p' "$SCRATCH/zentar.txt")
+grep -q -- "--fail-alloc N" <<<"$tests_part" || fail "zentar.6's OPTIONS FOR TESTS lacks --fail-alloc"
+"$P/bin/zentar" --help | grep -q -- "--fail-alloc" && fail "zentar --help offers --fail-alloc"
+"$P/bin/zentar" --fail-alloc 0 --version >/dev/null || fail "zentar no longer takes --fail-alloc"
 # Each names the other.
 grep -q "zentar-view(6)" "$SCRATCH/zentar.txt" || fail "zentar.6 does not point to zentar-view(6)"
 grep -q "zentar(6)" "$SCRATCH/zentar-view.txt" || fail "zentar-view.6 does not point to zentar(6)"
