@@ -37,6 +37,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/screen/shown_screen.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
 #include "dos/sdl/window.h"
@@ -51,10 +52,6 @@ namespace {
 constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// The adapter's refresh: the clock of blinking and of redraws outside frames.
-constexpr double kAdapterRefreshHz = 70;
-// The cursor changes phase every 16 refreshes, blinking text every 32.
-constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
 // The longest sleep of a wait with nothing due: a safety net, not a clock.
@@ -62,23 +59,11 @@ constexpr double kLongestSleepMs = 1000;
 // Mouse buttons of the driver, and its units across and down.
 constexpr int kLeftButton = 0, kRightButton = 1;
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
-// The attribute bit of a blinking character.
-constexpr uint8_t kBlinkAttribute = 0x80;
 
 // A texture and its size.
 struct Texture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
-};
-
-// What was last presented, to redraw only when something changed.
-struct ShownState {
-  int mode = -1;
-  Cell cells[kConsoleRows * kConsoleColumns];
-  TextLook look;
-  DacEntry dac[256];
-  bool pointer = false;
-  int pointer_x = -1, pointer_y = -1;
 };
 
 // Everything the open window holds.
@@ -111,7 +96,7 @@ struct Window {
   WindowCapture capture;
   std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
   std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
-  ShownState shown;
+  ShownScreen shown;  // what was last presented, to redraw only when something changed
   ScriptCursor script;
 };
 
@@ -128,11 +113,7 @@ uint64_t TickAt(const Window& w, double ms) { return static_cast<uint64_t>(ms / 
 
 bool GraphicsMode() { return video_mode() == kModeGraphics; }
 
-TextLook CurrentLook(const Window& w) {
-  const uint64_t tick = TickAt(w, NowMs(w));
-  return {cursor_column(), cursor_row(), (tick / kCursorBlinkTicks) % 2 == 0,
-          (tick / kTextBlinkTicks) % 2 == 0};
-}
+TextLook CurrentLook(const Window& w) { return text_look_at(TickAt(w, NowMs(w))); }
 
 void ShowHostCursor(Window& w, bool show) {
   if (w.host_cursor_hidden == !show) return;
@@ -204,22 +185,16 @@ void DrawPointer(Window& w, const PictureArea& area) {
 // Draws what the monitor shows now into the renderer, without presenting.
 void Compose(Window& w) {
   const bool graphics = GraphicsMode();
-  ShownState& s = w.shown;
-  s.mode = video_mode();
-  s.pointer = mouse_pointer_shown();
-  s.pointer_x = mouse_x();
-  s.pointer_y = mouse_y();
+  ShownScreen& s = w.shown;
+  s.take(CurrentLook(w));
   Texture* source;
   Texture* target;
   if (graphics) {
-    std::memcpy(s.dac, dac_entries(), sizeof s.dac);
     compose_shown_picture(video_memory(), w.graphics_picture.data());
     draw_graphics_screen(w.graphics_picture.data(), s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
-    std::memcpy(s.cells, console_cells(), sizeof s.cells);
-    s.look = CurrentLook(w);
     draw_text_screen(s.cells, w.font, s.look, w.pixels.data());
     source = &w.text_screen;
     target = &w.text_target;
@@ -248,9 +223,9 @@ void Compose(Window& w) {
 void CaptureScreen(Window& w, double now) {
   GifColour palette[256];
   if (w.shown.mode == kModeGraphics) {
-    for (int i = 0; i < 256; ++i)
-      palette[i] = {dac_to_8bit(w.shown.dac[i].red & 63), dac_to_8bit(w.shown.dac[i].green & 63),
-                    dac_to_8bit(w.shown.dac[i].blue & 63)};
+    uint8_t rgb[256][3];
+    dac_to_rgb(w.shown.dac, 256, rgb);
+    for (int i = 0; i < 256; ++i) palette[i] = {rgb[i][0], rgb[i][1], rgb[i][2]};
     w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
     return;
   }
@@ -283,27 +258,8 @@ void Present(Window& w) {
   if (g_present_hook != nullptr) g_present_hook();
 }
 
-// Whether a cell of the text screen blinks (its attribute's bit 7).
-bool AnyCellBlinks(const Cell* cells) {
-  for (int i = 0; i < kConsoleRows * kConsoleColumns; ++i)
-    if ((cells[i].attribute & kBlinkAttribute) != 0) return true;
-  return false;
-}
-
-// Whether the screen differs from what was last presented. The phase of
-// blinking characters counts only where a character blinks.
-bool Changed(Window& w) {
-  const ShownState& s = w.shown;
-  if (w.dirty || w.pending || s.mode != video_mode() || s.pointer != mouse_pointer_shown())
-    return true;
-  if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
-  if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
-  const TextLook look = CurrentLook(w);
-  const bool blink_shows = look.blink_on != s.look.blink_on && AnyCellBlinks(console_cells());
-  return look.cursor_on != s.look.cursor_on || blink_shows ||
-         look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
-         std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
-}
+// Whether the screen differs from what was last presented.
+bool Changed(Window& w) { return w.dirty || w.pending || w.shown.differs(CurrentLook(w)); }
 
 // Redraws when the screen changed: on a new refresh tick, or at once when
 // the screen was still for more than a refresh (a key typed at a field).
@@ -534,8 +490,7 @@ double NextChangeMs(const Window& w, double now) {
   const uint64_t tick = TickAt(w, now);
   if (w.dirty || w.pending) return static_cast<double>(tick + 1) * w.tick_ms;
   if (GraphicsMode()) return now + kLongestSleepMs;
-  const uint64_t phase_end = (tick / kCursorBlinkTicks + 1) * kCursorBlinkTicks;
-  return std::min(now + kLongestSleepMs, static_cast<double>(phase_end) * w.tick_ms);
+  return std::min(now + kLongestSleepMs, static_cast<double>(next_blink_tick(tick)) * w.tick_ms);
 }
 
 // Handles events and redraws on refresh ticks until deadline_ms (or, with
