@@ -25,7 +25,8 @@ const char kEpilogue[] =
     "the terminal hung up, 143 terminated.\n"
     "\n"
     "Without --headless, --window or --terminal the program opens a window; where\n"
-    "no display opens and it runs in a terminal, it runs in the terminal.\n";
+    "no display opens (or no window is installed) and it runs in a terminal, it\n"
+    "runs in the terminal.\n";
 
 ApplyOption Flag(bool* target) {
   return [target](const std::string&, std::string*) {
@@ -163,7 +164,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
               Path("screenshot-dir", &s->window.screenshot_dir), "window"});
   table->add({"close-at-end", "",
-              "close the window when the run ends (default: keep the last screen until a key)",
+              "close the window at the end, not at a key (scripted runs)",
               Flag(&s->window.close_at_end), "window"});
   table->add({"terminal-graphics", "KIND",
               "sixel, kitty or symbols (default: ask the terminal)",
