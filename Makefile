@@ -191,6 +191,7 @@ web-deps:
 test-web: build
 	@if command -v chromium >/dev/null || [ -n "$$ZENTAR_CHROMIUM" ]; then \
 	  $(MAKE) web web-deps && node tests/web/run.mjs --site $(WEB_BUILD)/site --native $(BUILD)/zentar; \
+	elif [ "$$CI" = true ]; then echo "No chromium: the browser tests cannot run (CI=true)"; exit 1; \
 	else echo "No chromium: the browser tests are skipped"; fi
 
 bench-web: build web-node

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "dos/transcript.h"
+
 namespace dos {
 namespace {
 
@@ -32,6 +34,7 @@ void BlankRow(int row) {
 
 // One row down; below row 25 the console scrolls up and row 25 is blank.
 void LineFeed() {
+  transcript_console_leaving_row();
   if (g_row < kConsoleRows) {
     ++g_row;
     return;
@@ -53,6 +56,7 @@ void console_reset() {
 
 void clrscr() {
   EnsureInitialised();
+  transcript_console_leaving_row();
   for (int row = 1; row <= kConsoleRows; ++row) BlankRow(row);
   g_column = 1;
   g_row = 1;
@@ -72,6 +76,7 @@ void textbackground(int color) {
 void gotoxy(int x, int y) {
   EnsureInitialised();
   if (x < 1 || x > kConsoleColumns || y < 1 || y > kConsoleRows) return;
+  if (y != g_row) transcript_console_leaving_row();
   g_column = x;
   g_row = y;
 }
@@ -87,6 +92,7 @@ void cprintf(const char* text) {
       g_column = 1;
     } else {
       g_cells[(g_row - 1) * kConsoleColumns + (g_column - 1)] = Cell{c, g_attribute};
+      transcript_console_written();
       if (++g_column > kConsoleColumns) {
         g_column = 1;
         LineFeed();

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/platform/platform.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ZENTAR_FAR_HEAP_ASAN 1
 #elif defined(__has_feature)
@@ -66,17 +68,10 @@ unsigned long g_fail_at = 0;
 
 uint8_t* ParagraphAddress(unsigned long paragraph) { return g_arena + paragraph * kParagraph; }
 
-// Zeroed memory aligned to a paragraph. calloc's large blocks are fresh
-// pages that are zero until touched, so a run pays only for the part of the
-// heap it uses; where calloc does not align to a paragraph, the memory is
-// cleared by hand.
+// Zeroed memory aligned to a paragraph, of fresh pages where the platform
+// can (a run pays only for the part of the heap it uses).
 void* ZeroedParagraphs(unsigned long bytes) {
-  void* p = std::calloc(1, bytes);
-  if (p != nullptr && reinterpret_cast<uintptr_t>(p) % kParagraph == 0) return p;
-  std::free(p);
-  p = std::aligned_alloc(kParagraph, (bytes + kParagraph - 1) / kParagraph * kParagraph);
-  if (p != nullptr) std::memset(p, 0, bytes);
-  return p;
+  return platform::allocate_zeroed_aligned(kParagraph, bytes);
 }
 
 void EnsureConfigured() {
@@ -88,7 +83,7 @@ void EnsureConfigured() {
 void far_heap_configure(unsigned long size_bytes) {
   if (g_host != nullptr) {
     FAR_UNPOISON(g_host, g_host_bytes);
-    std::free(g_host);
+    platform::free_zeroed_aligned(g_host);
     g_host = nullptr;
     g_arena = nullptr;
   }

@@ -2,12 +2,9 @@
 // regular files are data files, and none is opened in a way that could block.
 #include "dos/files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
-#include "dos/regular_file.h"
+#include "dos/platform/platform.h"
 #include "dos/report.h"
 
 namespace dos {
@@ -16,19 +13,8 @@ namespace {
 // The data directory given with --data-dir; "" for the default look-up.
 std::string g_data_dir;
 
-std::string ExecutableDir() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = '\0';
-  std::string exe(path);
-  std::string::size_type slash = exe.rfind('/');
-  return slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
-}
-
 bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return platform::file_kind(path) == platform::FileKind::kDirectory;
 }
 
 }  // namespace
@@ -39,38 +25,38 @@ void set_data_dir(const std::string& dir) { g_data_dir = dir; }
 // it in share/zentar beside bin/zentar.
 std::string data_dir() {
   if (!g_data_dir.empty()) return g_data_dir;
-  std::string exe_dir = ExecutableDir();
+  std::string exe_dir = platform::executable_dir();
   std::string built = exe_dir + "/data";
   if (IsDirectory(built)) return built;
   return exe_dir + "/../share/zentar";
 }
 
-int open_data_file(const char* name) {
+bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
+  bytes->clear();
   if (name == nullptr || *name == '\0') {
     errno = ENOENT;
-    return -1;
+    return false;
   }
   std::string reason;
-  int fd = open_regular_file(name, &reason);
-  if (fd >= 0) return fd;
+  if (platform::read_file_prefix(name, max_bytes, bytes, &reason)) return true;
   if (name[0] == '/') {
     const int error = errno;
     report("cannot open " + std::string(name) + ": " + reason);
     errno = error;
-    return -1;
+    return false;
   }
   const int first_error = errno;
   const std::string here_reason = reason;
   const std::string there = data_dir() + "/" + name;
-  fd = open_regular_file(there, &reason);
-  if (fd >= 0) return fd;
+  if (platform::read_file_prefix(there, max_bytes, bytes, &reason)) return true;
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
   const int error = errno == ENOENT ? first_error : errno;
   report("cannot open " + std::string(name) + ": looked in ./" + name + " (" + here_reason +
          ") and " + there + " (" + reason + ")");
   errno = error;
-  return -1;
+  bytes->clear();
+  return false;
 }
 
 }  // namespace dos

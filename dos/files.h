@@ -3,13 +3,15 @@
 // folder that the build or the install put the data in. Files are opened for
 // reading only.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace dos {
 
-// A POSIX file descriptor open for reading, or -1. Read it with read() and
-// close it with close().
-int open_data_file(const char* name);
+// Reads the data file NAME's first max_bytes (all of a shorter file) into
+// *bytes. False when it is found nowhere, after one line on standard error
+// that says where it was looked for; errno then says why (ENOENT ...).
+bool read_data_file(const char* name, size_t max_bytes, std::string* bytes);
 // "" restores the default look-up.
 void set_data_dir(const std::string& dir);
 // The directory searched after the current one.

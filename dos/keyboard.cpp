@@ -4,6 +4,7 @@
 
 #include "dos/front_end.h"
 #include "dos/trace.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace {
@@ -56,6 +57,8 @@ int kbhit() {
 }
 
 int getch() {
+  // What the user is asked for is on the row being written: say it first.
+  if (g_length == 0) transcript_console_leaving_row();
   while (g_length == 0) front_end().wait_for_key();
   int code = TakeOldest();
   trace_event("key", code);

@@ -1,7 +1,9 @@
 // One-line reports on standard error.
 #include "dos/report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace dos {
 namespace {
@@ -23,6 +25,15 @@ void report(const std::string& line) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
   std::fflush(stderr);
+}
+
+std::string flush_standard_output() {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno != 0 ? errno : EIO;
+  if (flushed && std::ferror(stdout) == 0) return "";
+  std::clearerr(stdout);
+  return std::string("cannot write the standard output: ") + std::strerror(error);
 }
 
 void report_output_failure(const std::string& line) {

@@ -12,6 +12,11 @@ const std::string& program_name();
 // Writes "NAME: line" and a line feed on standard error.
 void report(const std::string& line);
 
+// Flushes standard output: "" when all that was written to it went out, or
+// the line to report ("cannot write the standard output: No space left on
+// device") when some was lost; the callers end with a failure status then.
+std::string flush_standard_output();
+
 // An output the user asked for (dumps, recorded frames, trace) could not be
 // written: reported, and a run that would end with status 0 ends with
 // kExitOutputFailed instead. The host clears the mark when a run starts.

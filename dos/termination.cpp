@@ -118,10 +118,17 @@ void Install(int sig) {
   sigaction(sig, &action, nullptr);
 }
 
+// Writes that fail are failures of that write, not the end of the process.
+void IgnoreOutputSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
+
 }  // namespace
 
 void install_termination_handler() {
   if (g_installed.exchange(true)) return;
+  IgnoreOutputSignals();
   EnsureAlternateStack();
   for (int sig : kCrashSignals) Install(sig);
   for (int sig : kTerminatingSignals) Install(sig);

@@ -12,6 +12,11 @@
 //
 // A signal that was ignored when the handler was installed (a job started
 // with nohup, or in the background of a script) stays ignored.
+//
+// SIGPIPE and SIGXFSZ are ignored from then on: a reader of a pipe that went
+// away, or an output over the file-size limit, fails that write (EPIPE,
+// EFBIG), which is reported like a full disk, instead of ending the run and
+// losing the form.
 #pragma once
 
 namespace dos {
@@ -26,9 +31,13 @@ enum class CleanupKind {
   // Undoes work half done (the temporary file of a save). While one is
   // registered, every signal ends the process at once, deferred or not.
   kUnfinishedWork,
+  // Removes an output that is not finished (a recording's temporary file):
+  // run on any ending by a signal, without hurrying a deferred one.
+  kPartialOutput,
 };
 
-// Installs the handler; later calls do nothing. The run's set-up calls it.
+// Installs the handler (and ignores SIGPIPE and SIGXFSZ); later calls do
+// nothing. The run's set-up calls it.
 void install_termination_handler();
 
 // Registers a clean-up (installing the handler if needed). False when all 8

@@ -7,8 +7,10 @@
 
 #include "dos/console.h"
 #include "dos/front_end.h"
+#include "dos/screen_words.h"
 #include "dos/shown_picture.h"
 #include "dos/trace.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace {
@@ -100,6 +102,7 @@ void vga_reset() {
   default_dac(g_dac);
   g_dac_index = 0;
   g_dac_component = 0;
+  screen_words_clear();
 }
 
 void set_frame_tap(FrameTap tap) { g_frame_tap = tap; }
@@ -108,7 +111,9 @@ void set_video_mode(int mode) {
   EnsureInitialised();
   if (mode != kModeText && mode != kModeGraphics) return;
   trace_event("mode", mode);
+  transcript_console_leaving_row();
   g_mode = mode;
+  screen_words_clear();  // the screen is blank in either mode
   if (mode == kModeGraphics) {
     KeepLastFrame();
     std::memset(g_video, 0, sizeof g_video);

@@ -7,22 +7,23 @@
 #include "3d/global/buffer.h"
 #include "3d/global/glib_low.h"
 #include "3d/global/mouse.h"
+#include "dos/vga.h"
 #include "viewer/layout.h"
 #include "zentar/zentar.h"
 
 namespace view {
 
+// The viewer's: the scene the fields edit (camera, light, sides, size) and
+// the object file shown; the key and field handlers change them.
 Scene TheScene;
 Loaded TheFile;
 
 namespace {
 
-// The typed buffers as the program has them: room for two object slots.
-constexpr uint16_t kMaxBufs = 50, kMaxBufTypes = 8, kBufSize = 5000;
-constexpr int16_t kGraphicsMode = 19, kTextMode = 3;
 constexpr int16_t kEitherButton = 2;
 constexpr int kInputPress = -1;
 
+// The object file named on the command line.
 std::string g_file = "ZENTAR.3D";
 
 void StartUp() {
@@ -31,9 +32,10 @@ void StartUp() {
   AllocGraphicsBuf();
   if (Buffer == nullptr) FatalError("Not enough memory for the screen buffer!");
   LoadNewFont("FONTLOW.DAT");
+  // The typed buffers as the program has them: room for two object slots.
   InitBufs(kMaxBufs, kMaxBufTypes, kBufSize);
   AllocObjectBufTypes(0);
-  GSetMode(kGraphicsMode);
+  GSetMode(dos::kModeGraphics);
   LoadPalette("PALETTE.DAT");
   TheScene = Scene{kStartH,      kStartV,      kStartDist, kStartLightX, kStartLightY,
                    kStartLightZ, kStartSides, kStartSize, false};
@@ -59,7 +61,7 @@ void ShutDown(bool mouse) {
   if (mouse) HideMouse();
   UninitBufs();
   FreeGraphicsBuf();
-  GSetMode(kTextMode);
+  GSetMode(dos::kModeText);
 }
 
 }  // namespace

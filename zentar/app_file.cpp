@@ -5,23 +5,16 @@
 // The file is written whole to a temporary file beside it, flushed to disk and
 // then renamed over the name, so an existing application is only ever replaced
 // by a complete new one.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "3d/global/glib_low.h"
+#include "dos/platform/platform.h"
 #include "dos/report.h"
-#include "dos/termination.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -101,37 +94,6 @@ void AppFileName(const char* acronym, char* out) {
 
 namespace {
 
-// The temporary file of the save in progress, for the signal clean-up; empty
-// when there is none.
-char g_save_temp[32];
-
-void RemoveSaveTemp() {
-  if (g_save_temp[0] != '\0') unlink(g_save_temp);
-}
-
-// Holds off the terminating signals for a step that is quick and must not be
-// cut in two (the temporary file made and noted; renamed and forgotten).
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-
-void ForgetSaveTemp() {
-  g_save_temp[0] = '\0';
-  dos::remove_termination_cleanup(&RemoveSaveTemp);
-}
-
 [[noreturn]] void CannotCreate(const char* name) {
   char String2[81] = {};
   std::snprintf(String2, sizeof String2, "Cannot open file: %s", name);
@@ -139,25 +101,9 @@ void ForgetSaveTemp() {
 }
 
 [[noreturn]] void CannotWrite(const char* name, int error) {
-  {
-    SignalsHeld held;
-    RemoveSaveTemp();
-    ForgetSaveTemp();
-  }
   char String2[81] = {};
   std::snprintf(String2, sizeof String2, "Cannot write file: %s (%s)", name, std::strerror(error));
   FatalError(String2);
-}
-
-bool WriteAll(int file, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(file, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 // The acronym names a file in the current directory that a user will find:
@@ -171,109 +117,27 @@ bool AcceptableFileName(const char* name) {
   return true;
 }
 
-// The umask, read without changing it where the system tells it.
-mode_t CurrentUmask() {
-  int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (status >= 0) {
-    char text[4096];
-    ssize_t n = read(status, text, sizeof text - 1);
-    close(status);
-    if (n > 0) {
-      text[n] = '\0';
-      const char* line = std::strstr(text, "\nUmask:");
-      if (line != nullptr) return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8)) & 0777;
-    }
-  }
-  mode_t mask = umask(0);
-  umask(mask);
-  return mask;
-}
-
-// What the new file takes over from the file it replaces: the permissions,
-// and the owner and group as far as this user may give them. The group's
-// permissions are dropped where its group cannot be kept, so that the file
-// is never open to more people than before.
-struct Replaced {
-  bool exists = false;
-  struct stat st {};
-};
-
-bool KeepOwnership(int file, const Replaced& old) {
-  if (fchown(file, old.st.st_uid, old.st.st_gid) == 0) return true;
-  return fchown(file, static_cast<uid_t>(-1), old.st.st_gid) == 0;
-}
-
-// Where the file system keeps no permissions, the temporary file's own
-// (this user only) stay: never wider than asked, and the save goes on.
-void SetPermissions(int file, const Replaced& old) {
-  if (!old.exists) {
-    fchmod(file, 0666 & ~CurrentUmask());
-    return;
-  }
-  mode_t mode = old.st.st_mode & 0777;
-  if (!KeepOwnership(file, old)) mode &= ~static_cast<mode_t>(S_IRWXG);
-  fchmod(file, mode);
-}
-
-// The regular file that the save would replace. A read-only one, or one this
-// user may not write, is not replaced, as opening it for writing would fail.
-// A symbolic link of that name is replaced itself, as a new file.
-bool MayReplace(const char* name, Replaced* old) {
-  if (lstat(name, &old->st) != 0 || !S_ISREG(old->st.st_mode)) return true;
-  old->exists = true;
-  return (old->st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0;
-}
-
-// Makes the temporary file beside the name, noted for the signal clean-up.
-int MakeSaveTemp() {
-  SignalsHeld held;
-  std::strcpy(g_save_temp, ".zentar-save-XXXXXX");
-  dos::add_termination_cleanup(&RemoveSaveTemp, dos::CleanupKind::kUnfinishedWork);
-  int file = mkstemp(g_save_temp);
-  if (file < 0) ForgetSaveTemp();
-  return file;
-}
-
 }  // namespace
 
+// The file is written whole beside its name and renamed over it
+// (dos/platform/platform.h), taking over the permissions and the owner of
+// the file it replaces; a read-only one is not replaced.
 void SaveForm() {
   char String[81];
   AppFileName(Flds[kAcronymField], String);
   if (!AcceptableFileName(String)) CannotCreate(String);
-  Replaced old;
-  if (!MayReplace(String, &old)) CannotCreate(String);
+  if (dos::platform::save_target(String) == dos::platform::SaveTarget::kRefused)
+    CannotCreate(String);
   const bool replaces_opened = IsOpenedApplication(String);
 
-  const std::string text = ApplicationText();
-  int file = MakeSaveTemp();
-  if (file < 0) CannotCreate(String);
-  // A size limit must fail the write, not end the process.
-  void (*old_xfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
-  SetPermissions(file, old);
-  bool ok = WriteAll(file, text) && fsync(file) == 0;
-  int error = errno;
-  if (close(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  std::signal(SIGXFSZ, old_xfsz);
-  if (!ok) CannotWrite(String, error);
-  int renamed;
-  {
-    SignalsHeld held;
-    renamed = rename(g_save_temp, String);
-    error = errno;
-    if (renamed == 0) ForgetSaveTemp();
-  }
-  if (renamed != 0) CannotWrite(String, error);
-  // Make the rename itself durable. The file is saved either way; a
-  // directory that could not be flushed is said.
-  int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool flushed = dir >= 0 && fsync(dir) == 0;
-  const int flush_error = errno;
-  if (dir >= 0) close(dir);
-  if (!flushed)
+  const dos::platform::SaveResult saved =
+      dos::platform::save_file_whole(String, ApplicationText(), ".zentar-save-");
+  if (saved.outcome == dos::platform::SaveResult::kCannotCreate) CannotCreate(String);
+  if (saved.outcome == dos::platform::SaveResult::kCannotWrite) CannotWrite(String, saved.error);
+  // The file is saved either way; a directory that could not be flushed is
+  // said.
+  if (!saved.folder_flushed)
     dos::report(std::string("saved ") + String + ", but the directory could not be flushed: " +
-                std::strerror(flush_error));
+                std::strerror(saved.folder_flush_error));
   TellWhereSaved(String, replaces_opened);
 }

@@ -2,16 +2,12 @@
 // that the writer follows. Strict about everything the writer makes; liberal
 // only about what a file picks up on its travels (LF ends, a missing last line
 // end, blanks trimmed at line ends).
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "dos/regular_file.h"
+#include "dos/platform/platform.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -128,32 +124,15 @@ int16_t ReadApplicationText(const std::string& text, char values[kNumFields][kFi
 }
 
 int16_t ReadApplicationFile(const char* path, char values[kNumFields][kFieldBytes],
-                            std::string* fault, struct stat* identity) {
+                            std::string* fault, dos::platform::FileIdentity* identity) {
   // Without blocking, regular files only: a FIFO or a device would hang the
-  // run or never end.
-  int file = dos::open_regular_file(path, fault);
-  if (file < 0) return 0;
-  struct stat st;
-  if (fstat(file, &st) != 0) {
-    *fault = std::strerror(errno);
-    close(file);
-    return 0;
-  }
+  // run or never end. One byte more than the limit tells a file that is too
+  // large.
   std::string text;
-  char chunk[4096];
-  // One byte more than the limit tells a file that is too large.
-  while (text.size() <= static_cast<size_t>(kAppFileLimit)) {
-    ssize_t n = read(file, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *fault = std::strerror(errno);
-      close(file);
-      return 0;
-    }
-    if (n == 0) break;
-    text.append(chunk, static_cast<size_t>(n));
-  }
-  close(file);
-  if (identity != nullptr) *identity = st;
+  dos::platform::FileIdentity read;
+  if (!dos::platform::read_file_prefix(path, static_cast<size_t>(kAppFileLimit) + 1, &text, fault,
+                                       &read))
+    return 0;
+  if (identity != nullptr) *identity = read;
   return ReadApplicationText(text, values, fault);
 }

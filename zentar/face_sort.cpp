@@ -1,26 +1,9 @@
-// The order of drawing in time linear in the faces. Each face becomes one
-// 32-bit item: its level (the distance scaled onto the steps that the bits
-// above its position leave, farthest at 0) above its position in the input.
-// Two stable counting passes deal the items by the top bits of their levels
-// (all of them for a few thousand faces); an insertion then finishes the few
-// that share those bits, by the rest of the item and, where the levels are
-// equal, by the distances themselves. The level only ever falls as the
-// distance grows (each step of the scaling rounds monotonically, and the
-// clamps keep it so), so faces whose levels differ are in the right order.
-//
-// What is kept between calls makes the usual cases cheap without changing
-// any result: the last order is tried first (a camera that stands still
-// gives the same order, checked in one pass), and the last call's range of
-// distances, with a margin, scales the levels, so that they are made in the
-// same pass that finds the range (a range that does not fit is made again).
-// A spread that cannot be scaled (no finite spread, or one so wide or
-// narrow that the levels mean nothing) is left to a plain stable sort, as
-// is an insertion that would take more than a few moves per face.
-//
-// The distances come as plain doubles, two at a time into the levels; the
-// packed 10-byte entries are only written, field by field, at the end (a
-// copy of a whole entry is two stores that a later load of its distance
-// could not be forwarded from).
+// The order of drawing in time linear in the faces: each face one 32-bit
+// item (its level by distance above its position), dealt by two stable
+// counting passes on the top bits and finished by an insertion; the result
+// is that of a stable sort by distance. The last call's order and range are
+// tried first. A spread that cannot be scaled goes to a plain stable sort.
+// The reasoning and the figures: bench/renderer_notes.md.
 #include "zentar/face_sort.h"
 
 #include <algorithm>
@@ -37,7 +20,7 @@ namespace {
 std::vector<uint32_t> Items, Dealt;
 std::vector<uint32_t> Counts;  // per digit value, for the low digit and the high digit
 size_t LastCount = 0;  // faces in the last call; Items then hold its order
-double GuessNear = 0, GuessFar = 0;
+double GuessNear = 0, GuessFar = 0;  // the last call's spread and a margin, for the next
 
 // The distance as the order takes it: not a number as minus infinity; -0
 // and +0 compare equal anyway.

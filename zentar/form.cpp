@@ -8,11 +8,16 @@
 #include "3d/global/keys.h"
 #include "3d/global/misc.h"
 #include "dos/keyboard.h"
+#include "dos/transcript.h"
 #include "zentar/zentar.h"
 
+// The form's: the values typed (the save writes them, an opened application
+// fills them), the field being edited and the first field on screen.
 char Flds[kNumFields][kFieldBytes];
 uint16_t CurField;
 uint16_t TopField;
+// The camera's angles and distance: the intro moves them step by step, the
+// form sets its own; CalcPosition turns them into From.
 double FromH, FromV, FromDist;
 
 const char* const FldNames[kNumFields] = {
@@ -80,6 +85,7 @@ void ShowHelpMessage(const char* text) {
   GFillBox(0, kHelpTop, kFrameWidth - 1, kHelpBottom, kColorBlack);
   DispText(kHelpCentreX, kHelpCentreY, text, kQuestionSection, 1, 1);
   GCopyBuf(kMessageBandOffset, kMessageBandLength);
+  dos::transcript_line(text);
 }
 
 void MoveUp() {
@@ -169,6 +175,7 @@ void Update() {
 
 int FormStep() {
   int Width = CalcWidth(FldNames[CurField]);
+  dos::transcript_field_place(CurField + 1, kNumFields, FldHelps[CurField]);
   int key = GetEntry(Width + kValueGap, RowY(CurField), Flds[CurField], FldLens[CurField],
                      kValueSection, kColorBlack, 1);
   switch (key) {

@@ -7,8 +7,12 @@
 #include "3d/global/misc.h"
 #include "dos/clock.h"
 #include "dos/keyboard.h"
+#include "dos/transcript.h"
 #include "zentar/zentar.h"
 
+// The intro's: the light's angles and distance from the sweep on, its phase
+// (the renderer reads it too, to mark the light in the sweep), and whether the
+// shadow turn has passed its window once.
 double LightH, LightV, LightDist;
 uint16_t CurSubAction;
 int PassOnce;
@@ -108,6 +112,7 @@ void Credits() {
   DispText(20, 169, "Program coding: Pelkin", kTitleSection, 0, 0);
   FontInverse = 0;
   GCopyBuf(0, kFrameBytes);
+  dos::transcript_screen_words();
   // Any key, consumed whole, starts the form.
   if (dos::getch() == 0) dos::getch();
   CurAction = kFormAction;
@@ -123,6 +128,15 @@ void Rise() {
 }  // namespace
 
 void SetupAction() {
+  if (CurAction == kIntroAction) {
+    dos::transcript_line(
+        "The ZENTAR-NET intro is playing: any key skips it to the application form, Esc "
+        "leaves.");
+  } else if (CurAction == kFormAction) {
+    dos::transcript_line(
+        "The application form, 25 fields: Enter or Down goes to the next field, Up to the one "
+        "before, Esc leaves without saving.");
+  }
   if (CurAction == kIntroAction && Do3D == 1) {
     FromDist = 50;
     FromV = 40;

@@ -11,6 +11,7 @@
 #include "dos/far_heap.h"
 #include "dos/keyboard.h"
 #include "dos/report.h"
+#include "dos/vga.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -97,7 +98,7 @@ void StartUp() {
   dos::textcolor(kLightGrey);
   dos::cprintf("Hit any key...\r\n");
   dos::getch();
-  GSetMode(19);
+  GSetMode(dos::kModeGraphics);
   LoadPalette("PALETTE.DAT");
   CurAction = kIntroAction;
   SetupAction();
@@ -126,7 +127,7 @@ void MainLoop() {
 void Farewell() {
   UninitBufs();
   FreeGraphicsBuf();
-  GSetMode(3);
+  GSetMode(dos::kModeText);
   dos::textcolor(kLightGrey);
   dos::cprintf("Well, what'd ya think? Send any comments, suggestions, or requests to\r\n");
   dos::textcolor(kLightGreen);
@@ -147,9 +148,12 @@ void Farewell() {
 
 }  // namespace
 
+// The main loop's: what it runs (the renderer reads it too), whether the 3D
+// drawing is there (HandleCPU's answer), and whether the form was saved.
 uint16_t CurAction;
 int Do3D;
 int Done;
+// The author's handle, scrambled in the image and put right as main starts.
 char Name[7] = {Scrambled(0), Scrambled(1), Scrambled(2), Scrambled(3),
                 Scrambled(4), Scrambled(5), '\0'};
 

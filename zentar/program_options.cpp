@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/report.h"
+#include "dos/shown_name.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -26,19 +27,27 @@ struct FileSettings {
   std::vector<std::string> files;  // positional, and --open's
 };
 
+// One line per file, its name escaped so that each stays one line and no
+// name can drive the terminal. A verdict that could not be written is no
+// verdict: the status says the check failed.
 int CheckFiles(const std::vector<std::string>& files) {
   int status = kAllSound;
   for (const std::string& file : files) {
     char values[kNumFields][kFieldBytes];
     std::string fault;
+    const std::string name = dos::shown_name(file);
     if (ReadApplicationFile(file.c_str(), values, &fault) != 0) {
-      std::printf("%s: ok\n", file.c_str());
+      std::printf("%s: ok\n", name.c_str());
     } else {
-      std::printf("%s: %s\n", file.c_str(), fault.c_str());
+      std::printf("%s: %s\n", name.c_str(), fault.c_str());
       status = kSomeUnsound;
     }
   }
-  std::fflush(stdout);
+  const std::string output_fault = dos::flush_standard_output();
+  if (!output_fault.empty()) {
+    dos::report(output_fault);
+    status = kSomeUnsound;
+  }
   return status;
 }
 
@@ -56,13 +65,13 @@ bool BeforeMachine(const FileSettings& files, int* status) {
     return true;
   }
   if (files.files.size() > 1) {
-    *status = UsageError("one application file at a time: '" + files.files[0] + "' and '" +
-                         files.files[1] + "'");
+    *status = UsageError("one application file at a time: '" + dos::shown_name(files.files[0]) +
+                         "' and '" + dos::shown_name(files.files[1]) + "'");
     return true;
   }
   std::string fault;
   if (files.files.size() == 1 && OpenApplication(files.files[0].c_str(), &fault) == 0) {
-    dos::report(files.files[0] + ": " + fault);
+    dos::report(dos::shown_name(files.files[0]) + ": " + fault);
     *status = dos::kExitFatal;
     return true;
   }
@@ -96,6 +105,9 @@ void AddApplicationFileOptions(dos::Program* program) {
                             files->files.push_back(value);
                             return true;
                           }});
+    // Opening and checking are what one run does, never a settings file.
+    table.keep_to_command_line("open");
+    table.keep_to_command_line("check");
   };
   program->before_machine = [files](const dos::RunSettings&, int* status) {
     return BeforeMachine(*files, status);

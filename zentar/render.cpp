@@ -13,6 +13,8 @@
 #include "zentar/render_parts.h"
 #include "zentar/zentar.h"
 
+// The renderer's records of the step in hand, one of each kind, as the
+// buffer calls fill them (the step-by-step drawing of render_calls.cpp).
 TVertex Vertex;
 TPlane Plane;
 TVertexXY VertexXY;
@@ -65,8 +67,11 @@ void DrawLightMarker() {
 void DispObject(int aSlot, int aShowSides) {
   using namespace render;
   if (GetNumVals(kVertexList) == 0) return;
-  // In intro phases 2 and 3 the shadow pass has just ordered the faces for
-  // the same camera: the object pass draws that order.
+  // The renderer reads the main loop's CurAction and the intro's
+  // CurSubAction (zentar.h), as the design has it: what to draw depends on
+  // the phase, not on arguments. In intro phases 2 and 3 the shadow pass has
+  // just ordered the faces for the same camera: the object pass draws that
+  // order; in the sweep the light is marked.
   const bool shadow = aSlot == 1;
   const bool reuseOrder = !shadow && CurAction == kIntroAction &&
                           (CurSubAction == kShadowTurnPhase || CurSubAction == kRisePhase);

@@ -40,6 +40,8 @@ bool Degenerate(const TPlane& face, XYZ c0, XYZ c1, XYZ c2);
 // ground in the shadow pass. False for a shadow pass's vertex level with or
 // above the light, which has no shadow point (p is then only lifted).
 inline bool PassPoint(const Pass& pass, XYZ* p) {
+  // The main loop's CurAction, read here as designed: the intro lifts the
+  // object.
   if (CurAction == kIntroAction) {
     p->Z = p->Z + kIntroLiftZ;
     p->Y = p->Y + kIntroShiftY;

@@ -40,7 +40,7 @@ struct ObjectCache {
   TShapeColors shading;  // the shapes laid out for shading
   FaceCentres ordered;   // the faces of a colour other than 0, which the order holds
 };
-ObjectCache Object;
+ObjectCache Object;  // this renderer's, made again when the lists' stamps change
 
 // What a pass works out for a light, kept for the next pass under the same
 // light (the light stands still while the camera circles).
@@ -51,8 +51,9 @@ struct ShadowCache {
   std::vector<XYZ> points;      // each vertex cast on the ground
   std::vector<uint8_t> none;    // 1: level with the light or above, no shadow
 };
-ShadowCache Shadow;
+ShadowCache Shadow;  // this renderer's, for the shadow pass
 
+// The faces' colours for a light, camera and section table, kept likewise.
 struct ShadeCache {
   bool valid = false;
   XYZ light{}, from{};
@@ -61,13 +62,15 @@ struct ShadeCache {
   std::vector<double> shades;    // each face's CalcShapeColor
   std::vector<int16_t> colours;  // each face's colour as the pixels take it
 };
-ShadeCache Shades;
+ShadeCache Shades;  // this renderer's, for the object pass
 
 // The order this renderer made last, as it left it in buffer type 3, and
 // that type's stamp just after it was written.
 std::vector<TOrder> Drawing;
 uint32_t DrawingStamp = 0;
 
+// The pass's working lists, this renderer's, kept allocated between passes:
+// the projected points (copied into buffer type 2) and the triangles to fill.
 std::vector<TVertexXY> Projected;
 TriangleColumns Filling;
 
@@ -133,16 +136,16 @@ void CastShadow(bool lifted) {
 
 // The points that the pass projects.
 const std::vector<XYZ>& PassPoints(const Pass& pass) {
+  // The main loop's CurAction, read here as designed: the intro lifts the
+  // object.
   const bool lifted = CurAction == kIntroAction;
   if (!pass.shadow) return lifted ? Object.lifted : Object.points;
   CastShadow(lifted);
   return Shadow.points;
 }
 
-// Project, Sort and Draw stay functions of their own: the web build lets
-// the program's waits sleep by instrumenting every function that may reach
-// a wait, and these never do; inlined into DispObject, which may (through
-// the checked calls' messages), they would be instrumented with it.
+// Project, Sort and Draw stay functions of their own, out of the web build's
+// instrumentation of what may wait (bench/renderer_notes.md).
 [[gnu::noinline]] void Project(const Pass& pass, const BufView& projected) {
   const std::vector<XYZ>& points = PassPoints(pass);
   Projected.resize(points.size());
@@ -185,9 +188,9 @@ const std::vector<int16_t>& ShadeFaces(const Pass& pass) {
 }
 
 // The triangles of the pass in the order of drawing. Every face is written
-// and only those drawn are kept: whether a face is drawn comes at random
-// along the order. A shadow pass draws in one colour, and not the faces
-// with a corner that casts no shadow; the object pass in the faces' shades.
+// and only those drawn are kept, without a branch (bench/renderer_notes.md).
+// A shadow pass draws in one colour, and not the faces with a corner that
+// casts no shadow; the object pass in the faces' shades.
 template <bool kShadow>
 size_t ListTriangles(const int16_t* colours, int16_t shadowColour) {
   static_assert(sizeof(TriCorner) == sizeof(XY));

@@ -1,13 +1,16 @@
 // ZENTAR: the application module. Start-up, main loop and shutdown; the
 // application form; the application file; the intro; the object renderer.
 #pragma once
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "3d/global/3d.h"
+
+namespace dos::platform {
+struct FileIdentity;
+}
 
 inline constexpr int kNumFields = 25;
 inline constexpr int kFieldBytes = 41;
@@ -100,10 +103,10 @@ int16_t ReadApplicationText(const std::string& text, char values[kNumFields][kFi
                             std::string* fault);
 // Reads the regular file at path (opened without blocking, so a FIFO cannot
 // hang the run): 1 when it is sound, else 0 with the fault in *fault, such as
-// "line 7: expected ..." or "not a regular file". With identity, the file's
-// stat is left there.
+// "line 7: expected ..." or "not a regular file". With identity, which file
+// was read is left there.
 int16_t ReadApplicationFile(const char* path, char values[kNumFields][kFieldBytes],
-                            std::string* fault, struct stat* identity = nullptr);
+                            std::string* fault, dos::platform::FileIdentity* identity = nullptr);
 
 // The application opened to be amended: the form starts with its values, and
 // the save says so when it does not replace the opened file.

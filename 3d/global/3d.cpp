@@ -2,8 +2,6 @@
 // file.
 #include "3d/global/3d.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -131,18 +129,6 @@ double DoubleAt(const uint8_t* p) {
   return d;
 }
 
-// Reads the file's first kLongestObjectFile bytes (or all it has).
-std::vector<uint8_t> ReadAll(int file) {
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[16384];
-  while (static_cast<long>(bytes.size()) < kLongestObjectFile) {
-    ssize_t n = read(file, chunk, sizeof chunk);
-    if (n <= 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  return bytes;
-}
-
 // Buffers of blockBytes needed for count values of valSize bytes each.
 unsigned long BlocksFor(long count, uint16_t valSize, uint16_t blockBytes) {
   if (count <= 0) return 0;
@@ -177,10 +163,10 @@ void AllocObjectBufTypes(int16_t aSlot) {
 }
 
 int16_t Load3DObject(const char* aFilename, int16_t aSlot) {
-  const int file = dos::open_data_file(aFilename);
-  if (file < 0) return 0;
-  const std::vector<uint8_t> bytes = ReadAll(file);
-  close(file);
+  // The file's first kLongestObjectFile bytes (or all it has).
+  std::string text;
+  if (!dos::read_data_file(aFilename, kLongestObjectFile, &text)) return 0;
+  const std::vector<uint8_t> bytes(text.begin(), text.end());
 
   // The whole file is checked before the slot's lists are touched.
   if (aSlot < 0) return kObjectDamaged;

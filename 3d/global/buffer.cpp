@@ -38,7 +38,7 @@ BufReportFn Report = Message;
 // whenever the type's values may have changed, from one counter that never
 // repeats a stamp.
 std::vector<uint32_t> Stamps;
-uint32_t StampCounter;
+uint32_t StampCounter;  // the last stamp given
 
 void Touch(uint16_t aBufType) {
   if (aBufType < Stamps.size()) Stamps[aBufType] = ++StampCounter;

@@ -7,6 +7,8 @@
 #include "3d/global/keys.h"
 #include "3d/global/misc.h"
 #include "dos/keyboard.h"
+#include "dos/screen_words.h"
+#include "dos/transcript.h"
 
 namespace {
 
@@ -39,6 +41,15 @@ void DrawCursor(int16_t AX, int16_t AY, int16_t width, int16_t colour) {
   GLine(x, AY, x, static_cast<int16_t>(AY + kFieldRows - 1), colour);
 }
 
+// Tells the record of the screen's words that the field drawn at (AX, AY)
+// is the one edited, its cursor behind its text.
+void MarkField(int16_t AX, int16_t AY, const char* AText, int16_t ALen, int16_t width,
+               int16_t colour) {
+  dos::screen_words_mark_field(AX, AY, width + kBoxMargin + 1, kFieldRows,
+                               static_cast<uint8_t>(colour), AText, ALen,
+                               static_cast<int>(std::strlen(AText)));
+}
+
 bool EndsEdit(int16_t Input, int16_t AEntryType) {
   if (Input == kKeyEnter || Input == kKeyEsc) return true;
   if (AEntryType != 1) return false;
@@ -60,7 +71,9 @@ int16_t GetEntry(int16_t AX, int16_t AY, char* AText, int16_t ALen, int16_t ACol
   ClearField(AX, AY, width, ABKColor);
   DispText(AX, AY, AText, AColorSection, 0, 0);
   DrawCursor(AX, AY, width, CursorColor);
+  MarkField(AX, AY, AText, ALen, width, CursorColor);
   GCopyBuf(0, kFrameBytes);
+  dos::transcript_field_entered(AX, AY, ALen, AText);
 
   int16_t CurChar = static_cast<int16_t>(std::strlen(AText));
   int16_t Input;
@@ -73,21 +86,25 @@ int16_t GetEntry(int16_t AX, int16_t AY, char* AText, int16_t ALen, int16_t ACol
       AText[CurChar + 1] = '\0';
       ++CurChar;
       changed = true;
+      dos::transcript_typed(static_cast<char>(Input));
     } else if (Input == kKeyBackspace && CurChar > 0) {
       ClearField(AX, AY, width, ABKColor);
       --CurChar;
       AText[CurChar] = '\0';
       changed = true;
+      dos::transcript_erased();
     }
     if (changed) {
       width = CalcWidth(AText);
       DispText(AX, AY, AText, AColorSection, 0, 0);
       DrawCursor(AX, AY, width, CursorColor);
+      MarkField(AX, AY, AText, ALen, width, CursorColor);
       GCopyBuf(0, kFrameBytes);
     }
     if (EndsEdit(Input, AEntryType)) break;
   }
 
+  dos::screen_words_unmark_field();
   DrawCursor(AX, AY, width, ABKColor);
   GCopyBuf(0, kFrameBytes);
   if (AEntryType == 1) return Input;

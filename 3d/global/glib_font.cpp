@@ -4,15 +4,17 @@
 // dots in column order. Letter k is the glyph of character code 33 + k. Text
 // reaches the frame only through PutPixel, so a dot outside the frame is not
 // drawn rather than wrapped onto the next row.
-#include <unistd.h>
-
 #include <cstdio>
+#include <cstring>
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "dos/files.h"
+#include "dos/screen_words.h"
 
+// The font, LoadNewFont's (read from the font file); the text functions read it.
 TLetter TheFont[kFontLetters];
+// The program's to set: plain (0) or shaded (1) letters, and the inverse style.
 int16_t Font;
 int16_t FontInverse;
 
@@ -27,16 +29,9 @@ constexpr int kShadeStep = 4;  // palette entries per dot value
 // Reads the file into TheFont from its first byte, at most 100 letters; a
 // shorter file leaves the rest of the table as it was. 1 when it was opened.
 int16_t ReadFontFile(const char* AFileName) {
-  int File = dos::open_data_file(AFileName);
-  if (File < 0) return 0;
-  auto* table = reinterpret_cast<unsigned char*>(TheFont);
-  size_t got = 0;
-  while (got < sizeof TheFont) {
-    ssize_t n = read(File, table + got, sizeof TheFont - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(File);
+  std::string bytes;
+  if (!dos::read_data_file(AFileName, sizeof TheFont, &bytes)) return 0;
+  std::memcpy(TheFont, bytes.data(), bytes.size());
   return 1;
 }
 
@@ -49,6 +44,26 @@ const TLetter* Glyph(char c) {
 }
 
 int GlyphSize(const TLetter* glyph) { return glyph == nullptr ? 0 : glyph->Size; }
+
+// Tells the record of the screen's words about a text drawn at (x, top),
+// width pixels wide, its dots' colours counted in uses; the text is cut to
+// what was drawn of it.
+void RecordWord(int32_t x, int32_t top, int width, const char* AText, const uint16_t* uses) {
+  int colour = 0;
+  for (int c = 1; c < 256; ++c) {
+    if (uses[c] > uses[colour]) colour = c;
+  }
+  if (uses[colour] == 0) return;  // no dot drawn: nothing on the screen
+  char drawn[kTextLimit + 1];
+  int n = 0;
+  while (n < kTextLimit && AText[n] != '\0') {
+    drawn[n] = AText[n];
+    ++n;
+  }
+  drawn[n] = '\0';
+  dos::screen_words_add(static_cast<int>(x), static_cast<int>(top), width, kGlyphRows,
+                        static_cast<uint8_t>(colour), drawn);
+}
 
 }  // namespace
 
@@ -100,6 +115,9 @@ void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
   int first = known ? Sections[AColorSection] : 0;
   int last = known ? first + 8 * SectionSizes[AColorSection] - 1 : -1;
 
+  // The colour that most of the dots have is the word's colour in the
+  // record of the screen's words, which gets the text once it is drawn.
+  uint16_t uses[256] = {};
   int32_t CurPos = x;
   for (int i = 0; i < kTextLimit && AText[i] != '\0'; ++i) {
     if (AText[i] == ' ') {
@@ -122,8 +140,10 @@ void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
           continue;
         }
         PutPixel(CurPos, top + row, static_cast<uint8_t>(index & 0xFF));
+        ++uses[index & 0xFF];
       }
     }
     ++CurPos;  // the spacing column
   }
+  RecordWord(x, top, static_cast<int>(CurPos - x), AText, uses);
 }

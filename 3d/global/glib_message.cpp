@@ -4,6 +4,8 @@
 #include "3d/global/misc.h"
 #include "dos/console.h"
 #include "dos/keyboard.h"
+#include "dos/screen_words.h"
+#include "dos/transcript.h"
 #include "dos/vga.h"
 
 namespace {
@@ -29,9 +31,16 @@ int16_t Message(const char* Str1, const char* Str2) {
   if (dos::video_mode() != dos::kModeGraphics) ShowOnConsole(Str1, Str2);
   GFillBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorBoxFill);
   GBox(kBoxLeft, kBoxTop, kBoxRight, kBoxBottom, kColorWhite);
+  dos::screen_words_mark_message_begin();
   DispText(kLineCentreX, kFirstLineY, Str1, kMessageSection, 1, 0);
   DispText(kLineCentreX, kSecondLineY, Str2, kMessageSection, 1, 0);
+  dos::screen_words_mark_message_end();
   GCopyBuf(0, kFrameBytes);
+  // On the console the lines were said as they were written.
+  if (dos::video_mode() == dos::kModeGraphics) {
+    dos::transcript_line(Str1);
+    dos::transcript_line(Str2);
+  }
   int key = dos::getch();
   if (key == 0) {
     dos::getch();  // the scan code of an extended key

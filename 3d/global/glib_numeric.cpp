@@ -13,6 +13,8 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/mouse.h"
 
+// The program's to set: nonzero keeps CheckNum from stepping (a button still
+// held from the last step); the programs here leave it 0.
 int16_t Pressed;
 
 namespace {

@@ -1,5 +1,4 @@
 // GLIBLOW: the palette and its colour sections, read from the palette file.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,17 +21,6 @@ void GSetRGB(int16_t PNum, int16_t PRed, int16_t PGreen, int16_t PBlue) {
 
 namespace {
 
-// Reads up to size bytes; returns how many arrived.
-size_t ReadUpTo(int file, uint8_t* into, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = read(file, into + got, size - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return got;
-}
-
 void PutInt16(uint8_t* p, int16_t value) {
   p[0] = static_cast<uint8_t>(value & 0xFF);
   p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
@@ -45,8 +33,8 @@ int16_t Int16At(const uint8_t* p) {
 }  // namespace
 
 void LoadPalette(const char* FileName) {
-  int file = dos::open_data_file(FileName);
-  if (file < 0) {
+  std::string bytes;
+  if (!dos::read_data_file(FileName, kPaletteFileBytes, &bytes)) {
     char String[81];
     std::snprintf(String, sizeof String, "Can't open palette: %s!", FileName);
     FatalError(String);
@@ -60,8 +48,7 @@ void LoadPalette(const char* FileName) {
     PutInt16(image + 770 + 2 * s, Sections[s]);
     PutInt16(image + 834 + 2 * s, SectionSizes[s]);
   }
-  ReadUpTo(file, image, sizeof image);
-  close(file);
+  std::memcpy(image, bytes.data(), bytes.size());
 
   std::memcpy(RGBs, image, sizeof RGBs);
   NumSections = Int16At(image + 768);

@@ -6,6 +6,8 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 
+// TestButton's (through MouseButtonPressed and MouseButtonReleased): the
+// button of the last event found, 0 left; the numeric fields read it.
 int16_t Button;
 
 namespace {

@@ -1,12 +1,15 @@
 // The span fill and the plot helper: the only code that writes bytes of the
-// frame. Triangles, boxes, lines and text reach the frame through these two,
-// so keeping every write inside the frame's 64,000 bytes is done here alone.
+// frame. Both tell the frame watch and the record of the screen's words
+// (dos/screen_words.h) what they write. Triangles, boxes, lines and text
+// reach the frame through these two, so keeping every write inside the
+// frame's 64,000 bytes is done here alone.
 #include <cstring>
 
 #include "3d/global/frame_watch.h"
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 
+// WatchFrame's (a test or a check that looks at every span): null when none.
 const FrameWatch* FrameWatchInForce = nullptr;
 
 void WatchFrame(const FrameWatch* watch) { FrameWatchInForce = watch; }
@@ -21,4 +24,5 @@ void PutPixel(int32_t x, int32_t y, uint8_t colour) {
   const int32_t at = y * kFrameWidth + x;
   Frame[at] = colour;
   if (FrameWatchInForce != nullptr) FrameWatchInForce->span(colour, at, at);
+  dos::screen_words_note_write(at, at);
 }

@@ -25,6 +25,7 @@
 #include "3d/global/tri.h"
 #include "3d/global/tri_math.h"
 
+// The triangle filler's clip rectangle, the program's to set (the view window).
 int32_t ClipL, ClipT, ClipR, ClipB;
 
 namespace {
@@ -357,11 +358,20 @@ void FillSmall(const Four& four, int lane, int16_t colour) {
   for (int32_t k = 3; k <= four.d13[lane]; ++k) SmallRow(t, k);
 }
 
+// Whether a small triangle lies on rows of the screen's words, whose record
+// must see its spans.
+bool OnWordsRows(const Four& four, int lane) {
+  if (!dos::screen_words_watched()) return false;
+  const int32_t top = four.top[lane] / kFrameWidth;
+  return dos::screen_words_on_rows(top, top + four.d13[lane]);
+}
+
 }  // namespace
 
 void GTris(const TriangleColumns& t, size_t count) {
-  // Watched spans are told one by one, as GTri makes them; the stores of
-  // the small triangles' rows need the frame's own width.
+  // Watched spans are told one by one, as GTri makes them (so are those of
+  // a triangle on the rows of the screen's words); the stores of the small
+  // triangles' rows need the frame's own width.
   const bool small = Frame != nullptr && FrameWatcher() == nullptr && ScrnWdth == kFrameWidth;
   const Rect r = FrameClip();
   Four four{};
@@ -370,7 +380,7 @@ void GTris(const TriangleColumns& t, size_t count) {
     const int lanes = static_cast<int>(std::min<size_t>(4, count - i));
     for (int lane = 0; lane < lanes; ++lane) {
       const size_t n = i + static_cast<size_t>(lane);
-      if (four.small[lane] != 0) {
+      if (four.small[lane] != 0 && !OnWordsRows(four, lane)) {
         FillSmall(four, lane, t.colour[n]);
       } else {
         GTri(t.a[n].x, t.a[n].y, t.b[n].x, t.b[n].y, t.c[n].x, t.c[n].y, t.colour[n]);

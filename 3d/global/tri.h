@@ -8,6 +8,7 @@
 
 #include "3d/global/frame_watch.h"
 #include "3d/global/glib_low.h"
+#include "dos/screen_words.h"
 
 // The triangle clip rectangle, inclusive; set only by SetView.
 extern int32_t ClipL, ClipT, ClipR, ClipB;
@@ -93,6 +94,7 @@ inline void StoreSpan(uint8_t* p, size_t n, uint64_t eight) {
 
 inline void FillSpan(uint8_t colour, int32_t first, int32_t last) {
   if (const FrameWatch* watch = FrameWatcher()) watch->span(colour, first, last);
+  dos::screen_words_note_write(first, last);
   uint8_t* p = Frame + first;
   const size_t n = static_cast<size_t>(last - first + 1);
   if (first <= kFrameBytes - 8) {

@@ -5,10 +5,18 @@
 
 #include <cmath>
 
+// The scene, the program's to set: the camera's place (From), where it looks
+// (At, the origin), its up (Up, +Z once Init3D ran) and the point light.
+// The renderer and the shading read them.
 XYZ From, At, Up, Light;
+// The view window in pixels, SetView's; Init3D derives the four below.
 double PCL, PCT, PCR, PCB;
+// Init3D's: the view window's half sizes and centre, for the projection.
 double ViewHalfWidth, ViewCenterX, ViewHalfHeight, ViewCenterY;
+// SetEye's: the viewing transform (the eye's axes and the shift that puts
+// From at the origin), kept when the camera has no direction.
 XYZ EyeForward, EyeRight, EyeUp, EyeShift;
+// SetEye's: the projection's scale from the field of view.
 double ViewScale;
 
 namespace {

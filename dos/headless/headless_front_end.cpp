@@ -11,6 +11,7 @@
 #include "dos/keyboard.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/transcript.h"
 #include "dos/vga.h"
 
 namespace dos {
@@ -66,7 +67,8 @@ class HeadlessFrontEnd : public FrontEnd {
   // A run that ends in the text console leaves its last screen on standard
   // output, so the farewell and the saved file's name can be read.
   void finish(int) override {
-    if (!echo_text_screen_ || video_mode() != kModeText) return;
+    // With --screen-reader the transcript said it already.
+    if (!echo_text_screen_ || video_mode() != kModeText || transcript_on()) return;
     const std::string text = console_text(console_cells(), {TextCharacters::kAscii, false, false});
     std::fputs(text.c_str(), stdout);
     std::fflush(stdout);

@@ -10,14 +10,16 @@
 #include "dos/console.h"
 #include "dos/console_text.h"
 #include "dos/host/png_image.h"
+#include "dos/output_file.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
+#include "dos/screen_words.h"
 
 namespace dos {
 namespace {
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = open_output_stream(path.string());
   if (file == nullptr) return false;
   bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   return std::fclose(file) == 0 && ok;
@@ -38,6 +40,18 @@ std::string AttributeRows() {
   return text;
 }
 
+// words.txt: the graphics screen's words, top to bottom then left to right,
+// one line each, "X Y COLOUR TEXT"; the field being edited starts with ">".
+std::string WordLines() {
+  std::string text;
+  for (const ScreenWord& w : screen_words_in_reading_order()) {
+    if (w.kind == WordKind::kField) text += '>';
+    text += std::to_string(w.x) + " " + std::to_string(w.y) + " " + std::to_string(w.colour) +
+            " " + w.text + "\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 bool write_dumps(const std::string& dir) {
@@ -54,6 +68,7 @@ bool write_dumps(const std::string& dir) {
   note(WriteFile(base / "text.attr", AttributeRows()));
   note(WriteFile(base / "cursor.txt",
                  std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n"));
+  note(WriteFile(base / "words.txt", WordLines()));
   std::filesystem::path png = base / "vga.png";
   if (graphics_frame_shown()) {
     // Still in mode 13h the monitor shows the driver's pointer over the
@@ -65,8 +80,10 @@ bool write_dumps(const std::string& dir) {
       std::memcpy(picture, last_graphics_frame(), kVgaBytes);
     }
     note(write_indexed_png(png.string(), picture, kVgaWidth, kVgaHeight, dac_entries()));
-  } else {
-    std::filesystem::remove(png, ec);  // no graphics frame: no picture of an old run
+  } else if (std::filesystem::is_regular_file(std::filesystem::symlink_status(png, ec)) ||
+             std::filesystem::is_symlink(std::filesystem::symlink_status(png, ec))) {
+    // No graphics frame: no picture of an old run (a file of that name only).
+    std::filesystem::remove(png, ec);
   }
   errno = first_error;
   return first_error == 0;

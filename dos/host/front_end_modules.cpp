@@ -1,12 +1,11 @@
-// Opening front-end modules with dlopen.
+// Finding and opening front-end modules; loading one is the platform's.
 #include "dos/host/front_end_modules.h"
-
-#include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+
+#include "dos/platform/platform.h"
 
 #ifndef ZENTAR_MODULE_DIR
 #define ZENTAR_MODULE_DIR "lib/zentar/modules"
@@ -14,12 +13,6 @@
 
 namespace dos {
 namespace {
-
-std::string ExecutableDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : exe.parent_path().string();
-}
 
 // A front end's name, never a path.
 bool SoundName(const std::string& name) {
@@ -32,7 +25,7 @@ bool SoundName(const std::string& name) {
 }  // namespace
 
 std::vector<std::string> front_end_module_dirs() {
-  const std::filesystem::path exe_dir = ExecutableDir();
+  const std::filesystem::path exe_dir = platform::executable_dir();
   return {(exe_dir / ZENTAR_MODULE_DIR).lexically_normal().string(),
           (exe_dir / ".." / ZENTAR_MODULE_DIR).lexically_normal().string()};
 }
@@ -44,7 +37,7 @@ std::vector<std::string> front_end_module_names() {
     std::vector<std::string> here;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
       const std::filesystem::path file = entry.path().filename();
-      if (file.extension() == ".so" && SoundName(file.stem().string()))
+      if (file.extension() == platform::module_suffix() && SoundName(file.stem().string()))
         here.push_back(file.stem().string());
     }
     std::sort(here.begin(), here.end());
@@ -57,8 +50,8 @@ std::vector<std::string> front_end_module_names() {
 std::string front_end_module_path(const std::string& name) {
   if (!SoundName(name)) return "";
   for (const std::string& dir : front_end_module_dirs()) {
-    const std::string path = dir + "/" + name + ".so";
-    if (access(path.c_str(), R_OK) == 0) return path;
+    const std::string path = dir + "/" + name + platform::module_suffix();
+    if (platform::is_readable(path)) return path;
   }
   return "";
 }
@@ -70,12 +63,12 @@ bool open_front_end_module(const std::string& name, std::string* error) {
     std::string answer;
     const std::string path = front_end_module_path(name);
     if (path.empty()) {
-      answer = "this build has no front end '" + name + "' (no " + name + ".so in " +
+      answer = "this build has no front end '" + name + "' (no " + name +
+               platform::module_suffix() + " in " +
                front_end_module_dirs().back() + ")";
-    } else if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) == nullptr) {
+    } else if (std::string why; !platform::load_module(path, &why)) {
       // Stays open for the rest of the process when it opens.
-      const char* why = dlerror();
-      answer = "cannot open the " + name + " front end: " + (why != nullptr ? why : path);
+      answer = "cannot open the " + name + " front end: " + why;
     }
     it = answers.emplace(name, answer).first;
   }

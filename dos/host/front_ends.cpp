@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dos/host/front_end_modules.h"
 #include "dos/report.h"
 
 namespace dos {
@@ -14,26 +15,61 @@ std::vector<FrontEndFactory>& Registry() {
   return registry;
 }
 
-bool g_falls_back = false;
-bool g_terminal_there = false;
-std::string g_no_display;
+// The rows of module front ends, registered apart from their factories.
+std::vector<AddFrontEndOptions>& OptionRows() {
+  static std::vector<AddFrontEndOptions> rows;
+  return rows;
+}
+
+// Leaves why the front end did not start for the host, or, made without
+// it, says so.
+void CannotStart(const FrontEndStart& start, StartFailure failure, const std::string& reason,
+                 const std::string& unasked_line) {
+  if (start.made == nullptr) {
+    report(unasked_line);
+    return;
+  }
+  start.made->failure = failure;
+  start.made->reason = reason;
+}
 
 }  // namespace
 
-void report_no_display(const std::string& reason) {
-  g_no_display = reason;
-  if (g_falls_back) return;
-  report(reason + (g_terminal_there ? "; run in a terminal with --terminal, or with --headless"
-                                    : "; run with --headless"));
+std::string no_display_advice() {
+  const bool terminal_there =
+      find_front_end("terminal") != nullptr || !front_end_module_path("terminal").empty();
+  return terminal_there ? "; run in a terminal with --terminal, or with --headless"
+                        : "; run with --headless";
 }
 
-void set_no_display_fallback(bool host_falls_back, bool terminal_there) {
-  g_falls_back = host_falls_back;
-  g_terminal_there = terminal_there;
-  g_no_display.clear();
+void report_no_display(const FrontEndStart& start, const std::string& reason) {
+  CannotStart(start, StartFailure::kNoDisplay, reason,
+              start.made == nullptr ? reason + no_display_advice() : "");
 }
 
-const std::string& no_display_reason() { return g_no_display; }
+void report_no_terminal(const FrontEndStart& start, const std::string& reason) {
+  CannotStart(start, StartFailure::kNoTerminal, reason, reason);
+}
+
+FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& settings,
+                             FrontEndStart start) {
+  FrontEndMade made;
+  start.made = &made;
+  std::unique_ptr<FrontEnd> front = factory.make(settings, std::move(start));
+  if (front != nullptr) return FrontEndMade{std::move(front), StartFailure::kNone, ""};
+  if (made.failure == StartFailure::kNone) made.failure = StartFailure::kOther;
+  return made;
+}
+
+void register_front_end_options(AddFrontEndOptions add_options) {
+  OptionRows().push_back(add_options);
+}
+
+void add_front_end_options(OptionTable* table, RunSettings* settings) {
+  for (const FrontEndFactory& f : Registry())
+    if (f.add_options != nullptr) f.add_options(table, settings);
+  for (AddFrontEndOptions add : OptionRows()) add(table, settings);
+}
 
 void register_front_end(const FrontEndFactory& factory) {
   for (FrontEndFactory& f : Registry()) {

@@ -9,40 +9,82 @@
 #include <vector>
 
 #include "dos/front_end.h"
+#include "dos/host/options.h"
 #include "dos/host/settings.h"
 
 namespace dos {
 
-// Makes the front end for these settings, or returns null after writing
-// one line on standard error (dos/report.h) saying why (the run then ends
-// with status 2).
+// Makes the front end for these settings, or returns null after saying why:
+// report_no_display() or report_no_terminal() when the place it runs in is
+// missing (the host then decides what to do), else one line on standard
+// error (dos/report.h; the run then ends with status 2).
 using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(const RunSettings& settings,
                                                    FrontEndStart start);
+// Adds a front end's own option rows (and the settings they fill) to the
+// table, so that a new front end needs no row in the host's files. Its
+// settings live in settings->front_end_settings, under the front end's name.
+using AddFrontEndOptions = void (*)(OptionTable* table, RunSettings* settings);
 
 struct FrontEndFactory {
   const char* name;     // as RunSettings::front_end names it: "window", "headless"
   MakeFrontEnd make;
+  AddFrontEndOptions add_options = nullptr;  // its rows; null: none of its own
 };
 
 void register_front_end(const FrontEndFactory& factory);
 // Null when none of that name is registered.
 const FrontEndFactory* find_front_end(const std::string& name);
 std::vector<std::string> front_end_names();
+// Adds every registered front end's own rows, in the order registered,
+// then those registered apart (register_front_end_options).
+void add_front_end_options(OptionTable* table, RunSettings* settings);
 
-// A front end that cannot open its display says so through this instead of
-// report(), with reason like "no display for the window (no X server)". The
-// host may then run in the terminal instead and says so; otherwise the line
-// is reported with what to run instead.
-void report_no_display(const std::string& reason);
-// For the host: whether a display that fails is left to the host (true) and
-// whether the terminal front end is there to be named; and the reason of the
-// last one that failed since ("" none).
-void set_no_display_fallback(bool host_falls_back, bool terminal_there);
-const std::string& no_display_reason();
+// Why a front end did not start.
+enum class StartFailure {
+  kNone,        // it started
+  kNoDisplay,   // no display opens for it (a window without X or Wayland)
+  kNoTerminal,  // standard input or output is no terminal
+  kOther,       // anything else, already said on standard error
+};
+
+// A front end made, or why not.
+struct FrontEndMade {
+  std::unique_ptr<FrontEnd> front;
+  StartFailure failure = StartFailure::kNone;
+  std::string reason;  // kNoDisplay, kNoTerminal: one line, e.g. "no display for the window (...)"
+};
+
+// Makes the factory's front end and says why it did not start. The reasons
+// of kNoDisplay and kNoTerminal are not reported: that is the caller's.
+FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& settings,
+                             FrontEndStart start);
+
+// For a front end that cannot start where it is run, instead of report():
+// the reason goes back to the host through start (start_front_end()), as
+// "no display for the window (no X server)". Made without the host (a test
+// calling the front end's own make), the line is reported with what to run
+// instead.
+void report_no_display(const FrontEndStart& start, const std::string& reason);
+void report_no_terminal(const FrontEndStart& start, const std::string& reason);
+
+// What to run instead of a front end without a display, for its line:
+// "; run in a terminal with --terminal, or with --headless".
+std::string no_display_advice();
 
 // Registers at static initialisation: one at file scope in the front end's library.
 struct FrontEndRegistration {
   explicit FrontEndRegistration(const FrontEndFactory& factory) { register_front_end(factory); }
+};
+
+// The rows of a front end built as a module, which is opened only after the
+// command line is read: registered at static initialisation from a source
+// of its folder that the program links (not the module's), while its
+// factory, in the module, leaves add_options null.
+void register_front_end_options(AddFrontEndOptions add_options);
+struct FrontEndOptionsRegistration {
+  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options) {
+    register_front_end_options(add_options);
+  }
 };
 
 }  // namespace dos

@@ -55,14 +55,31 @@ bool GifRecording::open_file(const std::string& path, int width, int height,
 }
 
 bool GifRecording::open_descriptor(int fd, int width, int height, std::string* error) {
-  int code = 0;
-  GifFileType* gif = EGifOpenFileHandle(fd, &code);
-  if (gif == nullptr) {
+  std::FILE* file = fdopen(fd, "wb");
+  if (file == nullptr) {
+    *error = std::strerror(errno);
     ::close(fd);
+    return false;
+  }
+  int code = 0;
+  GifFileType* gif = EGifOpen(this, &GifRecording::Output, &code);
+  if (gif == nullptr) {
+    std::fclose(file);
     *error = GifErrorString(code) != nullptr ? GifErrorString(code) : "cannot write it";
     return false;
   }
+  file_ = file;
+  write_errno_ = 0;
   return Begin(gif, width, height, error);
+}
+
+int GifRecording::Output(GifFileType* gif, const uint8_t* bytes, int length) {
+  auto* self = static_cast<GifRecording*>(gif->UserData);
+  errno = 0;
+  const size_t written = std::fwrite(bytes, 1, static_cast<size_t>(length), self->file_);
+  if (written < static_cast<size_t>(length) && self->write_errno_ == 0)
+    self->write_errno_ = errno != 0 ? errno : EIO;
+  return static_cast<int>(written);
 }
 
 bool GifRecording::Begin(GifFileType* gif, int width, int height, std::string*) {
@@ -80,10 +97,13 @@ bool GifRecording::Begin(GifFileType* gif, int width, int height, std::string*) 
 }
 
 void GifRecording::Fail() {
-  if (error_.empty()) {
-    const char* text = GifErrorString(gif_->Error);
-    error_ = text != nullptr ? text : "write error";
+  if (!error_.empty()) return;
+  if (write_errno_ != 0) {
+    error_ = std::strerror(write_errno_);
+    return;
   }
+  const char* text = GifErrorString(gif_->Error);
+  error_ = text != nullptr ? text : "write error";
 }
 
 long GifRecording::Hundredths(double time_ms) const {
@@ -208,22 +228,29 @@ void GifRecording::Write(const Picture& picture, long delay_cs) {
 bool GifRecording::close(double end_ms, std::string* error) {
   if (gif_ == nullptr) return true;
   if (have_pending_) {
+    // The last picture shown is the recording's last frame, for as long as
+    // it was shown, and never shorter than players show a frame.
     const long shown = Hundredths(end_ms) - pending_.start_cs;
-    if (shown >= kGifMinDelayCs || !have_ready_) {
-      Decide(std::move(pending_), std::max<long>(shown, kGifMinDelayCs));
-    } else {
-      // On screen for less than the shortest delay at the end: the frame
-      // before it stays to the end instead, so the total is still right.
-      ready_delay_cs_ = std::max<long>(kGifMinDelayCs, ready_delay_cs_ + shown);
-    }
+    Decide(std::move(pending_), std::max<long>(shown, kGifMinDelayCs));
     have_pending_ = false;
   }
   if (have_ready_) Write(ready_, ready_delay_cs_);
   have_ready_ = false;
   int code = 0;
-  if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty())
-    error_ = GifErrorString(code) != nullptr ? GifErrorString(code) : "write error";
+  if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty()) {
+    error_ = write_errno_ != 0                   ? std::strerror(write_errno_)
+             : GifErrorString(code) != nullptr ? GifErrorString(code)
+                                               : "write error";
+  }
   gif_ = nullptr;
+  errno = 0;
+  const bool flushed = std::fflush(file_) == 0;
+  const int flush_error = errno != 0 ? errno : EIO;
+  const bool closed = std::fclose(file_) == 0;
+  const int close_error = errno != 0 ? errno : EIO;
+  file_ = nullptr;
+  if (error_.empty() && !flushed) error_ = std::strerror(write_errno_ != 0 ? write_errno_ : flush_error);
+  if (error_.empty() && !closed) error_ = std::strerror(close_error);
   pending_ = Picture{};
   ready_ = Picture{};
   if (!started_ && error_.empty()) error_ = "nothing was shown";

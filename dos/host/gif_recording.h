@@ -9,10 +9,11 @@
 // adds up and the total stays right. Players show a delay under 2/100 s as
 // 1/10 s, so no frame is shorter: a picture that comes sooner is shown at
 // the next hundredth the delay allows, or replaced by a newer one due by then;
-// a last picture on screen for less than that at the end is left out.
+// the last picture is shown at the end for at least that long.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ class GifRecording {
     long start_cs = 0;  // when its frame starts, in hundredths since the first picture
   };
 
+  // giflib's writer: the bytes go through file_, and the first failure's
+  // errno is kept so that it is said as the system says it ("No space left
+  // on device", "File too large").
+  static int Output(GifFileType* gif, const uint8_t* bytes, int length);
   bool Begin(GifFileType* gif, int width, int height, std::string* error);
   long Hundredths(double time_ms) const;
   // A frame's delay is known: the one decided before it is written (the
@@ -71,6 +76,8 @@ class GifRecording {
   void Fail();
 
   GifFileType* gif_ = nullptr;
+  std::FILE* file_ = nullptr;
+  int write_errno_ = 0;           // the first failed write's errno (0 none)
   int width_ = 0, height_ = 0;
   bool started_ = false;          // the screen descriptor is written (with the first picture)
   bool have_pending_ = false;     // a picture waits for its delay

@@ -84,6 +84,9 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               ""});
+  // What one run types is given for that run, never by a settings file.
+  table->keep_to_command_line("keys");
+  table->keep_to_command_line("keys-file");
   table->add({"machine", "NAME", "auto (the host), 8086, 286, 386, 386sx, 486 or 486sx",
               [s](const std::string& value, std::string* error) {
                 if (!parse_machine_profile(value.c_str(), nullptr)) {
@@ -127,6 +130,13 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"gif", "FILE", "record every shown frame into FILE as an animated GIF",
               Path("gif", &s->gif_file), ""});
   table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
+              ""});
+  table->add({"screen-reader", "",
+              "say the screen as plain lines for screen readers, on standard output",
+              [s](const std::string&, std::string*) {
+                s->screen_reader = s->terminal.screen_reader = true;
+                return true;
+              },
               ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
               Path("data-dir", &s->data_dir), ""});
@@ -186,7 +196,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              "tests", true});
+              "tests", true, true});
 }
 
 }  // namespace dos

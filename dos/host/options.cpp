@@ -26,6 +26,10 @@ void OptionTable::add(Option option) { options_.push_back(std::move(option)); }
 void OptionTable::add_positional(Positional positional) {
   positionals_.push_back(std::move(positional));
 }
+void OptionTable::keep_to_command_line(const std::string& name) {
+  for (Option& o : options_)
+    if (o.name == name) o.lasting = false;
+}
 
 std::vector<Option> OptionTable::options() const {
   std::vector<Option> rows = options_;
@@ -120,6 +124,11 @@ bool OptionTable::apply(const std::string& name, const std::string& value,
   const Option* option = find(name);
   if (option == nullptr || option->apply == nullptr) {
     *error = "unknown setting '" + name + "'";
+    return false;
+  }
+  if (!option->lasting) {
+    *error = "'" + name + "' is for one run, not a setting: give --" + name +
+             " on the command line";
     return false;
   }
   if (option->argument.empty() && !value.empty()) {

@@ -23,6 +23,10 @@ struct Option {
   std::string help;      // one line
   ApplyOption apply;
   std::string section;   // groups rows in the help and the manual ("" the first group)
+  // A lasting preference that a settings file may hold (a scale, a front
+  // end); false for the actions and inputs of one run (--check, --open,
+  // --keys), which only the command line gives (OptionTable::keep_to_command_line).
+  bool lasting = true;
   bool hidden = false;   // accepted but left out of --help (options for tests)
 };
 
@@ -42,6 +46,9 @@ class OptionTable {
  public:
   void add(Option option);
   void add_positional(Positional positional);
+  // Marks the added row NAME as an action or input of one run: a settings
+  // file may not hold it (its lasting is false).
+  void keep_to_command_line(const std::string& name);
 
   // Every row in --help order: the added ones, then --help (also -h) and
   // --version, which every table has (their apply is empty: parse answers
@@ -58,7 +65,8 @@ class OptionTable {
   // opened or written here.
   CommandLine parse(int argc, char** argv, std::string* error) const;
 
-  // Applies one setting by its name, as a settings file line would.
+  // Applies one setting by its name, as a settings file line would; a row
+  // that is not lasting is refused.
   bool apply(const std::string& name, const std::string& value, std::string* error) const;
 
   // The option rows of --help: "  --name ARG  help", aligned, grouped by

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "dos/output_file.h"
+
 namespace dos {
 namespace {
 
@@ -20,7 +22,7 @@ bool WritePng(const std::string& path, const uint8_t* data, int width, int heigh
     errno = EINVAL;
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = open_output_stream(path);
   if (file == nullptr) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -33,10 +35,13 @@ bool WritePng(const std::string& path, const uint8_t* data, int width, int heigh
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y)
     rows[y] = const_cast<png_bytep>(data + static_cast<size_t>(y) * bytes_per_row);
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
+    // The failed write's own errno (a full disk, the file-size limit) is kept.
+    const int error = errno != 0 ? errno : EIO;
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-    errno = EIO;
+    errno = error;
     return false;
   }
   png_init_io(png, file);

@@ -1,6 +1,8 @@
 // Frame recording through the VGA's frame tap.
 #include "dos/host/recorder.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include "dos/front_end.h"
 #include "dos/host/gif_recording.h"
 #include "dos/host/png_image.h"
+#include "dos/output_file.h"
 #include "dos/report.h"
 #include "dos/vga.h"
 
@@ -22,9 +25,9 @@ std::string g_dir;
 unsigned long g_recorded = 0;
 // After the first failure nothing more is recorded.
 bool g_failed = false;
-// The GIF of --gif, and its path.
+// The GIF of --gif, and the file it is written to beside its name.
 std::unique_ptr<GifRecording> g_gif;
-std::string g_gif_path;
+ReplacingFile g_gif_file;
 
 void RecordGifFrame(const uint8_t* memory, const DacEntry* dac) {
   GifColour palette[256];
@@ -44,7 +47,7 @@ void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
   if (!write_indexed_png(path, memory, kVgaWidth, kVgaHeight, dac)) {
     const int error = errno;
     report_output_failure("cannot record frame " + path + ": " +
-                          (error != 0 ? std::strerror(error) : "write error") +
+                          (error != 0 ? output_error_text(error) : "write error") +
                           "; recording stops");
     g_failed = true;
   }
@@ -63,11 +66,19 @@ bool recorder_prepare(const std::string& dir, std::string* reason) {
 }
 
 bool recorder_prepare_gif(const std::string& path, std::string* reason) {
+  if (!g_gif_file.open(path, reason)) return false;
+  // The recording writes through a descriptor of its own; the file keeps
+  // its own for the flush and the rename.
+  const int fd = ::dup(g_gif_file.descriptor());
   auto gif = std::make_unique<GifRecording>();
-  if (!gif->open_file(path, kVgaWidth, kVgaHeight, reason)) return false;
-  g_gif = std::move(gif);
-  g_gif_path = path;
-  return true;
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+  } else if (gif->open_descriptor(fd, kVgaWidth, kVgaHeight, reason)) {
+    g_gif = std::move(gif);
+    return true;
+  }
+  g_gif_file.abandon();
+  return false;
 }
 
 void recorder_start(const std::string& dir) {
@@ -80,11 +91,12 @@ void recorder_start(const std::string& dir) {
 bool recorder_finish_gif(double end_ms, std::string* reason, bool* nothing_shown) {
   *nothing_shown = false;
   if (g_gif == nullptr) return true;
-  const bool ok = g_gif->close(end_ms, reason);
+  bool ok = g_gif->close(end_ms, reason);
   g_gif.reset();
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(g_gif_path, ec);
+  if (ok) {
+    ok = g_gif_file.commit(reason);
+  } else {
+    g_gif_file.abandon();
     *nothing_shown = *reason == "nothing was shown";
   }
   set_frame_tap(g_dir.empty() ? nullptr : &RecordFrame);
@@ -92,11 +104,8 @@ bool recorder_finish_gif(double end_ms, std::string* reason, bool* nothing_shown
 }
 
 void recorder_stop() {
-  if (g_gif != nullptr) {
-    g_gif.reset();
-    std::error_code ec;
-    std::filesystem::remove(g_gif_path, ec);
-  }
+  g_gif.reset();
+  g_gif_file.abandon();
   recorder_start("");
 }
 

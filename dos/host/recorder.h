@@ -9,16 +9,18 @@ namespace dos {
 
 // Creates the directory when needed; false with a reason.
 bool recorder_prepare(const std::string& dir, std::string* reason);
-// Creates (or empties) the GIF file; false with a reason.
+// Makes the GIF's temporary file beside path, which must be a regular file
+// or a new name (dos/output_file.h); false with a reason.
 bool recorder_prepare_gif(const std::string& path, std::string* reason);
 // Starts recording into the prepared directory (numbering from 1; "" none)
 // and the prepared GIF file.
 void recorder_start(const std::string& dir);
-// Ends the GIF at the machine time end_ms. False with a reason when it
-// could not be written; a GIF that saw no frame is removed (*reason says so,
-// and *nothing_shown is set).
+// Ends the GIF at the machine time end_ms and renames it over its name.
+// False with a reason when it could not be written; the name is then left
+// as it was, and so it is when no frame was shown (*reason says so, and
+// *nothing_shown is set).
 bool recorder_finish_gif(double end_ms, std::string* reason, bool* nothing_shown);
-// Stops recording; an unfinished GIF is abandoned (removed).
+// Stops recording; an unfinished GIF is abandoned (its temporary file removed).
 void recorder_stop();
 
 }  // namespace dos

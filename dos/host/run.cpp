@@ -2,8 +2,6 @@
 // outputs and the one ending.
 #include "dos/host/run.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,15 +15,20 @@
 #include "dos/host/dumps.h"
 #include "dos/host/front_end_modules.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/screen_reader.h"
 #include "dos/host/recorder.h"
 #include "dos/host/settings_file.h"
 #include "dos/host/trace_file.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/output_file.h"
+#include "dos/platform/platform.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
+#include "dos/transcript.h"
 #include "dos/vga.h"
 
 #ifndef ZENTAR_VERSION_TEXT
@@ -45,31 +48,52 @@ bool FrontEndThere(const std::string& name) {
 
 // The chosen front end; where the default window finds no display and the
 // program runs in a terminal, the terminal front end, with one line saying so.
+// The front end says why it did not start; what to do about it is decided here.
 std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
                                              const RunSettings& settings, KeyScript script) {
-  const bool falls_back = !settings.front_end_given && settings.front_end == "window" &&
-                          FrontEndThere("terminal") && isatty(STDIN_FILENO) == 1 &&
-                          isatty(STDOUT_FILENO) == 1;
-  set_no_display_fallback(falls_back, FrontEndThere("terminal"));
-  std::unique_ptr<FrontEnd> front =
-      factory.make(settings, {falls_back ? script : std::move(script), settings.refresh_hz});
-  const std::string reason = no_display_reason();
-  set_no_display_fallback(false, FrontEndThere("terminal"));
-  if (front != nullptr || !falls_back || reason.empty()) return front;
+  const bool may_fall_back = !settings.front_end_given && settings.front_end == "window" &&
+                             FrontEndThere("terminal") &&
+                             platform::is_terminal(platform::Stream::kInput) &&
+                             platform::is_terminal(platform::Stream::kOutput);
+  FrontEndMade made = start_front_end(
+      factory, settings, {may_fall_back ? script : std::move(script), settings.refresh_hz});
+  if (made.front != nullptr) return std::move(made.front);
+  if (made.failure == StartFailure::kNoTerminal) report(made.reason);
+  if (made.failure != StartFailure::kNoDisplay) return nullptr;
+  if (!may_fall_back) {
+    report(made.reason + no_display_advice());
+    return nullptr;
+  }
   std::string error;
   const FrontEndFactory* terminal = find_front_end("terminal");
   if (terminal == nullptr && open_front_end_module("terminal", &error))
     terminal = find_front_end("terminal");
   if (terminal == nullptr) {
-    report(reason + "; " + (error.empty() ? "the terminal module registers no front end" : error));
+    report(made.reason + "; " +
+           (error.empty() ? "the terminal module registers no front end" : error));
     return nullptr;
   }
-  report(reason + "; running in the terminal (--terminal)");
-  return terminal->make(settings, {std::move(script), settings.refresh_hz});
+  report(made.reason + "; running in the terminal (--terminal)");
+  FrontEndMade fallback =
+      start_front_end(*terminal, settings, {std::move(script), settings.refresh_hz});
+  if (fallback.failure == StartFailure::kNoDisplay || fallback.failure == StartFailure::kNoTerminal)
+    report(fallback.reason);
+  return std::move(fallback.front);
 }
 
+// The end of an answer printed on standard output (--help, --version):
+// an answer that was lost is a failure.
+int AnsweredOnStandardOutput() {
+  const std::string fault = flush_standard_output();
+  if (fault.empty()) return kExitNormal;
+  report(fault);
+  return kExitUsage;
+}
+
+// A refused command line quotes what it was given (an option, a key script,
+// a file's line), shown escaped.
 int UsageError(const std::string& message) {
-  report(message);
+  report(shown_name(message));
   std::fprintf(stderr, "Try '%s --help'.\n", program_name().c_str());
   return kExitUsage;
 }
@@ -117,15 +141,17 @@ int HostEnding(int status) {
   front_end().finish(status);
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
-                          std::strerror(errno));
+                          output_error_text(errno));
   FinishGif();
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
-  std::fflush(stdout);
+  const std::string output_fault = flush_standard_output();
+  if (!output_fault.empty()) report_output_failure(output_fault);
   front_end().keep_last_screen();
   set_front_end(nullptr);
   recorder_stop();
+  stop_screen_reader_output();
   g_dump_dir.clear();
   g_gif_file.clear();
   set_run_ending(nullptr);
@@ -146,8 +172,9 @@ void SetUpMachine(const RunSettings& settings) {
   mouse_driver_reset_state();
 }
 
-// Opens the outputs, all or none: the trace file is emptied only once the
-// record directory is there, so a refused line leaves an old trace alone.
+// Opens the outputs, all or none, before the front end takes the screen or
+// the terminal (nothing here blocks): the trace file is emptied only once
+// the run starts, so a refused line leaves an old trace alone.
 bool OpenOutputs(const RunSettings& settings, std::string* error) {
   std::string reason;
   if (!settings.trace_file.empty() && !trace_file_open(settings.trace_file, &reason)) {
@@ -164,11 +191,21 @@ bool OpenOutputs(const RunSettings& settings, std::string* error) {
     *error = "cannot write GIF file '" + settings.gif_file + "': " + reason;
     return false;
   }
+  return true;
+}
+
+// The opened outputs are abandoned: the run did not start.
+void AbandonOutputs() {
+  trace_file_abandon();
+  recorder_stop();
+}
+
+// The opened outputs start recording the machine set up for the run.
+void StartOutputs(const RunSettings& settings) {
   trace_file_start();
   recorder_start(settings.record_dir);
   g_dump_dir = settings.dump_dir;
   g_gif_file = settings.gif_file;
-  return true;
 }
 
 }  // namespace
@@ -178,6 +215,7 @@ CommandLine parse_command_line(int argc, char** argv, RunSettings* settings, Key
   RunSettings parsed;
   OptionTable table;
   add_host_options(&table, &parsed);
+  add_front_end_options(&table, &parsed);
   const CommandLine line = table.parse(argc, argv, error);
   if (line != CommandLine::kRun) return line;
   KeyScript events;
@@ -187,12 +225,16 @@ CommandLine parse_command_line(int argc, char** argv, RunSettings* settings, Key
   return CommandLine::kRun;
 }
 
-int run(int argc, char** argv, const Program& program) {
-  set_program_name(program.name);
-  RunSettings settings;
+namespace {
+
+// Parse: the settings file, then the command line, which wins. False when
+// the run ends here (help, version, a refused line) with *status.
+bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settings,
+              KeyScript* script, int* status) {
   OptionTable table;
-  add_host_options(&table, &settings);
-  if (program.add_options) program.add_options(table, settings);
+  add_host_options(&table, settings);
+  add_front_end_options(&table, settings);
+  if (program.add_options) program.add_options(table, *settings);
   // The settings file first, so that the command line wins. A bad line is
   // reported unless the command line only asks for the help or the version.
   const std::string settings_path = settings_file_path(program.name);
@@ -200,7 +242,10 @@ int run(int argc, char** argv, const Program& program) {
   if (!settings_path.empty()) apply_settings_file(settings_path, table, &settings_error);
   std::string error;
   const CommandLine line = table.parse(argc, argv, &error);
-  if (line == CommandLine::kRun && !settings_error.empty()) return UsageError(settings_error);
+  if (line == CommandLine::kRun && !settings_error.empty()) {
+    *status = UsageError(settings_error);
+    return false;
+  }
   switch (line) {
     case CommandLine::kHelp: {
       std::string help = "Usage: " + table.synopsis(program.name) + "\n";
@@ -214,61 +259,103 @@ int run(int argc, char** argv, const Program& program) {
                 "  the command line wins.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
-      std::fflush(stdout);
-      return kExitNormal;
+      *status = AnsweredOnStandardOutput();
+      return false;
     }
     case CommandLine::kVersion:
       std::printf("%s %s\n", program.name.c_str(),
                   program.version.empty() ? ZENTAR_VERSION_TEXT : program.version.c_str());
-      std::fflush(stdout);
-      return kExitNormal;
+      *status = AnsweredOnStandardOutput();
+      return false;
     case CommandLine::kError:
-      return UsageError(error);
+      *status = UsageError(error);
+      return false;
     case CommandLine::kRun:
       break;
   }
-  KeyScript script;
-  if (!BuildKeyScript(settings.keys, &script, &error)) return UsageError(error);
+  if (!BuildKeyScript(settings->keys, script, &error)) {
+    *status = UsageError(error);
+    return false;
+  }
+  return true;
+}
+
+// A server may have the program without its window's package: the default
+// window is then the terminal where the program runs in one, said in a line.
+void WithoutAWindowInTheTerminal(RunSettings* settings) {
+  if (settings->front_end_given || settings->front_end != "window" || FrontEndThere("window") ||
+      !FrontEndThere("terminal") || isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
+    return;
+  report("no window is installed (the zentar-window package has it); running in the terminal "
+         "(--terminal)");
+  settings->front_end = "terminal";
+}
+
+// Choose: the front end the settings name, built in or as a module, and the
+// program's say before the machine. Null when the run ends here with *status.
+const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program& program,
+                                      int* status) {
   // A front end built as a module is opened only now that the run needs it
   // (not for --help, --version or a program's check before the machine).
-  // A server may have the program without its window's package: the
-  // default window is then the terminal where the program runs in one.
-  if (!settings.front_end_given && settings.front_end == "window" && !FrontEndThere("window") &&
-      FrontEndThere("terminal") && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
-    report("no window is installed (the zentar-window package has it); running in the terminal "
-           "(--terminal)");
-    settings.front_end = "terminal";
-  }
   const FrontEndFactory* factory = find_front_end(settings.front_end);
   if (factory == nullptr && front_end_module_path(settings.front_end).empty()) {
     std::string names;
     for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;
     for (const std::string& name : front_end_module_names())
       if (find_front_end(name) == nullptr) names += (names.empty() ? "" : ", ") + name;
-    return UsageError("this build has no front end '" + settings.front_end + "' (it has " +
-                      names + ")");
+    *status = UsageError("this build has no front end '" + settings.front_end + "' (it has " +
+                         names + ")");
+    return nullptr;
   }
-  int status = kExitNormal;
-  if (program.before_machine && program.before_machine(settings, &status)) return status;
+  *status = kExitNormal;
+  if (program.before_machine && program.before_machine(settings, status)) return nullptr;
   if (factory == nullptr) {
-    error.clear();
+    std::string error;
     if (!open_front_end_module(settings.front_end, &error) ||
         (factory = find_front_end(settings.front_end)) == nullptr) {
       report(error.empty() ? "the " + settings.front_end + " module registers no front end" : error);
-      return kExitUsage;
+      *status = kExitUsage;
+      return nullptr;
     }
   }
+  return factory;
+}
 
+// Run: the front end made, the machine set up, the outputs opened, the
+// program run to its one ending.
+int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, KeyScript script,
+                 const Program& program) {
   install_termination_handler();  // signals: clean-ups, then the signal's own status
-  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(*factory, settings, std::move(script));
-  if (front == nullptr) return kExitUsage;
-  SetUpMachine(settings);
+  std::string error;
   if (!OpenOutputs(settings, &error)) return UsageError(error);
+  std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(factory, settings, std::move(script));
+  if (front == nullptr) {
+    AbandonOutputs();
+    return kExitUsage;
+  }
+  SetUpMachine(settings);
+  StartOutputs(settings);
   clear_output_failure();
   set_run_ending(&HostEnding);
   set_front_end(front.get());
+  // A front end with a transcript of its own (the page's live region) keeps it.
+  if (settings.screen_reader && !transcript_on()) start_screen_reader_output();
   if (program.main != nullptr) program.main();
   return end_run(kExitNormal);
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const Program& program) {
+  set_program_name(program.name);
+  RunSettings settings;
+  KeyScript script;
+  int status = kExitNormal;
+  if (!ParseRun(argc, argv, program, &settings, &script, &status)) return status;
+  WithoutAWindowInTheTerminal(&settings);
+  const FrontEndFactory* factory = ChooseFrontEnd(settings, program, &status);
+  if (factory == nullptr) return status;
+  return RunOnMachine(*factory, settings, std::move(script), program);
 }
 
 int run(int argc, char** argv, void (*main)()) {

@@ -2,6 +2,8 @@
 // reads its own part (the window its WindowSettings) and is handed the key
 // script already parsed.
 #pragma once
+#include <any>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,31 @@ struct WindowSettings {
 
 struct TerminalSettings {
   std::string graphics;        // --terminal-graphics: sixel, kitty, symbols; "": ask the terminal
+  bool screen_reader = false;  // --screen-reader: no picture, the transcript only
+};
+
+// The settings of front ends that bring their own option rows
+// (FrontEndFactory::add_options), each under its front end's name: its rows
+// fill its part, its make reads it. The host's files name none of them.
+class FrontEndSettings {
+ public:
+  // The part NAME, made with its defaults on first use.
+  template <class Part>
+  Part& part(const std::string& name) {
+    std::any& held = parts_[name];
+    if (!held.has_value()) held = Part{};
+    return std::any_cast<Part&>(held);
+  }
+  // The part NAME as its rows left it, or the defaults when none ran.
+  template <class Part>
+  Part get(const std::string& name) const {
+    auto it = parts_.find(name);
+    const Part* part = it == parts_.end() ? nullptr : std::any_cast<Part>(&it->second);
+    return part != nullptr ? *part : Part{};
+  }
+
+ private:
+  std::map<std::string, std::any> parts_;
 };
 
 // One part of the key script: --keys text, or a --keys-file.
@@ -52,14 +79,22 @@ struct RunSettings {
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;              // --gif FILE
+  bool screen_reader = false;        // --screen-reader: the transcript on standard output
   WindowSettings window;
   TerminalSettings terminal;
+  FrontEndSettings front_end_settings;  // those of front ends with rows of their own
 };
+
+struct FrontEndMade;
 
 // What every front end is given when it is made.
 struct FrontEndStart {
   KeyScript script;                        // parsed once, by the host
   double refresh_hz = kDefaultRefreshHz;   // 0: unpaced
+  // Where report_no_display() and report_no_terminal() leave why the front
+  // end did not start (dos/host/front_ends.h), while it is being made only;
+  // null when the host is not asking.
+  FrontEndMade* made = nullptr;
 };
 
 }  // namespace dos

@@ -1,12 +1,13 @@
 // The settings file's reader.
 #include "dos/host/settings_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
 
+#include "dos/platform/platform.h"
 #include "dos/regular_file.h"
+#include "dos/report.h"
+#include "dos/shown_name.h"
 
 namespace dos {
 namespace {
@@ -22,20 +23,27 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 std::string settings_file_path(const std::string& program_name) {
-  const std::string file = "/" + program_name + "/" + program_name + ".conf";
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return config + file;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config" + file;
-  return "";
+  const std::string dir = platform::settings_dir();
+  if (dir.empty()) return "";
+  return dir + "/" + program_name + "/" + program_name + ".conf";
 }
 
 bool apply_settings_file(const std::string& path, const OptionTable& table, std::string* error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+  switch (platform::file_kind(path)) {
+    case platform::FileKind::kMissing:
+      return true;
+    // A folder on the way that this user may not look into (HOME kept from
+    // another user) holds no settings file for this user.
+    case platform::FileKind::kUnsearchable:
+      report("cannot search a folder on the way to " + path + " (" + std::strerror(EACCES) +
+             "): no settings file is read");
+      return true;
+    default:
+      break;  // an existing file that cannot be read is an error
+  }
   std::string text, reason;
   if (!read_regular_file(path, kMaxSettingsFileBytes, &text, &reason)) {
-    *error = path + ": " + reason;
+    *error = shown_name(path) + ": " + reason;
     return false;
   }
   size_t start = 0;
@@ -52,7 +60,8 @@ bool apply_settings_file(const std::string& path, const OptionTable& table, std:
     if (name.rfind("--", 0) == 0) name = name.substr(2);
     std::string why;
     if (!table.apply(name, value, &why)) {
-      *error = path + ":" + std::to_string(number) + ": " + why;
+      // The line may hold any bytes, a NUL too: shown escaped, whole.
+      *error = shown_name(path) + ":" + std::to_string(number) + ": " + shown_name(why);
       return false;
     }
   }

@@ -2,6 +2,7 @@
 #include "dos/host/trace_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,16 +31,33 @@ void WriteLine(uint64_t time_ms, const char* name, int count, const int64_t* val
   if (n < 0 && g_error == 0) g_error = errno != 0 ? errno : EIO;
 }
 
+// What a trace may be written to: a regular file, or a character device
+// (/dev/null, /dev/full), written as it is. A FIFO would block or fill up,
+// and a disk or a directory is never the place for a trace.
+bool TraceableKind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
+
 }  // namespace
 
 bool trace_file_open(const std::string& path, std::string* reason) {
   trace_file_abandon();
   g_created = false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !TraceableKind(st.st_mode)) {
+    *reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+    return false;
+  }
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) {
     g_created = true;
   } else if (errno == EEXIST) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    // Not blocking, and looked at again once open, as it may have changed.
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !TraceableKind(st.st_mode))) {
+      ::close(fd);
+      *reason = "not a regular file";
+      return false;
+    }
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   if (fd < 0) {
     *reason = std::strerror(errno);

@@ -6,7 +6,9 @@
 namespace dos {
 
 // Opens the file for writing without changing it yet, so that a refused
-// command line leaves an old trace as it was. False with a reason.
+// command line leaves an old trace as it was, and without blocking: a
+// regular file or a character device (/dev/null) only, never a FIFO. False
+// with a reason.
 bool trace_file_open(const std::string& path, std::string* reason);
 // Empties the opened file and starts tracing into it.
 void trace_file_start();

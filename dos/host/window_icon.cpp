@@ -4,7 +4,7 @@
 namespace dos {
 namespace {
 
-WindowIcon g_icon;
+WindowIcon g_icon;  // the program's (set_window_icon), read by the window
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -23,17 +25,21 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi) {
   std::fflush(out);
 }
 
-std::string reserve_screenshot_path(const std::string& dir) {
-  return reserve_capture_path(dir, "png");
+std::string reserve_screenshot_path(const std::string& dir, std::string* reason) {
+  return reserve_capture_path(dir, "png", reason);
 }
 
-std::string reserve_capture_path(const std::string& dir, const char* extension) {
+std::string reserve_capture_path(const std::string& dir, const char* extension,
+                                 std::string* reason) {
+  const std::string where = dir.empty() ? std::string("the current directory") : dir;
+  std::string why;
   // A directory asked for that is not there yet is made, as for recordings.
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    if (ec) why = "cannot make the directory " + dir + ": " + ec.message();
   }
-  for (int n = 1; n <= kMaxScreenshots; ++n) {
+  for (int n = 1; n <= kMaxScreenshots && why.empty(); ++n) {
     char name[32];
     std::snprintf(name, sizeof name, "zentar-%04d.%s", n, extension);
     const std::string path = dir.empty() ? name : dir + "/" + name;
@@ -42,8 +48,10 @@ std::string reserve_capture_path(const std::string& dir, const char* extension) 
       ::close(fd);
       return path;
     }
-    if (errno != EEXIST) return "";
+    if (errno != EEXIST) why = "cannot create " + path + ": " + std::strerror(errno);
   }
+  if (why.empty()) why = std::string("no free zentar-NNNN.") + extension + " in " + where;
+  if (reason != nullptr) *reason = why;
   return "";
 }
 

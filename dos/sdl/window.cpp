@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,7 @@
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace {
@@ -273,10 +275,10 @@ void RefreshOnTick(Window& w) {
 }
 
 void SaveScreenshot(Window& w) {
-  const std::string path = reserve_screenshot_path(w.screenshot_dir);
+  std::string reason;
+  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
   if (path.empty()) {
-    report("could not save the screen: no free zentar-NNNN.png in " +
-           (w.screenshot_dir.empty() ? std::string("the current directory") : w.screenshot_dir));
+    report("could not save the screen: " + reason);
     return;
   }
   bool saved;
@@ -296,8 +298,9 @@ void SaveScreenshot(Window& w) {
   if (saved) {
     report("saved the screen as " + path);
   } else {
+    const int error = errno;
     ::unlink(path.c_str());
-    report("could not save the screen as " + path);
+    report("could not save the screen as " + path + ": " + std::strerror(error));
   }
 }
 
@@ -601,6 +604,12 @@ void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
   w.pacer = FramePacer(plan, frame_hz > 0 ? 1000 / frame_hz : 0);
 }
 
+// Why SDL opened no display, in plain words first.
+std::string NoDisplayWords() {
+  return no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                          std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
+}
+
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
 // would otherwise fall back to its offscreen driver and run unseen. Wayland
 // is left out when it has no place to connect to (it would say so itself).
@@ -714,7 +723,8 @@ class WindowFrontEnd : public FrontEnd {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
     if (GraphicsMode()) w_->keep_last_screen = false;
-    if (!GraphicsMode()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (!GraphicsMode() && !transcript_on())
+      write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
     if (w_->keep_last_screen && !w_->ended_by_window) return;
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
@@ -773,8 +783,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display("no display for the window (" + no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                         std::getenv("SDL_VIDEODRIVER"), SDL_GetError()) + ")");
+    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
     delete w;
     return nullptr;
   }
@@ -793,8 +802,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    report_no_display("no display for the window (" + no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                                         std::getenv("SDL_VIDEODRIVER"), SDL_GetError()) + ")");
+    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
     Close(w);
     return nullptr;
   }

@@ -5,26 +5,38 @@
 
 #include <cstdio>
 
+#include "dos/output_file.h"
 #include "dos/report.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
 
 namespace dos {
+namespace {
+
+// Removes a capture that could not be finished, the run's own file.
+void Remove(const std::string& path) {
+  ::unlink(path.c_str());
+  forget_unfinished_file(path);
+}
+
+}  // namespace
 
 bool WindowCapture::start(const std::string& dir, int mode, double now_ms) {
   dir_ = dir;
-  path_ = reserve_capture_path(dir, "gif");
+  std::string error;
+  path_ = reserve_capture_path(dir, "gif", &error);
   if (path_.empty()) {
-    report("cannot record the window: no free zentar-NNNN.gif in " +
-           (dir.empty() ? std::string("the current directory") : dir));
+    report("cannot record the window: " + error);
     return false;
   }
+  // The file is this run's until it is finished: a signal that ends the
+  // process before then removes it.
+  note_unfinished_file(path_);
   const bool graphics = mode == kModeGraphics;
   auto gif = std::make_unique<GifRecording>();
-  std::string error;
   if (!gif->open_file(path_, graphics ? kVgaWidth : kTextWidth,
                       graphics ? kVgaHeight : kTextHeight, &error)) {
-    ::unlink(path_.c_str());
+    Remove(path_);
     report("cannot record the window into " + path_ + ": " + error);
     return false;
   }
@@ -52,12 +64,13 @@ void WindowCapture::stop(double now_ms) {
   const size_t frames = gif_->frames_written();
   gif_.reset();
   if (ok) {
+    forget_unfinished_file(path_);
     char summary[64];
-    std::snprintf(summary, sizeof summary, " (%zu frames, %.1f s)", frames,
-                  (now_ms - started_ms_) / 1000);
+    std::snprintf(summary, sizeof summary, " (%zu %s, %.1f s)", frames,
+                  frames == 1 ? "frame" : "frames", (now_ms - started_ms_) / 1000);
     report("saved the recording as " + path_ + summary);
   } else {
-    ::unlink(path_.c_str());
+    Remove(path_);
     report("could not save the recording " + path_ + ": " + error);
   }
 }

@@ -15,8 +15,8 @@ const FrontEndRegistration kRegistration({"window", &MakeForRun});
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings&, FrontEndStart) {
-  report_no_display("this build has no window (built without SDL2)");
+std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings&, FrontEndStart start) {
+  report_no_display(start, "this build has no window (built without SDL2)");
   return nullptr;
 }
 

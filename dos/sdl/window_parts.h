@@ -51,11 +51,13 @@ void write_text_screen(std::FILE* out, const Cell* cells, bool ansi);
 
 // Creates the first of zentar-0001.png ... zentar-9999.png in dir that does
 // not exist yet (never replacing one) and returns its path; "" when none can
-// be created.
-std::string reserve_screenshot_path(const std::string& dir);
+// be created, with the reason in *reason ("cannot create d/zentar-0001.png:
+// Permission denied", "no free zentar-NNNN.png in d").
+std::string reserve_screenshot_path(const std::string& dir, std::string* reason = nullptr);
 // The same for zentar-0001.EXTENSION ... (the window's GIF captures). A dir
 // that does not exist yet is made first.
-std::string reserve_capture_path(const std::string& dir, const char* extension);
+std::string reserve_capture_path(const std::string& dir, const char* extension,
+                                 std::string* reason = nullptr);
 
 // ---- Hooks into the running window, for its tests -------------------------
 

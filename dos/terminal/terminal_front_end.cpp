@@ -70,6 +70,7 @@ struct Snapshot {
   int columns = 0, rows = 0;  // the terminal's size
   int cell_w = kDefaultCellWidth, cell_h = kDefaultCellHeight;
   bool redraw = false;        // send everything (the terminal was resized)
+  std::vector<ScreenWord> words;  // the graphics screen's words, drawn over symbols
 };
 
 // The terminal's size in cells and its cells' size in pixels.
@@ -153,6 +154,7 @@ class Presenter {
       if (graphics() == Graphics::kSymbols) {
         graphics_rgba(s.memory, s.dac, rgba_.data());
         encoder_.draw_symbols(rgba_.data(), where, &screen_);
+        put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);
         append_changes(screen_, &shown_, out);
       } else {
         AppendImage(s, where, out);
@@ -326,7 +328,8 @@ class TerminalFrontEnd : public FrontEnd {
 
   void finish(int) override {
     if (keys_ == nullptr) return;
-    const bool text = video_mode() != kModeGraphics;
+    // With --screen-reader the farewell was said already.
+    const bool text = video_mode() != kModeGraphics && !terminal_taken_plain();
     Close();
     if (!ending_message_.empty()) report(ending_message_);
     if (text) {
@@ -362,6 +365,7 @@ class TerminalFrontEnd : public FrontEnd {
 
   // Hands what the screen shows now to the writer.
   void Post(bool redraw = false) {
+    if (terminal_taken_plain()) return;  // --screen-reader: the transcript is all there is
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -370,6 +374,7 @@ class TerminalFrontEnd : public FrontEnd {
     if (s.mode == kModeGraphics) {
       compose_shown_picture(video_memory(), s.memory);
       std::memcpy(s.dac, dac_entries(), sizeof s.dac);
+      if (presenter_.graphics() == Graphics::kSymbols) s.words = screen_words();
     }
     s.redraw = redraw;
     presenter_.Post(s);
@@ -545,7 +550,10 @@ class TerminalFrontEnd : public FrontEnd {
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  return make_terminal_front_end(settings.terminal, std::move(start));
+  TerminalSettings terminal = settings.terminal;
+  // The screen reader's transcript shows no picture: nothing to ask the terminal.
+  if (terminal.screen_reader) terminal.graphics = "symbols";
+  return make_terminal_front_end(terminal, std::move(start));
 }
 
 const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
@@ -557,7 +565,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
                                                   FrontEndStart start) {
   using namespace terminal;
   if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-    report("--terminal needs a terminal on standard input and output; run with --headless");
+    report_no_terminal(start,
+                       "--terminal needs a terminal on standard input and output; run with --headless");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;
@@ -567,7 +576,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     return nullptr;
   }
   install_signal_handlers();
-  if (!take_terminal()) {
+  if (!(settings.screen_reader ? take_terminal_plain() : take_terminal())) {
     remove_signal_handlers();
     report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;

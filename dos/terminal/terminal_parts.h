@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/console.h"
+#include "dos/screen_words.h"
 #include "dos/vga.h"
 
 namespace dos::terminal {
@@ -169,6 +170,12 @@ bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
                         std::string* out);
 
+// Writes the graphics screen's words (in drawing order) as text over the
+// symbols picture of the area, each in the cells its box covers, in its
+// colour on the colour behind it; the later drawn wins a shared cell.
+void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, const DacEntry* dac,
+               const CellArea& area, bool truecolor, CellScreen* screen);
+
 // Turns the graphics screen into what the terminal shows: symbols through
 // libchafa, sixel and kitty images of our own.
 class PictureEncoder {
@@ -179,6 +186,7 @@ class PictureEncoder {
   PictureEncoder& operator=(const PictureEncoder&) = delete;
 
   Graphics graphics() const { return graphics_; }
+  bool truecolor() const { return truecolor_; }
   // Symbols: draws the 320 x 200 RGBA picture into the area's cells.
   void draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen);
   // Sixel or kitty: appends the image of video memory through the DAC for

@@ -30,6 +30,8 @@ constexpr char kGiveBack[] =
     "\x1b[?1049l";
 
 volatile std::sig_atomic_t g_taken = 0;
+// Taken with no sequences (take_terminal_plain): none to undo either.
+volatile std::sig_atomic_t g_plain = 0;
 const char* volatile g_graphics_undo = nullptr;
 volatile size_t g_graphics_undo_length = 0;
 struct termios g_saved;
@@ -108,9 +110,19 @@ bool take_terminal() {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   g_taken = 1;
-  WriteAll(STDOUT_FILENO, kTake, sizeof kTake - 1);
-  KeepStderr();
+  // Plain, the messages on standard error are part of what is read.
+  if (!g_plain) WriteAll(STDOUT_FILENO, kTake, sizeof kTake - 1);
+  if (!g_plain) KeepStderr();
   return true;
+}
+
+bool terminal_taken_plain() { return g_taken && g_plain; }
+
+bool take_terminal_plain() {
+  g_plain = 1;
+  if (take_terminal()) return true;
+  g_plain = 0;
+  return false;
 }
 
 void set_graphics_undo(const char* sequence) {
@@ -124,8 +136,9 @@ void restore_terminal() {
   g_taken = 0;
   const int saved = errno;
   const char* undo = g_graphics_undo;
-  if (undo != nullptr) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
-  WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
+  if (undo != nullptr && !g_plain) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
+  if (!g_plain) WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
+  g_plain = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
   GiveBackStderr();
   errno = saved;

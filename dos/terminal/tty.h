@@ -15,6 +15,11 @@ namespace dos::terminal {
 // standard error aside. False, with nothing changed, when the settings
 // cannot be read.
 bool take_terminal();
+// The same with no sequence written, now or when given back: the screen
+// reader's plain transcript (keys one at a time, no echo, nothing else).
+bool take_terminal_plain();
+// Whether the terminal is taken plain.
+bool terminal_taken_plain();
 // What the graphics in use leave to undo when the terminal is given back
 // (kitty images deleted, sixel colour registers reset); static text, or null.
 void set_graphics_undo(const char* sequence);

@@ -28,6 +28,7 @@
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
+#include "dos/web/page_words.h"
 
 // The page's side: Module.zentar, handed to the module when it is created.
 // The picture is lent, not copied: the page copies it into its canvas at once.
@@ -250,6 +251,7 @@ std::unique_ptr<FrontEnd> MakeCanvas(const RunSettings& settings, FrontEndStart 
   c->integer_scaling = settings.window.integer_scaling;
   c->start_ms = emscripten_get_now();
   g_canvas = c;
+  start_page_words();  // the page's mirror for screen readers
   Publish(*c);
   return std::make_unique<CanvasFrontEnd>(c);
 }

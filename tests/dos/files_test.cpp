@@ -30,35 +30,35 @@ class Files : public testing::Test {
     dos::set_data_dir("");
   }
   void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-  static std::string ReadFd(int fd) {
-    char buf[64] = {};
-    ssize_t n = read(fd, buf, sizeof buf);
-    close(fd);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "";
+  // The data file's bytes, or "(none)" when it is not read.
+  static std::string Read(const char* name, size_t max_bytes = 64) {
+    std::string bytes = "left over";
+    if (!dos::read_data_file(name, max_bytes, &bytes)) return bytes.empty() ? "(none)" : "(kept)";
+    return bytes;
   }
   fs::path root_, previous_;
 };
 
 TEST_F(Files, TheCurrentDirectoryComesFirstThenTheDataDirectory) {
   Write(root_ / "data" / "PALETTE.DAT", "data");
-  EXPECT_EQ(ReadFd(dos::open_data_file("PALETTE.DAT")), "data");
+  EXPECT_EQ(Read("PALETTE.DAT"), "data");
   Write(root_ / "cwd" / "PALETTE.DAT", "here");
-  EXPECT_EQ(ReadFd(dos::open_data_file("PALETTE.DAT")), "here");
+  EXPECT_EQ(Read("PALETTE.DAT"), "here");
 }
 
 TEST_F(Files, MissingFilesAndDirectoriesAreNotOpened) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(dos::open_data_file("FONTLOW.DAT"), -1);
+  EXPECT_EQ(Read("FONTLOW.DAT"), "(none)");
   EXPECT_EQ(errno, ENOENT);
   fs::create_directories(root_ / "cwd" / "ZENTAR.3D");
-  EXPECT_EQ(dos::open_data_file("ZENTAR.3D"), -1);
-  EXPECT_EQ(dos::open_data_file(""), -1);
+  EXPECT_EQ(Read("ZENTAR.3D"), "(none)");
+  EXPECT_EQ(Read(""), "(none)");
   testing::internal::GetCapturedStderr();
 }
 
 TEST_F(Files, AFileFoundNowhereIsReportedWithThePlacesSearched) {
   testing::internal::CaptureStderr();
-  EXPECT_EQ(dos::open_data_file("FONTLOW.DAT"), -1);
+  EXPECT_EQ(Read("FONTLOW.DAT"), "(none)");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "zentar: cannot open FONTLOW.DAT: looked in ./FONTLOW.DAT (No such file or "
                  "directory) and " + (root_ / "data" / "FONTLOW.DAT").string() +
@@ -73,24 +73,29 @@ TEST_F(Files, OnlyRegularFilesAreDataFilesAndNoneBlocks) {
   fs::create_directories(root_ / "cwd" / "PALETTE.DAT");
   testing::internal::CaptureStderr();
   for (const char* name : {"FONTLOW.DAT", "ZENTAR.3D", "PALETTE.DAT"})
-    EXPECT_EQ(dos::open_data_file(name), -1) << name;
+    EXPECT_EQ(Read(name), "(none)") << name;
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("./FONTLOW.DAT (not a regular file)"), std::string::npos) << err;
   EXPECT_NE(err.find("./ZENTAR.3D (not a regular file)"), std::string::npos) << err;
   Write(root_ / "data" / "ZENTAR.3D", "object");
-  EXPECT_EQ(ReadFd(dos::open_data_file("ZENTAR.3D")), "object");
+  EXPECT_EQ(Read("ZENTAR.3D"), "object");
   fs::remove(root_ / "cwd" / "ZENTAR.3D");
   fs::create_symlink(root_ / "data" / "ZENTAR.3D", root_ / "cwd" / "ZENTAR.3D");
-  EXPECT_EQ(ReadFd(dos::open_data_file("ZENTAR.3D")), "object");
+  EXPECT_EQ(Read("ZENTAR.3D"), "object");
+}
+
+// A loader asks for the bytes that can matter; a longer file gives those.
+TEST_F(Files, ALongerFileGivesItsFirstBytesOnly) {
+  Write(root_ / "data" / "ZENTAR.3D", "0123456789");
+  EXPECT_EQ(Read("ZENTAR.3D", 4), "0123");
+  EXPECT_EQ(Read("ZENTAR.3D", 10), "0123456789");
+  EXPECT_EQ(Read("ZENTAR.3D", 100), "0123456789");
 }
 
 TEST_F(Files, AReadOnlyFileOpensForReadingOnly) {
   Write(root_ / "cwd" / "RO.DAT", "ro");
   fs::permissions(root_ / "cwd" / "RO.DAT", fs::perms::owner_read);
-  int fd = dos::open_data_file("RO.DAT");
-  ASSERT_GE(fd, 0);
-  EXPECT_EQ(fcntl(fd, F_GETFL) & O_ACCMODE, O_RDONLY);
-  EXPECT_EQ(ReadFd(fd), "ro");
+  EXPECT_EQ(Read("RO.DAT"), "ro");
 }
 
 TEST_F(Files, TheDefaultDataDirectoryIsBesideTheProgram) {

@@ -16,6 +16,7 @@
 #include "dos/host/run.h"
 #include "dos/keyboard.h"
 #include "dos/regular_file.h"
+#include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/vga.h"
 #include "tests/dos/run_in_process.h"
@@ -385,6 +386,157 @@ TEST(FrontEnds, EachIsFoundByNameAndARowChoosesIt) {
   InProcessRun r = RunInProcess({"--enter"}, program);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(g_keys, std::vector<int>{13});
+}
+
+// A front end that finds no display, as the window without X or Wayland.
+std::unique_ptr<dos::FrontEnd> MakeDark(const dos::RunSettings&, dos::FrontEndStart start) {
+  dos::report_no_display(start, "no display for the dark (none here)");
+  return nullptr;
+}
+
+// The registry says why a front end did not start and leaves the line to the
+// host, which names what to run instead; made without the host, the front end's
+// line is said with that advice.
+TEST(FrontEnds, WhyOneDidNotStartIsTheHostsToSay) {
+  const dos::FrontEndFactory dark{"dark", &MakeDark};
+  testing::internal::CaptureStderr();
+  dos::FrontEndMade made = dos::start_front_end(dark, dos::RunSettings{}, {});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(made.front, nullptr);
+  EXPECT_EQ(made.failure, dos::StartFailure::kNoDisplay);
+  EXPECT_EQ(made.reason, "no display for the dark (none here)");
+  const std::string line = "zentar: no display for the dark (none here)" +
+                           dos::no_display_advice() + "\n";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MakeDark(dos::RunSettings{}, {}), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+
+  // Chosen by the user: no other front end in its place.
+  dos::register_front_end(dark);
+  dos::Program program;
+  program.add_options = [](dos::OptionTable& table, dos::RunSettings& settings) {
+    dos::RunSettings* run = &settings;
+    table.add({"dark", "", "run in the dark",
+               [run](const std::string&, std::string*) {
+                 run->front_end = "dark";
+                 run->front_end_given = true;
+                 return true;
+               },
+               ""});
+  };
+  InProcessRun r = RunInProcess({"--dark"}, program);
+  EXPECT_EQ(r.status, dos::kExitUsage);
+  EXPECT_EQ(r.err, line);
+}
+
+// A front end's own settings, filled by its own rows.
+struct PitchSettings {
+  unsigned long hz = 440;
+};
+unsigned long g_pitch_seen = 0;
+
+void AddPitchOptions(dos::OptionTable* table, dos::RunSettings* settings) {
+  table->add({"pitch-box", "", "run on the pitch box",
+              [settings](const std::string&, std::string*) {
+                settings->front_end = "pitch-box";
+                settings->front_end_given = true;
+                return true;
+              },
+              "pitch box"});
+  table->add({"pitch", "HZ", "the pitch box's tone",
+              [settings](const std::string& value, std::string* error) {
+                unsigned long hz = 0;
+                if (!dos::parse_whole_number(value, 1, 20000, &hz)) {
+                  *error = "bad pitch '" + value + "'";
+                  return false;
+                }
+                settings->front_end_settings.part<PitchSettings>("pitch-box").hz = hz;
+                return true;
+              },
+              "pitch box"});
+}
+
+std::unique_ptr<dos::FrontEnd> MakePitchBox(const dos::RunSettings& settings,
+                                            dos::FrontEndStart) {
+  g_pitch_seen = settings.front_end_settings.get<PitchSettings>("pitch-box").hz;
+  return std::unique_ptr<dos::FrontEnd>(new EnterFrontEnd);
+}
+
+// A new front end brings its rows and its settings with its registration:
+// they are in --help, the command line and the settings file fill them, and
+// its make reads them, with no line of the host's files about it.
+TEST(FrontEnds, OneBringsItsOwnRowsAndSettings) {
+  dos::register_front_end({"pitch-box", &MakePitchBox, &AddPitchOptions});
+  dos::Program program;
+  program.main = [] {};
+  InProcessRun help = RunInProcess({"--help"}, program);
+  EXPECT_NE(help.out.find("--pitch HZ"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("the pitch box's tone"), std::string::npos) << help.out;
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    unsigned long hz;  // what the front end saw
+  } cases[] = {
+      {{"--pitch-box"}, 0, 440},
+      {{"--pitch-box", "--pitch", "880"}, 0, 880},
+      {{"--pitch=220", "--pitch-box"}, 0, 220},
+      {{"--pitch-box", "--pitch", "0"}, dos::kExitUsage, 0},
+  };
+  for (const auto& c : cases) {
+    g_pitch_seen = 0;
+    InProcessRun r = RunInProcess(c.args, program);
+    EXPECT_EQ(r.status, c.status) << c.args.back() << ": " << r.err;
+    EXPECT_EQ(g_pitch_seen, c.hz) << c.args.back();
+  }
+  dos::RunSettings settings;
+  dos::KeyScript script;
+  std::string error;
+  std::vector<std::string> args = {"zentar", "--pitch", "330"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
+                                    &script, &error),
+            dos::CommandLine::kRun)
+      << error;
+  EXPECT_EQ(settings.front_end_settings.get<PitchSettings>("pitch-box").hz, 330u);
+}
+
+void AddEchoOptions(dos::OptionTable* table, dos::RunSettings* settings) {
+  table->add({"echo-depth", "N", "the echo module's depth",
+              [settings](const std::string& value, std::string* error) {
+                unsigned long depth = 0;
+                if (!dos::parse_whole_number(value, 1, 9, &depth)) {
+                  *error = "bad echo depth '" + value + "'";
+                  return false;
+                }
+                settings->front_end_settings.part<unsigned long>("echo") = depth;
+                return true;
+              },
+              "echo"});
+}
+
+// A module's rows are there before the module: registered apart from it.
+TEST(FrontEnds, AModulesRowsAreReadBeforeItOpens) {
+  dos::register_front_end_options(&AddEchoOptions);
+  dos::RunSettings settings;
+  dos::KeyScript script;
+  std::string error;
+  std::vector<std::string> args = {"zentar", "--echo-depth", "3"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
+                                    &script, &error),
+            dos::CommandLine::kRun)
+      << error;
+  EXPECT_EQ(settings.front_end_settings.get<unsigned long>("echo"), 3u);
+  args[2] = "12";
+  argv.clear();
+  for (std::string& a : args) argv.push_back(a.data());
+  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
+                                    &script, &error),
+            dos::CommandLine::kError);
+  EXPECT_EQ(error, "bad echo depth '12'");
 }
 
 // ---- Shared pieces of the machine ----

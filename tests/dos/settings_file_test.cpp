@@ -3,7 +3,9 @@
 #include "dos/host/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,8 +87,8 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
 TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   const fs::path dir = FreshDir("settings-bad");
   const struct {
-    const char* text;
-    const char* error;  // after "PATH:"
+    std::string text;
+    std::string error;  // after "PATH:"
   } cases[] = {
       {"scale 2\nbogus 1\n", "2: unknown setting 'bogus'"},
       {"# comment\n\nscale zero\n", "3: bad scale 'zero': give 1 to 16"},
@@ -94,6 +96,14 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
       {"fullscreen yes", "1: setting 'fullscreen' takes no value"},
       {"scale", "1: setting 'scale' needs a value"},
       {"help", "1: unknown setting 'help'"},
+      // The bytes of a line are shown escaped, a NUL and what follows it too.
+      {std::string("scale 3\0junk", 12), "1: bad scale '3\\000junk': give 1 to 16"},
+      {"scale \x1b[31m\xff", "1: bad scale '\\033[31m\\377': give 1 to 16"},
+      // Actions and inputs of one run are the command line's only.
+      {"keys {Esc}", "1: 'keys' is for one run, not a setting: give --keys on the command line"},
+      {"scale 2\n--keys-file k.txt",
+       "2: 'keys-file' is for one run, not a setting: give --keys-file on the command line"},
+      {"ZBBS.APP", "1: unknown setting 'ZBBS.APP'"},
   };
   for (const auto& c : cases) {
     Write(dir / "z.conf", c.text);
@@ -110,6 +120,39 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   dos::add_host_options(&table, &settings);
   EXPECT_FALSE(dos::apply_settings_file(dir.string(), table, &error));  // a directory
   EXPECT_EQ(error.rfind(dir.string() + ": ", 0), 0u) << error;
+}
+
+// Applies the file as a user who is not its owner (nobody when the test runs
+// as root, whom permissions do not stop), in a child: exits 0 when it is
+// applied, 1 when refused, after writing "[error]" on standard error.
+[[noreturn]] void ApplyAsAnotherUser(const fs::path& path) {
+  if (geteuid() == 0 && setuid(65534) != 0) std::_Exit(3);
+  dos::RunSettings settings;
+  dos::OptionTable table;
+  dos::add_host_options(&table, &settings);
+  std::string error;
+  const bool applied = dos::apply_settings_file(path.string(), table, &error);
+  std::fprintf(stderr, "[%s]", error.c_str());
+  std::_Exit(applied ? 0 : 1);
+}
+
+// HOME kept when running as another user: a folder on the way that may not
+// be looked into holds no settings file for this user, and one line says
+// so; a file that is there but may not be read stays an error.
+TEST(SettingsFile, AFolderThatCannotBeSearchedHoldsNoSettingsFile) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const fs::path dir = FreshDir("settings-unsearchable");
+  Write(dir / "locked" / "zentar" / "zentar.conf", "scale 3\n");
+  Write(dir / "unreadable" / "zentar.conf", "scale 3\n");
+  fs::permissions(dir / "locked", fs::perms::none);
+  fs::permissions(dir / "unreadable" / "zentar.conf", fs::perms::none);
+  EXPECT_EXIT(ApplyAsAnotherUser(dir / "locked" / "zentar" / "zentar.conf"),
+              testing::ExitedWithCode(0),
+              "^zentar: cannot search a folder on the way to .*/locked/zentar/zentar.conf "
+              "\\(Permission denied\\): no settings file is read\n\\[\\]$");
+  EXPECT_EXIT(ApplyAsAnotherUser(dir / "unreadable" / "zentar.conf"), testing::ExitedWithCode(1),
+              "^\\[.*/unreadable/zentar.conf: Permission denied\\]$");
+  fs::permissions(dir / "locked", fs::perms::owner_all);
 }
 
 void ShowText() { dos::cprintf("settings"); }

@@ -82,8 +82,9 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
     ASSERT_FALSE(a.frames.empty());
     ASSERT_LE(a.frames.size(), c.times.size());
     EXPECT_EQ(a.frames.size(), gif.frames_written());
-    long start = 0;
+    long start = 0, last_start = 0;
     for (size_t j = 0; j < a.frames.size(); ++j) {
+      last_start = start;
       const giftest::Frame& f = a.frames[j];
       EXPECT_GE(f.delay_cs, kGifMinDelayCs) << "frame " << j;
       // The newest picture whose time, in hundredths since the first, has come.
@@ -93,14 +94,14 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
       EXPECT_EQ(NumberOn(f.screen), newest) << "frame " << j << " at " << start << " cs";
       start += f.delay_cs;
     }
-    // The last picture ends the recording unless it was on screen for less
-    // than the shortest delay; the delays add up to the whole time.
+    // The last picture ends the recording, however briefly it was shown,
+    // for the rest of the time and at least the shortest delay; the delays
+    // add up to the whole time.
     const long end_cs = std::lround((c.end - c.times[0]) / 10);
     const int last = static_cast<int>(c.times.size()) - 1;
-    if (end_cs - std::lround((c.times.back() - c.times[0]) / 10) >= kGifMinDelayCs + 1) {
-      EXPECT_EQ(NumberOn(a.frames.back().screen), last);
-    }
-    EXPECT_EQ(start, c.times.size() > 1 ? end_cs : std::max<long>(end_cs, kGifMinDelayCs));
+    EXPECT_EQ(NumberOn(a.frames.back().screen), last);
+    EXPECT_EQ(a.frames.back().delay_cs, std::max<long>(end_cs - last_start, kGifMinDelayCs));
+    EXPECT_EQ(start, std::max<long>(end_cs, last_start + kGifMinDelayCs));
   }
 }
 
@@ -169,7 +170,7 @@ TEST_F(GifTest, FailuresAreReported) {
     ASSERT_TRUE(gif.open_file("/dev/full", kW, kH, &error)) << error;
     for (int k = 0; k < 50; ++k) gif.add_picture(Numbered(k).data(), kPalette, 4, k * 100);
     EXPECT_FALSE(gif.close(6000, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error, "No space left on device");  // as the system says it
   }
 }
 

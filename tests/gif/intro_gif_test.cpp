@@ -81,8 +81,16 @@ TEST(IntroGif, IsTheRecordedFramesAtTheirTimes) {
     start_cs += gif.frames[j].delay_cs;
   }
   EXPECT_EQ(compared, static_cast<int>(gif.frames.size()));
-  // The time shown: from the first frame to the end of the run.
-  EXPECT_NEAR(start_cs * 10.0, end_ms - times[0], 10);
+  // The last frame is the last one shown (Esc came soon after it).
+  char last[32];
+  std::snprintf(last, sizeof last, "/frames/%06zu.png", times.size());
+  std::vector<uint32_t> want;
+  ASSERT_TRUE(ReadFrame(d + last, &want)) << last;
+  EXPECT_EQ(gif.frames.back().screen, want) << "the last GIF frame is not " << last;
+  // The time shown: from the first frame to the end of the run, the last
+  // frame lasting at least the shortest delay players keep.
+  EXPECT_GE(start_cs * 10.0, end_ms - times[0] - 10);
+  EXPECT_LE(start_cs * 10.0, end_ms - times[0] + 10 * 2);
   std::system(("rm -rf " + d).c_str());
 }
 

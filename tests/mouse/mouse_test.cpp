@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "3d/global/glib_low.h"
 #include "3d/global/keys.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -39,7 +42,22 @@ class MouseTest : public testing::Test {
   }
 };
 
-TEST(MouseStart, ButtonIsLeftBeforeAnyPoll) { EXPECT_EQ(kButtonAtStart, 0); }
+// The program may check a numeric field before any poll has set Button: that
+// click is the left button's and adds, as it did on the PC.
+TEST(MouseStart, AFieldClickedBeforeAnyPollAdds) {
+  const int16_t saved_button = Button;
+  TLetter saved_font[kFontLetters];
+  std::memcpy(saved_font, TheFont, sizeof saved_font);
+  for (char c = '0'; c <= '9'; ++c) TheFont[c - 33].Size = 5;  // "1.0": '1' covers x 0..5
+  TheFont['.' - 33].Size = 1;
+  Button = kButtonAtStart;
+  double value = 1.0;
+  const int16_t changed = CheckCoord(0, 0, "%.1f", &value, 2, 4);
+  std::memcpy(TheFont, saved_font, sizeof saved_font);
+  Button = saved_button;
+  EXPECT_EQ(changed, 1);
+  EXPECT_DOUBLE_EQ(value, 2.0);
+}
 
 TEST_F(MouseTest, MousePassesFourRegistersBothWays) {
   dos::mouse_move_to(200, 50);

@@ -41,7 +41,21 @@ class NumericTest : public testing::Test {
   TLetter saved_[kFontLetters];
 };
 
-TEST_F(NumericTest, FixtureMeasuresAsCalcWidth) { EXPECT_EQ(CalcWidth("12.50"), 26); }
+// Every character advances by its glyph and a gap column, the blank by 5, a
+// code without a glyph by its gap only; at most kTextLimit characters count.
+// The field tests below rest on these measures.
+TEST_F(NumericTest, CalcWidthAddsEveryAdvance) {
+  const struct {
+    std::string text;
+    int16_t width;
+  } cases[] = {
+      {"", 0},       {" ", 5},       {"1", 6},   {"12.50", 26},          {"1 20", 23},
+      {"A:N", 15},   {"\x80" "1", 7}, {"  ", 10}, {std::string(100, '1'), 600},
+      {std::string(150, '1'), 600},  // cut at the limit
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CalcWidth(c.text.c_str()), c.width) << "'" << c.text << "'";
+}
 
 TEST_F(NumericTest, CheckFloatPlaceValues) {
   const struct {

@@ -5,7 +5,12 @@
 #   installed_window_test.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "$0")/lib.sh"
 for tool in Xvfb xprop xdotool; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+  # Under CI a missing tool fails the stage instead of skipping it.
+  command -v $tool >/dev/null || {
+    echo "SKIP: $tool is not installed"
+    if [ "${CI:-}" = true ]; then exit 1; fi
+    exit 77
+  }
 done
 
 install_into "$SCRATCH/root" /usr/local

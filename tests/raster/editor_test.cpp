@@ -9,6 +9,7 @@
 #include "dos/front_end.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
+#include "dos/screen_words.h"
 #include "dos/vga.h"
 #include "tests/raster/raster_fixture.h"
 
@@ -31,10 +32,12 @@ class ScriptedKeys : public dos::FrontEnd {
   std::vector<Key> keys;
   size_t next = 0;
   std::vector<std::vector<uint8_t>> screens;  // video memory at each wait
+  std::vector<std::vector<dos::ScreenWord>> words;  // the screen's words at each wait
   int frames = 0;                             // frames shown in mode 13h
 
   void wait_for_key() override {
     screens.emplace_back(dos::video_memory(), dos::video_memory() + kFrameBytes);
+    words.push_back(dos::screen_words());
     if (next >= keys.size()) {
       ADD_FAILURE() << "the program wanted more keys";
       dos::push_key(kKeyEsc);
@@ -282,4 +285,52 @@ TEST_F(EditorTest, AFieldAtTheRightEdgeStaysOnItsRows) {
   for (int y = kY; y < kY + 8; ++y) EXPECT_EQ(At(319, y), 0) << y;
 }
 
+// The record of the screen's words: the field being edited is marked with
+// its text, length and cursor while the editor waits, and is a text again
+// after; the message's lines are marked while it waits, its box takes out
+// the words under it.
+TEST_F(EditorTest, TheFieldIsMarkedInTheRecordWhileItIsEdited) {
+  char text[16] = "ab";
+  Edit(text, 5, 0, {K('c'), Code(kKeyBackspace), Code(kKeyBackspace), Code(kKeyEnter)});
+  ASSERT_EQ(keys_.words.size(), 4u);
+  const char* const kTexts[] = {"ab", "abc", "ab", "a"};
+  for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(keys_.words[i].size(), 1u) << i;
+    const dos::ScreenWord& w = keys_.words[i][0];
+    EXPECT_EQ(w.kind, dos::WordKind::kField) << i;
+    EXPECT_EQ(w.text, kTexts[i]) << i;
+    EXPECT_EQ(w.field_length, 5) << i;
+    EXPECT_EQ(w.cursor, static_cast<int>(std::strlen(kTexts[i]))) << i;
+    EXPECT_EQ(w.x, kX) << i;
+  }
+  ASSERT_EQ(dos::screen_words().size(), 1u);
+  EXPECT_EQ(dos::screen_words()[0].kind, dos::WordKind::kText);
+  EXPECT_EQ(dos::screen_words()[0].text, "a");
+  EXPECT_EQ(dos::screen_words_field(), nullptr);
+}
+
+TEST_F(EditorTest, AnEmptyFieldIsMarkedAndLeavesNoWord) {
+  char text[16] = "";
+  Edit(text, 5, 0, {Code(kKeyEnter)});
+  ASSERT_EQ(keys_.words.size(), 1u);
+  ASSERT_EQ(keys_.words[0].size(), 1u);
+  EXPECT_EQ(keys_.words[0][0].kind, dos::WordKind::kField);
+  EXPECT_TRUE(dos::screen_words().empty());
+}
+
+TEST_F(EditorTest, TheMessagesLinesAreMarkedAndItsBoxTakesOutTheWordsUnderIt) {
+  DispText(100, 95, "Under", 1, 0, 0);
+  DispText(10, 10, "Beside", 1, 0, 0);
+  keys_.keys = {K('y')};
+  Message("First", "Second");
+  ASSERT_EQ(keys_.words.size(), 1u);
+  std::vector<std::string> texts;
+  for (const dos::ScreenWord& w : keys_.words[0]) {
+    texts.push_back(w.text);
+    EXPECT_EQ(w.kind, w.text == "Beside" ? dos::WordKind::kText : dos::WordKind::kMessage);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Beside", "First", "Second"}));
+}
+
 }  // namespace
+

@@ -9,6 +9,8 @@
 #include "3d/global/buffer.h"
 #include "dos/files.h"
 #include "tests/scene/scene_test.h"
+#include "zentar/render_parts.h"
+#include "zentar/zentar.h"
 
 namespace {
 
@@ -49,11 +51,26 @@ TEST_F(ShippedObjectTest, SizeFitsTheStartUpBuffers) {
   EXPECT_LE(vertexes.size(), 50u * 208);
 }
 
-TEST_F(ShippedObjectTest, EveryVertexStaysBelowTheLight) {
-  for (const TVertex& v : vertexes) {
-    EXPECT_GE(v.Pos.Z, -0.7);
-    EXPECT_LE(v.Pos.Z, 0.7);
+// The shadow phases of the intro light the object from LightH 87, LightV 50
+// at a distance that closes in on 1.8 from at most 2. A vertex of the lifted
+// object level with or above that light would cast no shadow point, and its
+// faces would drop out of the shadow: every vertex must cast one, on the
+// ground, for every light the phases can have.
+TEST_F(ShippedObjectTest, EveryVertexCastsAShadowUnderTheShadowPhasesLight) {
+  const uint16_t saved_action = CurAction;
+  const XYZ saved_light = Light;
+  CurAction = kIntroAction;
+  const render::Pass shadow{true, false, 2};
+  for (double distance : {1.8, 1.9, 2.0}) {
+    CalcPosition(87, 50, distance, &Light);
+    for (size_t i = 0; i < vertexes.size(); ++i) {
+      XYZ p = vertexes[i].Pos;
+      EXPECT_TRUE(render::PassPoint(shadow, &p)) << "vertex " << i << ", light at " << distance;
+      EXPECT_EQ(p.Z, 0) << "vertex " << i;
+    }
   }
+  CurAction = saved_action;
+  Light = saved_light;
 }
 
 TEST_F(ShippedObjectTest, FacesAreSoundAndLookTowardTheirDir) {

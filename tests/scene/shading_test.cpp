@@ -108,14 +108,21 @@ TEST_F(ColourTest, NoSectionBeyondTheTable) {
   EXPECT_EQ(CalcPlaneColor({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 255, 2), 0);
 }
 
-TEST_F(ColourTest, DegenerateInputsStayFinite) {
-  // Corners on one line; then camera, light and Dir all at the centre.
+// A face without a normal (corners on one line), and one seen and lit from
+// its own centre, has no angle to anything: every measure is the right angle,
+// so it is shown and shaded edge-on, the grazing shade of TwoSided.
+TEST_F(ColourTest, DegenerateInputsShadeEdgeOn) {
   Light = {1.0 / 3, 1.0 / 3, 0};
   From = Light;
-  EXPECT_TRUE(std::isfinite(
-      CalcPlaneColor({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 1}, kSection, 1)));
-  EXPECT_TRUE(std::isfinite(
-      CalcPlaneColor({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.0 / 3, 1.0 / 3, 0}, kSection, 1)));
+  for (uint8_t mode : {0, 1, 2}) {
+    EXPECT_DOUBLE_EQ(
+        CalcPlaneColor({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 1}, kSection, mode), 71.4)
+        << "no normal, mode " << int{mode};
+    EXPECT_DOUBLE_EQ(
+        CalcPlaneColor({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.0 / 3, 1.0 / 3, 0}, kSection, mode),
+        71.4)
+        << "all at the centre, mode " << int{mode};
+  }
 }
 
 // The batch gives CalcShapeColor's very bits for every face: random faces,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/terminal/drive.h"
+#include "tests/support/missing_tool.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,7 @@ const std::vector<std::string> kSymbols = {"--terminal", "--terminal-graphics", 
 TEST(Tmux, StartUpReportInColoursIntroAsSymbolsAndEscToTheFarewell) {
   const fs::path dir = TerminalScratch("tmux-intro");
   TmuxRun tmux(kSymbols, dir, 100, 40);
-  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux.ok()) ZENTAR_SKIP_WITHOUT_TOOL() << "tmux is not installed";
   ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
 
   // The console is centred: 80 x 25 in 100 x 40 starts at column 11, row 8.
@@ -102,7 +103,7 @@ TEST(Tmux, StartUpReportInColoursIntroAsSymbolsAndEscToTheFarewell) {
 TEST(Tmux, TheGoldenFormTypedInSymbolsModeIsSavedAndAResizeRedraws) {
   const fs::path dir = TerminalScratch("tmux-form");
   TmuxRun tmux(kSymbols, dir, 100, 40);
-  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux.ok()) ZENTAR_SKIP_WITHOUT_TOOL() << "tmux is not installed";
   ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
   tmux.SendText("x");
   ASSERT_TRUE(WaitFor(20, [&] { return TraceHas(dir, " show "); }));

@@ -21,6 +21,7 @@
 
 #include "dos/terminal/terminal_parts.h"
 #include "tests/terminal/drive.h"
+#include "tests/support/missing_tool.h"
 
 extern char** environ;
 
@@ -144,7 +145,7 @@ void Stop(pid_t pid) {
 
 TEST(Xterm, SixelShowsTheEmblemInItsOwnColours) {
   if (access(kXvfb, X_OK) != 0 || access(kXterm, X_OK) != 0)
-    GTEST_SKIP() << "Xvfb or xterm is not installed";
+    ZENTAR_SKIP_WITHOUT_TOOL() << "Xvfb or xterm is not installed";
   const fs::path dir = TerminalScratch("xterm-sixel");
   const std::string form_keys = "x{wait 1500} ";
 

@@ -12,6 +12,7 @@ import {
   closeBrowser, launchBrowser, openPage, pagePicture, pictureDifference, readIndexedPng,
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
+import { a11yTests } from './a11y.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' } } });
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -54,6 +55,9 @@ async function expectSamePicture(page, nativeArgs, what) {
   const got = await pagePicture(page);
   assert.equal(pictureDifference(got, want), null, what);
 }
+
+// The page for screen readers (tests/web/a11y.mjs).
+a11yTests({ browser: () => browser, address, toForm, closePage });
 
 test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
   const page = await openPage(browser);

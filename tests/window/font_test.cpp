@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dos/sdl/window_parts.h"
+#include "tests/support/missing_tool.h"
 
 namespace dos {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(FontFile, DirectoriesFifosAndDamagedDataSayWhyCleanly) {
 }
 
 TEST(ConsoleFont, DefaultFontHasTheCodePage) {
-  if (access(kDefaultFontPath, R_OK) != 0) GTEST_SKIP() << "no " << kDefaultFontPath;
+  if (access(kDefaultFontPath, R_OK) != 0) ZENTAR_SKIP_WITHOUT_TOOL() << "no " << kDefaultFontPath;
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(kDefaultFontPath, &font, &error)) << error;

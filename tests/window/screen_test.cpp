@@ -134,6 +134,17 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
   EXPECT_EQ(reserve_screenshot_path(d + "/new/shots"), d + "/new/shots/zentar-0001.png");
   EXPECT_EQ(reserve_capture_path(d + "/new/shots", "gif"), d + "/new/shots/zentar-0001.gif");
   EXPECT_EQ(reserve_screenshot_path(d + "/zentar-0002.png/below"), "");
+  // Why not is said as the system says it.
+  std::string reason;
+  EXPECT_EQ(reserve_screenshot_path(d + "/zentar-0002.png/below", &reason), "");
+  EXPECT_EQ(reason, "cannot make the directory " + d + "/zentar-0002.png/below: Not a directory");
+  EXPECT_EQ(reserve_capture_path(d + "/zentar-0002.png", "gif", &reason), "");
+  EXPECT_EQ(reason, "cannot make the directory " + d + "/zentar-0002.png: Not a directory");
+  chmod((d + "/new/shots").c_str(), 0500);
+  if (access((d + "/new/shots").c_str(), W_OK) != 0) {  // not where permissions are ignored
+    EXPECT_EQ(reserve_screenshot_path(d + "/new/shots", &reason), "");
+    EXPECT_EQ(reason, "cannot create " + d + "/new/shots/zentar-0002.png: Permission denied");
+  }
   std::system(("rm -rf " + d).c_str());
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/window/x_screen.h"
+#include "tests/support/missing_tool.h"
 
 extern char** environ;
 
@@ -73,7 +74,7 @@ class XServer : public ::testing::Test {
  protected:
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0 || access(kXdotool, X_OK) != 0)
-      GTEST_SKIP() << "Xvfb or xdotool is not installed";
+      ZENTAR_SKIP_WITHOUT_TOOL() << "Xvfb or xdotool is not installed";
     char dir[] = "/tmp/zentar-smoke-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     dir_ = dir;

@@ -347,6 +347,7 @@ TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
             std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0002.gif (1 frame, "), std::string::npos) << err;
   EXPECT_FALSE(key_waiting()) << "the key reaches the program";
   struct stat st;
   ASSERT_EQ(stat("zentar-0001.gif", &st), 0);
@@ -509,6 +510,29 @@ TEST_F(Window, ClosingTheWindowEndsTheRunWithoutSaving) {
         front_->poll();
       },
       testing::ExitedWithCode(0), "window was closed; nothing was saved");
+}
+
+// A recording that a signal cuts short is removed by the clean-up: no
+// partial GIF stays behind.
+TEST_F(Window, ATerminatingSignalDuringARecordingRemovesItsFile) {
+  // The death test's child runs in a folder named after this process.
+  const std::string folder = "/tmp/zentar-window-signal-" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  EXPECT_EXIT(
+      {
+        const std::string here = "/tmp/zentar-window-signal-" + std::to_string(getppid());
+        if (chdir(here.c_str()) != 0) std::exit(1);
+        Open(2);
+        cprintf("Recorded");
+        PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+        front_->poll();
+        front_->delay(30);
+        if (access("zentar-0001.gif", F_OK) != 0) std::exit(2);
+        std::raise(SIGTERM);
+      },
+      testing::KilledBySignal(SIGTERM), "recording the window into zentar-0001.gif");
+  EXPECT_NE(access((folder + "/zentar-0001.gif").c_str(), F_OK), 0);
+  std::system(("rm -rf " + folder).c_str());
 }
 
 TEST_F(Window, CtrlCEndsTheRunWithStatus130) {

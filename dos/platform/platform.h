@@ -1,0 +1,145 @@
+// The operating system, behind one seam. Everything the machine, the host and
+// the program need from the system beyond the C++ standard library is asked
+// for here: files read whole, a file saved whole, the kinds of files, the
+// executable's folder, front-end modules, the settings place, terminals and
+// aligned memory. One source file per platform implements it, chosen by the
+// build: posix.cpp (Linux, the BSDs, macOS, Emscripten) and win32.cpp.
+//
+// Also implemented per platform, with their promises in their own headers:
+//   dos/termination.h    the one handler of the terminating and crash
+//                        signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT; SIGSEGV,
+//                        ...), its clean-ups and the deferred interrupt. A
+//                        process ended from outside ends with the signal's
+//                        own status (a shell shows 130 for SIGINT); where the
+//                        system has no signals, the nearest events (a console
+//                        control event) run the same clean-ups and end with
+//                        status 128 + the POSIX signal number (130, 143, 129).
+//   dos/regular_file.h   open_regular_file(): a C-runtime descriptor (read(),
+//                        close(); _read(), _close() on Windows) of a regular
+//                        file opened without blocking.
+//
+// Errors: a function that fails says why in *reason as one short phrase, the
+// text that strerror() gives for the POSIX error ("No such file or
+// directory", "Permission denied", "Is a directory") or one of the phrases
+// named at the function, and leaves errno set to the POSIX error constant
+// (ENOENT, EACCES, EISDIR, EINVAL, ENOSPC, ...), so that messages read the
+// same on every platform. Paths are UTF-8 byte strings with '/' as separator
+// (a platform that uses another may take '/' and its own).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace dos::platform {
+
+// ---------------------------------------------------------------- files
+
+// What a path names, following symbolic links unless follow_links is false
+// (then a link is kOther).
+enum class FileKind {
+  kMissing,       // nothing of that name (ENOENT), or a name on the way is no folder (ENOTDIR)
+  kUnsearchable,  // a folder on the way may not be looked into (EACCES)
+  kRegular,
+  kDirectory,
+  kOther,    // a device, a FIFO, a socket, a link when not followed
+  kUnknown,  // the system could not say (errno set: ELOOP, ENAMETOOLONG, EIO...)
+};
+FileKind file_kind(const std::string& path, bool follow_links = true);
+
+// Which file a name stands for, to tell whether two names are one file.
+struct FileIdentity {
+  bool known = false;  // false: compare by name instead
+  uint64_t device = 0;
+  uint64_t file = 0;  // the inode; the file index on Windows
+  bool operator==(const FileIdentity& other) const {
+    return known && other.known && device == other.device && file == other.file;
+  }
+};
+// The identity of the regular file PATH names itself (a symbolic link is not
+// followed: a link is not the file). known false when it is no regular file.
+FileIdentity regular_file_identity(const std::string& path);
+
+// Reads the first max_bytes of the regular file PATH (all of a shorter one)
+// into *bytes. Opens it without ever blocking (a FIFO or a device would hang
+// the run) and only when it is a regular file (a symbolic link to one is
+// fine). False with *reason and errno on failure: strerror's text when it
+// cannot be opened ("No such file or directory"), "Is a directory" (EISDIR)
+// for a folder, "not a regular file" (EINVAL) for another kind; on a read
+// error strerror's text, *bytes then holding what was read before it.
+// *identity, when given, is the opened file's.
+bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* bytes,
+                      std::string* reason, FileIdentity* identity = nullptr);
+
+// What a save under NAME would do with a file of that name (a symbolic link
+// of that name is not followed: it would be replaced itself, as a new file).
+enum class SaveTarget {
+  kNew,        // no regular file of that name: a new file
+  kReplaces,   // a regular file this user may replace
+  kRefused,    // a regular file that is read-only or that this user may not write
+};
+SaveTarget save_target(const std::string& name);
+
+// The outcome of save_file_whole().
+struct SaveResult {
+  enum Outcome {
+    kSaved,         // the file is NAME, whole
+    kCannotCreate,  // nothing was written: refused (save_target() kRefused) or no temporary file
+    kCannotWrite,   // writing, flushing or renaming failed; nothing is left behind
+  } outcome = kSaved;
+  int error = 0;                  // kCannotWrite: the POSIX error (ENOSPC, EFBIG, EIO, ...)
+  bool folder_flushed = true;     // kSaved: false when the rename could not be made durable
+  int folder_flush_error = 0;     // then why
+};
+
+// Saves BYTES as the file NAME, whole or not at all: written to a temporary
+// file beside it (named temp_prefix + six characters, in NAME's folder),
+// flushed to the disk, then renamed over NAME, and the folder flushed, so an
+// existing file is only ever replaced by a complete new one. The temporary
+// file is registered as unfinished work with dos/termination.h for as long
+// as it exists, so a signal removes it; the steps of making, renaming and
+// forgetting it are never cut in two by a signal. The new file takes over
+// the permissions of the file it replaces and, as far as this user may give
+// them, its owner and group (the group's permissions are dropped where its
+// group cannot be kept); a new file gets 0666 less the umask. A size limit
+// (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
+SaveResult save_file_whole(const std::string& name, const std::string& bytes,
+                           const char* temp_prefix);
+
+// ---------------------------------------------------------------- places
+
+// The folder of the running executable, without a trailing separator
+// ("/" for the root); "." when the system cannot tell.
+std::string executable_dir();
+
+// The folder that holds per-user settings: $XDG_CONFIG_HOME when it is an
+// absolute path, else $HOME/.config when $HOME is absolute; "" when there is
+// none (the run then has no settings file). %APPDATA% on Windows.
+std::string settings_dir();
+
+// ---------------------------------------------------------------- modules
+
+// The file name ending of a loadable module: ".so" (".dll" on Windows).
+const char* module_suffix();
+// Whether PATH can be opened for reading (a module worth trying).
+bool is_readable(const std::string& path);
+// Loads the module PATH for the rest of the process, running its static
+// initialisers (a front end's registration). False with the system's own
+// one-line reason in *error (dlerror()'s text; the path when there is none).
+bool load_module(const std::string& path, std::string* error);
+
+// ---------------------------------------------------------------- streams
+
+enum class Stream { kInput, kOutput, kError };
+// Whether the standard stream is a terminal (a console on Windows).
+bool is_terminal(Stream stream);
+
+// ---------------------------------------------------------------- memory
+
+// Zeroed memory of at least `bytes` at an address that is a multiple of
+// alignment (a power of two, at most 4096), or null. Large blocks should be
+// fresh pages that stay untouched until used (calloc's), so a big arena costs
+// only what is used of it. Freed with free_zeroed_aligned only.
+void* allocate_zeroed_aligned(size_t alignment, size_t bytes);
+void free_zeroed_aligned(void* memory);
+
+}  // namespace dos::platform

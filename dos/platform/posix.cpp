@@ -1,0 +1,354 @@
+// The platform seam on POSIX systems (Linux first; the BSDs, macOS and
+// Emscripten take the same calls).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/platform/platform.h"
+#include "dos/regular_file.h"
+#include "dos/termination.h"
+
+namespace dos {
+
+int open_regular_file(const std::string& path, std::string* reason) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (reason != nullptr) *reason = std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (reason != nullptr) *reason = std::strerror(error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    const bool directory = S_ISDIR(st.st_mode);
+    ::close(fd);
+    errno = directory ? EISDIR : EINVAL;
+    if (reason != nullptr) *reason = directory ? std::strerror(EISDIR) : "not a regular file";
+    return -1;
+  }
+  // A regular file never blocks; reads then behave as they always do.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+namespace platform {
+namespace {
+
+FileIdentity IdentityOf(const struct stat& st) {
+  FileIdentity identity;
+  identity.known = true;
+  identity.device = static_cast<uint64_t>(st.st_dev);
+  identity.file = static_cast<uint64_t>(st.st_ino);
+  return identity;
+}
+
+}  // namespace
+
+FileKind file_kind(const std::string& path, bool follow_links) {
+  struct stat st;
+  const int got = follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+  if (got != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return FileKind::kMissing;
+    return errno == EACCES ? FileKind::kUnsearchable : FileKind::kUnknown;
+  }
+  if (S_ISREG(st.st_mode)) return FileKind::kRegular;
+  return S_ISDIR(st.st_mode) ? FileKind::kDirectory : FileKind::kOther;
+}
+
+FileIdentity regular_file_identity(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileIdentity{};
+  return IdentityOf(st);
+}
+
+bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* bytes,
+                      std::string* reason, FileIdentity* identity) {
+  bytes->clear();
+  const int fd = open_regular_file(path, reason);
+  if (fd < 0) return false;
+  if (identity != nullptr) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      const int error = errno;
+      *reason = std::strerror(error);
+      ::close(fd);
+      errno = error;
+      return false;
+    }
+    *identity = IdentityOf(st);
+  }
+  char chunk[65536];
+  while (bytes->size() < max_bytes) {
+    const size_t want = std::min(sizeof chunk, max_bytes - bytes->size());
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      *reason = std::strerror(error);
+      ::close(fd);
+      errno = error;
+      return false;
+    }
+    if (n == 0) break;
+    bytes->append(chunk, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+// ---------------------------------------------------------------- saving
+
+namespace {
+
+// The temporary file of the save in progress, for the signal clean-up; empty
+// when there is none. Only save_file_whole() writes it, with the signals held.
+char g_save_temp[4096];
+
+void RemoveSaveTemp() {
+  if (g_save_temp[0] != '\0') unlink(g_save_temp);
+}
+
+// Holds off the terminating signals for a step that is quick and must not be
+// cut in two (the temporary file made and noted; renamed and forgotten).
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+void ForgetSaveTemp() {
+  g_save_temp[0] = '\0';
+  remove_termination_cleanup(&RemoveSaveTemp);
+}
+
+void AbandonSaveTemp() {
+  SignalsHeld held;
+  RemoveSaveTemp();
+  ForgetSaveTemp();
+}
+
+bool WriteAll(int file, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(file, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The umask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+  int status = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (status >= 0) {
+    char text[4096];
+    ssize_t n = read(status, text, sizeof text - 1);
+    close(status);
+    if (n > 0) {
+      text[n] = '\0';
+      const char* line = std::strstr(text, "\nUmask:");
+      if (line != nullptr) return static_cast<mode_t>(std::strtoul(line + 7, nullptr, 8)) & 0777;
+    }
+  }
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+// What the new file takes over from the file it replaces: the permissions,
+// and the owner and group as far as this user may give them. The group's
+// permissions are dropped where its group cannot be kept, so that the file
+// is never open to more people than before.
+struct Replaced {
+  bool exists = false;
+  struct stat st {};
+};
+
+bool KeepOwnership(int file, const Replaced& old) {
+  if (fchown(file, old.st.st_uid, old.st.st_gid) == 0) return true;
+  return fchown(file, static_cast<uid_t>(-1), old.st.st_gid) == 0;
+}
+
+// Where the file system keeps no permissions, the temporary file's own
+// (this user only) stay: never wider than asked, and the save goes on.
+void SetPermissions(int file, const Replaced& old) {
+  if (!old.exists) {
+    fchmod(file, 0666 & ~CurrentUmask());
+    return;
+  }
+  mode_t mode = old.st.st_mode & 0777;
+  if (!KeepOwnership(file, old)) mode &= ~static_cast<mode_t>(S_IRWXG);
+  fchmod(file, mode);
+}
+
+// The regular file that the save would replace. A read-only one, or one this
+// user may not write, is not replaced, as opening it for writing would fail.
+// A symbolic link of that name is replaced itself, as a new file.
+SaveTarget TargetOf(const std::string& name, Replaced* old) {
+  if (lstat(name.c_str(), &old->st) != 0 || !S_ISREG(old->st.st_mode)) return SaveTarget::kNew;
+  old->exists = true;
+  const bool writable = (old->st.st_mode & 0222) != 0 &&
+                        faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+  return writable ? SaveTarget::kReplaces : SaveTarget::kRefused;
+}
+
+// NAME's folder, "." for a bare name.
+std::string FolderOf(const std::string& name) {
+  const std::string::size_type slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Makes the temporary file beside the name, noted for the signal clean-up.
+int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
+  const std::string folder = FolderOf(name);
+  const std::string pattern =
+      (name.find('/') == std::string::npos ? "" : folder + "/") + temp_prefix + "XXXXXX";
+  if (pattern.size() >= sizeof g_save_temp) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  SignalsHeld held;
+  std::strcpy(g_save_temp, pattern.c_str());
+  add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
+  int file = mkstemp(g_save_temp);
+  if (file < 0) ForgetSaveTemp();
+  return file;
+}
+
+}  // namespace
+
+SaveTarget save_target(const std::string& name) {
+  Replaced old;
+  return TargetOf(name, &old);
+}
+
+SaveResult save_file_whole(const std::string& name, const std::string& bytes,
+                           const char* temp_prefix) {
+  SaveResult result;
+  Replaced old;
+  if (TargetOf(name, &old) == SaveTarget::kRefused) {
+    result.outcome = SaveResult::kCannotCreate;
+    result.error = EACCES;
+    return result;
+  }
+  int file = MakeSaveTemp(name, temp_prefix);
+  if (file < 0) {
+    result.outcome = SaveResult::kCannotCreate;
+    result.error = errno;
+    return result;
+  }
+  // A size limit must fail the write, not end the process.
+  void (*old_xfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  SetPermissions(file, old);
+  bool ok = WriteAll(file, bytes) && fsync(file) == 0;
+  int error = errno;
+  if (close(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  std::signal(SIGXFSZ, old_xfsz);
+  if (ok) {
+    SignalsHeld held;
+    ok = rename(g_save_temp, name.c_str()) == 0;
+    error = errno;
+    if (ok) ForgetSaveTemp();
+  }
+  if (!ok) {
+    AbandonSaveTemp();
+    result.outcome = SaveResult::kCannotWrite;
+    result.error = error;
+    return result;
+  }
+  // Make the rename itself durable. The file is saved either way.
+  int dir = open(FolderOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  result.folder_flushed = dir >= 0 && fsync(dir) == 0;
+  result.folder_flush_error = result.folder_flushed ? 0 : errno;
+  if (dir >= 0) close(dir);
+  return result;
+}
+
+// ---------------------------------------------------------------- places
+
+std::string executable_dir() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = '\0';
+  std::string exe(path);
+  std::string::size_type slash = exe.rfind('/');
+  return slash == std::string::npos ? "." : (slash == 0 ? "/" : exe.substr(0, slash));
+}
+
+std::string settings_dir() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return config;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
+  return "";
+}
+
+// ---------------------------------------------------------------- modules
+
+const char* module_suffix() { return ".so"; }
+
+bool is_readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
+
+bool load_module(const std::string& path, std::string* error) {
+  // Stays open for the rest of the process when it opens.
+  if (dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL) != nullptr) return true;
+  const char* why = dlerror();
+  if (error != nullptr) *error = why != nullptr ? why : path;
+  return false;
+}
+
+// ---------------------------------------------------------------- streams
+
+bool is_terminal(Stream stream) {
+  const int fd = stream == Stream::kInput    ? STDIN_FILENO
+                 : stream == Stream::kOutput ? STDOUT_FILENO
+                                             : STDERR_FILENO;
+  return isatty(fd) == 1;
+}
+
+// ---------------------------------------------------------------- memory
+
+// calloc's large blocks are fresh pages that are zero until touched; where
+// calloc does not align, the memory is cleared by hand.
+void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
+  void* p = std::calloc(1, bytes);
+  if (p != nullptr && reinterpret_cast<uintptr_t>(p) % alignment == 0) return p;
+  std::free(p);
+  p = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+  if (p != nullptr) std::memset(p, 0, bytes);
+  return p;
+}
+
+void free_zeroed_aligned(void* memory) { std::free(memory); }
+
+}  // namespace platform
+}  // namespace dos

@@ -1,0 +1,127 @@
+// The transcript: lines said once, to the sink the run set.
+#include "dos/transcript.h"
+
+#include <set>
+#include <tuple>
+
+#include "dos/console.h"
+#include "dos/screen_words.h"
+
+namespace dos {
+namespace {
+
+// Where the transcript goes; null: nowhere, and nothing is kept.
+const TranscriptSink* g_sink = nullptr;
+// Characters were echoed since the last line: the next line ends theirs.
+bool g_echoing = false;
+// The console row written on and not said yet (0: none).
+int g_unsaid_row = 0;
+// The place of the field edited next, told by the program (0: not told).
+int g_field_number = 0, g_field_count = 0;
+std::string g_field_help;
+// The words transcript_new_words found on the screen last time: position and text.
+std::set<std::tuple<int, int, std::string>> g_words_said;
+
+std::string Trimmed(const std::string& text) {
+  size_t begin = text.find_first_not_of(' ');
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(' ');
+  return text.substr(begin, end - begin + 1);
+}
+
+std::string ConsoleRow(int row) {
+  const Cell* cells = console_cells() + (row - 1) * kConsoleColumns;
+  std::string text;
+  for (int i = 0; i < kConsoleColumns; ++i) {
+    uint8_t c = cells[i].character;
+    text += c < ' ' ? ' ' : static_cast<char>(c);
+  }
+  return text;
+}
+
+void Echo(const std::string& characters) {
+  g_sink->echo(characters);
+  g_echoing = true;
+}
+
+}  // namespace
+
+void set_transcript_sink(const TranscriptSink* sink) {
+  g_sink = sink;
+  g_echoing = false;
+  g_unsaid_row = 0;
+  g_field_number = 0;
+  g_words_said.clear();
+}
+
+bool transcript_on() { return g_sink != nullptr; }
+
+void transcript_line(const std::string& text) {
+  if (g_sink == nullptr) return;
+  std::string said = Trimmed(text);
+  if (said.empty()) return;
+  if (g_echoing) {
+    g_sink->echo("\n");
+    g_echoing = false;
+  }
+  g_sink->line(said);
+}
+
+void transcript_typed(char c) {
+  if (g_sink != nullptr) Echo(std::string(1, c));
+}
+
+void transcript_erased() {
+  if (g_sink != nullptr) Echo("\b \b");
+}
+
+void transcript_console_written() {
+  if (g_sink != nullptr) g_unsaid_row = cursor_row();
+}
+
+void transcript_console_leaving_row() {
+  if (g_sink == nullptr || g_unsaid_row == 0) return;
+  const int row = g_unsaid_row;
+  g_unsaid_row = 0;
+  transcript_line(ConsoleRow(row));
+}
+
+void transcript_screen_words() {
+  if (g_sink == nullptr) return;
+  for (const ScreenWord& w : screen_words_in_reading_order()) transcript_line(w.text);
+}
+
+void transcript_new_words() {
+  if (g_sink == nullptr) return;
+  std::set<std::tuple<int, int, std::string>> shown;
+  for (const ScreenWord& w : screen_words_in_reading_order()) {
+    auto key = std::make_tuple(w.x, w.y, w.text);
+    if (g_words_said.count(key) == 0) transcript_line(w.text);
+    shown.insert(std::move(key));
+  }
+  g_words_said = std::move(shown);
+}
+
+void transcript_field_place(int number, int count, const char* help) {
+  g_field_number = number;
+  g_field_count = count;
+  g_field_help = help != nullptr ? help : "";
+}
+
+void transcript_field_entered(int x, int y, int length, const char* value) {
+  if (g_sink == nullptr) return;
+  std::string line = screen_words_label_of(x, y);
+  if (g_field_number > 0) {
+    line += (line.empty() ? "field " : " field ") + std::to_string(g_field_number) + " of " +
+            std::to_string(g_field_count) + ",";
+  } else if (line.empty()) {
+    line = "field,";
+  }
+  line += " " + std::to_string(length) + " characters, ";
+  line += value[0] == '\0' ? std::string("empty") : "value " + std::string(value);
+  if (g_field_number > 0 && !g_field_help.empty()) line += ". " + g_field_help;
+  g_field_number = 0;
+  transcript_line(line);
+}
+
+}  // namespace dos

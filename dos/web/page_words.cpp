@@ -1,0 +1,108 @@
+// The page's mirror of the screen: the transcript to the page's live region,
+// and the screen as text for the page's hidden mirror, read by the page's
+// script only when the screen's version changed (so it costs nothing while
+// nobody reads the page's mirror: one number an animation frame).
+#include "dos/web/page_words.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "dos/console.h"
+#include "dos/cp437.h"
+#include "dos/screen_words.h"
+#include "dos/transcript.h"
+#include "dos/vga.h"
+
+// The page's side: window.zentarA11y, when the page has it.
+EM_JS(void, js_say, (const char* text), {
+  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.say(UTF8ToString(text));
+});
+
+// The program's module, handed to the page's mirror so that it can read the
+// screen's text (web_screen_version, web_screen_text).
+EM_JS(void, js_attach, (), {
+  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.attach(Module);
+});
+
+namespace dos {
+namespace {
+
+std::string Utf8(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < ' ' || c == '\t') out += ' ';
+    else if (c < 0x80) out += static_cast<char>(c);
+    else append_utf8(cp437_to_unicode(c), &out);
+  }
+  return out;
+}
+
+void Say(const std::string& text) { js_say(Utf8(text).c_str()); }
+// Typed characters are the screen reader's own to echo; the field's box in
+// the mirror holds the value.
+void Typed(const std::string&) {}
+
+const TranscriptSink kPage{&Say, &Typed};
+
+std::string ConsoleRows() {
+  std::string text;
+  const Cell* cells = console_cells();
+  for (int row = 0; row < kConsoleRows; ++row) {
+    std::string line;
+    for (int column = 0; column < kConsoleColumns; ++column)
+      line += static_cast<char>(cells[row * kConsoleColumns + column].character);
+    line.erase(line.find_last_not_of(" \0", std::string::npos, 2) + 1);
+    text += Utf8(line) + "\n";
+  }
+  return text;
+}
+
+// One line a word, fields separated by tabs: "W x y text" for a word, "M x y
+// text" for a line of the boxed message, "F x y length label text" for the
+// field being edited.
+std::string WordLines() {
+  std::string text;
+  for (const ScreenWord& w : screen_words_in_reading_order()) {
+    const char kind = w.kind == WordKind::kField ? 'F' : w.kind == WordKind::kMessage ? 'M' : 'W';
+    text += std::string(1, kind) + "\t" + std::to_string(w.x) + "\t" + std::to_string(w.y);
+    if (w.kind == WordKind::kField)
+      text += "\t" + std::to_string(w.field_length) + "\t" + Utf8(screen_words_label_of(w.x, w.y));
+    text += "\t" + Utf8(w.text) + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void start_page_words() {
+  set_transcript_sink(&kPage);
+  js_attach();
+}
+
+}  // namespace dos
+
+extern "C" {
+
+// Changes whenever the screen's text does: the mode, the console's cells, the
+// words of the graphics screen.
+EMSCRIPTEN_KEEPALIVE int web_screen_version() {
+  uint32_t hash = 2166136261u;
+  auto mix = [&hash](uint32_t v) { hash = (hash ^ v) * 16777619u; };
+  mix(static_cast<uint32_t>(dos::video_mode()));
+  mix(dos::screen_words_version());
+  const dos::Cell* cells = dos::console_cells();
+  for (int i = 0; i < dos::kConsoleRows * dos::kConsoleColumns; ++i) mix(cells[i].character);
+  return static_cast<int>(hash);
+}
+
+// The screen as text: "text" and the console's 25 rows, or "graphics" and
+// its words (see WordLines). Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
+  static std::string text;
+  text = dos::video_mode() == dos::kModeGraphics ? "graphics\n" + dos::WordLines()
+                                                  : "text\n" + dos::ConsoleRows();
+  return text.c_str();
+}
+
+}  // extern "C"

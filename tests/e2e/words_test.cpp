@@ -1,0 +1,115 @@
+// The screen's words in the dumps (words.txt): what the form shows as text,
+// the field being edited marked, a message's words gone once it is taken down.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_zentar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Past "Hit any key...", a key later that skips the intro.
+const std::string kToForm = "x{wait 300} ";
+
+struct Word {
+  bool field;
+  int x, y, colour;
+  std::string text;
+};
+
+std::vector<Word> Words(const ProgramRun& run) {
+  std::vector<Word> words;
+  std::istringstream lines(ReadText(run.dump() / "words.txt"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    Word w{};
+    w.field = !line.empty() && line[0] == '>';
+    std::istringstream fields(line.substr(w.field ? 1 : 0));
+    fields >> w.x >> w.y >> w.colour;
+    fields.get();  // the blank before the text
+    std::getline(fields, w.text);
+    words.push_back(w);
+  }
+  return words;
+}
+
+const Word* Find(const std::vector<Word>& words, const std::string& text) {
+  for (const Word& w : words) {
+    if (w.text == text) return &w;
+  }
+  return nullptr;
+}
+
+TEST(Words, AfterThreeFieldsTheDumpListsLabelsValuesTheHelpLineAndTheField) {
+  ProgramRun run = RunZentar({"--keys", kToForm + "{Bksp}Zircon{Enter}Salem{Enter}Owl{Enter}Al"},
+                             ScratchDir("words_three_fields"));
+  std::vector<Word> words = Words(run);
+  for (const char* text : {"BBS Name:", "City, State:", "SysOp's Handle:", "Real Name:",
+                           "Zircon", "Salem", "Owl", "What's your real name?"}) {
+    EXPECT_NE(Find(words, text), nullptr) << text;
+  }
+  const Word* field = Find(words, "Al");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->field);
+  int fields = 0;
+  for (const Word& w : words) fields += w.field ? 1 : 0;
+  EXPECT_EQ(fields, 1);
+  // Top to bottom, then left to right: each label before its value.
+  for (size_t i = 1; i < words.size(); ++i) {
+    EXPECT_TRUE(words[i - 1].y < words[i].y ||
+                (words[i - 1].y == words[i].y && words[i - 1].x < words[i].x))
+        << words[i].text;
+  }
+  EXPECT_EQ(Find(words, "BBS Name:")->y, Find(words, "Zircon")->y);
+  EXPECT_LT(Find(words, "BBS Name:")->x, Find(words, "Zircon")->x);
+}
+
+std::string DownToTheEnd() {
+  std::string keys = kToForm;
+  for (int i = 0; i < 25; ++i) keys += "{Down}";
+  return keys;
+}
+
+TEST(Words, TheAcronymsMessageIsListedWhileUpAndGoneOnceTakenDown) {
+  ProgramRun up = RunZentar({"--keys", DownToTheEnd()}, ScratchDir("words_message_up"));
+  std::vector<Word> words = Words(up);
+  EXPECT_NE(Find(words, "You need to enter a BBS acronym."), nullptr);
+  EXPECT_EQ(Find(words, "Enter the names and area codes of the best boards you're on."), nullptr);
+
+  ProgramRun down = RunZentar({"--keys", DownToTheEnd() + "{Up}"}, ScratchDir("words_message_down"));
+  words = Words(down);
+  EXPECT_EQ(Find(words, "You need to enter a BBS acronym."), nullptr);
+  EXPECT_NE(Find(words, "Enter the names and area codes of the best boards you're on."), nullptr);
+  EXPECT_NE(Find(words, "Board #3/Area Code:"), nullptr);
+}
+
+TEST(Words, TheTextConsoleHasNoGraphicsWords) {
+  ProgramRun run = RunZentar({"--keys", ""}, ScratchDir("words_console"));
+  EXPECT_EQ(ReadText(run.dump() / "words.txt"), "");
+}
+
+// Headless, --screen-reader makes the transcript the output: the golden form
+// as lines, each said once (the farewell is not printed again after it).
+TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
+  std::string keys = ReadText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
+  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
+  ProgramRun run = RunZentar({"--screen-reader", "--keys", kToForm + keys + "y"},
+                             ScratchDir("words_transcript"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+  for (const char* line : {"Hit any key...\n", "BBS Acronym: field 15 of 25, 8 characters, empty.",
+                           "\nzbbs\n", "Are ya sure you're done (Y/N)?\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+  const std::string farewell = "Well, what'd ya think?";
+  const size_t first = run.out.find(farewell);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(farewell, first + 1), std::string::npos) << run.out;
+}
+
+}  // namespace
+
