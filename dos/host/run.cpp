@@ -284,7 +284,8 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
 // window is then the terminal where the program runs in one, said in a line.
 void WithoutAWindowInTheTerminal(RunSettings* settings) {
   if (settings->front_end_given || settings->front_end != "window" || FrontEndThere("window") ||
-      !FrontEndThere("terminal") || isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
+      !FrontEndThere("terminal") || !platform::is_terminal(platform::Stream::kInput) ||
+      !platform::is_terminal(platform::Stream::kOutput))
     return;
   report("no window is installed (the zentar-window package has it); running in the terminal "
          "(--terminal)");
