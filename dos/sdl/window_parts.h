@@ -1,8 +1,8 @@
-// The window's parts that do not need a display: key mapping, the text
-// screen for a terminal and screenshot names; the pictures themselves (the
-// console font, the PC's screens as pixels, the picture's area) are the
-// shown screen's, which every front end shares (dos/screen/screen.h,
-// included here). The window (window.cpp) puts them together; its tests use
+// The window's parts that do not need a display: SDL's keys to BIOS keys,
+// the text screen for a terminal and screenshot names. What the page shares
+// with the window is SDL-free and included here: the key table
+// (dos/host/physical_keys.h) and the pictures (dos/screen/screen.h: the console
+// font, the PC's screens as pixels, the picture's area). The window (window.cpp) puts them together; its tests use
 // them directly, and a few hooks at the end reach into a running window.
 #pragma once
 #include <SDL.h>
@@ -14,30 +14,29 @@
 
 #include "dos/console.h"
 #include "dos/cp437.h"
+#include "dos/host/physical_keys.h"
 #include "dos/screen/screen.h"
 
 namespace dos {
 
 // ---- Keyboard -------------------------------------------------------------
 
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-enum class BiosKeyKind { kNone, kOrdinary, kExtended };
-struct BiosKey {
-  BiosKeyKind kind;
-  uint8_t code;  // the character code, or the scan code of an extended key
-};
+// SDL's scan codes are the keys' USB usages, as the one key table takes them.
+static_assert(SDL_SCANCODE_A == usb_key::kA && SDL_SCANCODE_RETURN == usb_key::kReturn &&
+              SDL_SCANCODE_F1 == usb_key::kF1 && SDL_SCANCODE_F12 == usb_key::kF12 &&
+              SDL_SCANCODE_INSERT == usb_key::kInsert && SDL_SCANCODE_UP == usb_key::kUp &&
+              SDL_SCANCODE_KP_ENTER == usb_key::kKeypadEnter &&
+              SDL_SCANCODE_KP_1 == usb_key::kKeypad1 && SDL_SCANCODE_KP_0 == usb_key::kKeypad0 &&
+              SDL_SCANCODE_KP_PERIOD == usb_key::kKeypadPeriod);
 
-// The BIOS key for a key press, through the one scan-code table: Enter (also
-// keypad Enter) 13, Esc 27, Backspace 8, Tab 9, Ctrl+letter 1..26 (the letter
-// of the layout when it has one), Ctrl+Backspace 127; extended: arrows, Home,
-// End, PgUp, PgDn, Ins, Del (also the keypad with Num Lock off), F1..F12, left
-// Alt+letter. Printable characters are not here: they come from text input.
-BiosKey bios_key_for_press(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers);
-
-// The character codes of a text-input string: 32..126 as they are, other
-// characters by their code-page-437 code, or dropped. Returns the count
-// stored (at most capacity).
-int codes_for_text(const char* utf8, uint8_t* codes, int capacity);
+// The BIOS key for an SDL key press (dos/host/physical_keys.h): the key's own
+// letter in the layout for Ctrl+letter, Ctrl, the left Alt and Num Lock.
+inline BiosKey bios_key_for_press(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers) {
+  const char letter = keycode >= SDLK_a && keycode <= SDLK_z ? static_cast<char>(keycode) : 0;
+  return bios_key_for_physical_key(
+      static_cast<int>(scancode), letter,
+      {(modifiers & KMOD_CTRL) != 0, (modifiers & KMOD_LALT) != 0, (modifiers & KMOD_NUM) != 0});
+}
 
 // ---- The text screen for a terminal ---------------------------------------
 
