@@ -90,12 +90,4 @@ void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y) {
   *y = static_cast<int>(dy * kUnitsDown / area.h);
 }
 
-void dac_to_rgb(const DacEntry* dac, int count, uint8_t (*rgb)[3]) {
-  for (int i = 0; i < count; ++i) {
-    rgb[i][0] = dac_to_8bit(dac[i].red & 63);
-    rgb[i][1] = dac_to_8bit(dac[i].green & 63);
-    rgb[i][2] = dac_to_8bit(dac[i].blue & 63);
-  }
-}
-
 }  // namespace dos

@@ -76,7 +76,14 @@ void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y);
 // The pointer arrow is the machine's (dos/shown_picture.h, included above):
 // drawn into the picture in mode 13h, over the text screen in mode 3.
 
-// The DAC's first count entries (6 bits a channel) as 8-bit RGB.
-void dac_to_rgb(const DacEntry* dac, int count, uint8_t (*rgb)[3]);
+// The DAC's first count entries (6 bits a channel) as 8-bit RGB. Inline, so
+// that a front end needs only this header for it.
+inline void dac_to_rgb(const DacEntry* dac, int count, uint8_t (*rgb)[3]) {
+  for (int i = 0; i < count; ++i) {
+    rgb[i][0] = dac_to_8bit(dac[i].red & 63);
+    rgb[i][1] = dac_to_8bit(dac[i].green & 63);
+    rgb[i][2] = dac_to_8bit(dac[i].blue & 63);
+  }
+}
 
 }  // namespace dos
