@@ -171,8 +171,8 @@ $(WEB_NODE_BUILD)/CMakeCache.txt: | deps
 
 web: deps web-data $(WEB_BUILD)/CMakeCache.txt
 	$(EMENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@cd $(WEB_BUILD)/site && for f in *; do \
-	  printf '%-18s %8d bytes  %8d gzipped\n' $$f $$(stat -c %s $$f) $$(gzip -9c $$f | wc -c); done
+	@cd $(WEB_BUILD) && for f in site/* zentar.html; do \
+	  printf '%-24s %8d bytes  %8d gzipped\n' $$f $$(stat -c %s $$f) $$(gzip -9c $$f | wc -c); done
 
 # The WebAssembly build for Node (module embedded), for the benchmark.
 web-node: deps web-data $(WEB_NODE_BUILD)/CMakeCache.txt

@@ -16,3 +16,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_open_application(const char* tex
     return nullptr;
   return fault.c_str();
 }
+
+// The most bytes an application file may have: the page reads one more than
+// this of a chosen file, never the whole of a larger one.
+extern "C" EMSCRIPTEN_KEEPALIVE int web_application_limit() { return kAppFileLimit; }

@@ -73,7 +73,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->keys.push_back({value, ""});
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"keys-file", "FILE", "type the key script in FILE (after --keys)",
               [s](const std::string& value, std::string* error) {
                 if (value.empty()) {
@@ -97,7 +97,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->machine = value;
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"heap", "KB",
               "size of the far heap in KB (default " + std::to_string(kDefaultHeapBytes / 1024) +
                   ")",
@@ -109,7 +109,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"refresh", "HZ", "display refresh that pacing follows (default 70; 0 unpaced)",
               [s](const std::string& value, std::string* error) {
                 double hz = 0;
@@ -122,7 +122,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->refresh_hz = hz;
                 return true;
               },
-              ""});
+              ""}, kFitsPage);
   table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
               Path("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
@@ -154,7 +154,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"fullscreen", "", "start in full screen (Alt+Enter toggles)",
               Flag(&s->window.fullscreen), "window"});
   table->add({"integer-scaling", "", "scale the window's picture by whole multiples only",
-              Flag(&s->window.integer_scaling), "window"});
+              Flag(&s->window.integer_scaling), "window"}, kFitsPage);
   table->add({"font", "PSF", "console font of the window (a PSF file)",
               Path("font", &s->window.font_path), "window"});
   table->add({"vsync", "MODE",
@@ -196,7 +196,8 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              "tests", true, true});
+              "tests", true, true},
+             kFitsPage);
 }
 
 }  // namespace dos

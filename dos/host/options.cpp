@@ -11,10 +11,15 @@ namespace {
 constexpr size_t kHelpColumn = 21;
 
 const std::vector<Option>& BuiltinRows() {
-  static const std::vector<Option> rows = {
-      {"help", "", "show this help and exit", nullptr, ""},
-      {"version", "", "show the version and exit", nullptr, ""},
-  };
+  static const std::vector<Option> rows = [] {
+    std::vector<Option> r = {
+        {"help", "", "show this help and exit", nullptr, ""},
+        {"version", "", "show the version and exit", nullptr, ""},
+    };
+    // What they print, a page shows.
+    for (Option& o : r) o.fits_page = true;
+    return r;
+  }();
   return rows;
 }
 
@@ -22,7 +27,10 @@ std::string Dashed(const std::string& name) { return "--" + name; }
 
 }  // namespace
 
-void OptionTable::add(Option option) { options_.push_back(std::move(option)); }
+void OptionTable::add(Option option, PageUse page) {
+  option.fits_page = page == PageUse::kFitsPage;
+  options_.push_back(std::move(option));
+}
 void OptionTable::add_positional(Positional positional) {
   positionals_.push_back(std::move(positional));
 }

@@ -28,7 +28,16 @@ struct Option {
   // --keys), which only the command line gives (OptionTable::keep_to_command_line).
   bool lasting = true;
   bool hidden = false;   // accepted but left out of --help (options for tests)
+  // The option means the same in a web page: it names no file or folder of
+  // the host and no window or terminal setting. The page takes only these
+  // from its address. Set by OptionTable::add's second argument.
+  bool fits_page = false;
 };
+
+// Whether an option fits a web page (Option::fits_page), as add's second
+// argument: table->add({...}, kFitsPage).
+enum class PageUse { kNotInPage, kFitsPage };
+inline constexpr PageUse kFitsPage = PageUse::kFitsPage;
 
 // Arguments that are not options, in order: "[FILE.3D]" is {"FILE.3D", 0, 1},
 // "FILE..." is {"FILE", 1, kAnyCount}.
@@ -44,7 +53,7 @@ enum class CommandLine { kRun, kHelp, kVersion, kError };
 
 class OptionTable {
  public:
-  void add(Option option);
+  void add(Option option, PageUse page = PageUse::kNotInPage);
   void add_positional(Positional positional);
   // Marks the added row NAME as an action or input of one run: a settings
   // file may not hold it (its lasting is false).

@@ -1,5 +1,6 @@
 // The terminal's answers to the start-up questions, which decide how the
 // graphics screen is shown.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,12 @@
 
 namespace dos::terminal {
 namespace {
+
+// What a screen's cell can be, in pixels, and the largest picture side.
+constexpr int kWidestCell = 64, kTallestCell = 128, kLargestImageSide = 8192;
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+
+bool UsableCell(int w, int h) { return w >= 1 && w <= kWidestCell && h >= 1 && h <= kTallestCell; }
 
 std::vector<int> Numbers(const std::string& params) {
   std::vector<int> numbers;
@@ -66,8 +73,11 @@ TerminalReplies parse_replies(const std::string& bytes) {
       if (!private_marker && final == 't') {
         const std::vector<int> numbers = Numbers(params);
         if (numbers.size() == 3 && numbers[0] == 6) {
-          r.cell_h = numbers[1];
-          r.cell_w = numbers[2];
+          // A size no screen's cell has is no answer: the default stays.
+          if (UsableCell(numbers[2], numbers[1])) {
+            r.cell_h = numbers[1];
+            r.cell_w = numbers[2];
+          }
           i = j + 1;
           continue;
         }
@@ -78,6 +88,21 @@ TerminalReplies parse_replies(const std::string& bytes) {
   // What is left unread is kept for the keys.
   if (i < bytes.size()) r.other += bytes.substr(i);
   return r;
+}
+
+void bound_cell_size(int columns, int rows, int* cell_w, int* cell_h) {
+  if (!UsableCell(*cell_w, *cell_h)) {
+    *cell_w = kDefaultCellWidth;
+    *cell_h = kDefaultCellHeight;
+  }
+  // Both shrunk alike, so that the cells keep their shape.
+  const double wide = static_cast<double>(std::max(columns, 1)) * *cell_w;
+  const double high = static_cast<double>(std::max(rows, 1)) * *cell_h;
+  const double scale = std::min({1.0, kLargestImageSide / wide, kLargestImageSide / high});
+  if (scale < 1) {
+    *cell_w = std::max(1, static_cast<int>(*cell_w * scale));
+    *cell_h = std::max(1, static_cast<int>(*cell_h * scale));
+  }
 }
 
 Graphics choose_graphics(const TerminalReplies& replies) {

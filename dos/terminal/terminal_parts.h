@@ -101,6 +101,11 @@ struct TerminalReplies {
 extern const char kStartupQuestions[];
 // Reads the answers in bytes (all that arrived so far).
 TerminalReplies parse_replies(const std::string& bytes);
+// The cell size to make pictures for, from what the terminal told (its
+// answer, or its size in pixels): one no screen has (zero, or beyond 64 x
+// 128 pixels) gives way to the default, 10 x 20, and the cells shrink
+// alike until the whole terminal is at most 8192 pixels a side.
+void bound_cell_size(int columns, int rows, int* cell_w, int* cell_h);
 // The best the answers allow: kitty, then sixel, then symbols.
 Graphics choose_graphics(const TerminalReplies& replies);
 // Symbols in 24-bit colour when COLORTERM says so, else in 256 colours.

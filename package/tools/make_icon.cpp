@@ -1,10 +1,11 @@
 // make_icon: the program's icon, the form's emblem drawn by the program's own
 // renderer, on a transparent background.
 //
-//   make_icon DATA_DIR ICON_NAME OUT_DIR WINDOW_ICON_HEADER
+//   make_icon DATA_DIR ICON_NAME OUT_DIR WINDOW_ICON_HEADER [SIZE...]
 //
 // Writes OUT_DIR/NxN/apps/ICON_NAME.png for N = 16, 32, 48, 64, 128, 256
-// and the window's icon (64 x 64) as a C++ header of RGBA bytes.
+// (or the sizes given: the web page's 192 and 512) and the window's icon
+// (64 x 64) as a C++ header of RGBA bytes.
 //
 // The emblem is drawn as the form draws it (the same view window, camera,
 // light, palette and object), only with more pixels: the view window is
@@ -13,6 +14,8 @@
 // shown as 4:3) made square.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,8 +152,16 @@ int16_t Report(const char* a, const char* b) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: make_icon DATA_DIR ICON_NAME OUT_DIR WINDOW_ICON_HEADER\n");
+  std::vector<int> sizes(std::begin(kSizes), std::end(kSizes));
+  if (argc > 5) sizes.clear();
+  for (int i = 5; i < argc; ++i) {
+    const int size = std::atoi(argv[i]);
+    if (size < 1 || size > 1024) argc = 0;  // refused below
+    sizes.push_back(size);
+  }
+  if (argc < 5) {
+    std::fprintf(stderr,
+                 "usage: make_icon DATA_DIR ICON_NAME OUT_DIR WINDOW_ICON_HEADER [SIZE...]\n");
     return 2;
   }
   const std::string name = argv[2];
@@ -183,7 +194,7 @@ int main(int argc, char** argv) {
                            (r.bottom - r.top + 1 + 2 * margin) * kFineScale);
   const Box b = Drawn(fine);
 
-  for (int size : kSizes) {
+  for (int size : sizes) {
     const fs::path dir = out / (std::to_string(size) + "x" + std::to_string(size)) / "apps";
     std::error_code ec;
     fs::create_directories(dir, ec);

@@ -16,7 +16,7 @@ const run = promisify(execFile);
 // ---- The site on 127.0.0.1 --------------------------------------------------
 
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm' };
+  '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
 export function serveSite(siteDir) {
   const dir = path.resolve(siteDir);
@@ -114,6 +114,45 @@ export async function pagePicture(page) {
 const NAMED = { enter: 'Enter', esc: 'Escape', bksp: 'Backspace', tab: 'Tab', up: 'ArrowUp',
   down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight', home: 'Home', end: 'End',
   pgup: 'PageUp', pgdn: 'PageDown', ins: 'Insert', del: 'Delete' };
+
+// A key script as its parts: {text} runs of characters and {key} names
+// ("Enter", "F1"), {wait} in milliseconds.
+export function parseScript(script) {
+  const parts = [];
+  let text = '';
+  const flush = () => {
+    if (text) parts.push({ text });
+    text = '';
+  };
+  for (let i = 0; i < script.length; ++i) {
+    const c = script[i];
+    if (c === '\r' || c === '\n') continue;
+    if (c !== '{') {
+      text += c;
+      continue;
+    }
+    if (script[i + 1] === '{') {
+      text += '{';
+      ++i;
+      continue;
+    }
+    const end = script.indexOf('}', i);
+    const name = script.slice(i + 1, end);
+    i = end;
+    flush();
+    const wait = /^wait (\d+)$/i.exec(name);
+    parts.push(wait ? { wait: Number(wait[1]) } : { key: name });
+  }
+  flush();
+  return parts;
+}
+
+// A copy of the site in a folder of its own, for a test that changes it.
+export function copySite(siteDir) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-site-'));
+  fs.cpSync(siteDir, dir, { recursive: true });
+  return dir;
+}
 
 // Types the characters and named keys of a key script ({wait MS} waits).
 export async function typeScript(page, script) {

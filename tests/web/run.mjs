@@ -5,16 +5,20 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { parseArgs } from 'node:util';
+import zlib from 'node:zlib';
 
 import {
-  closeBrowser, launchBrowser, openPage, pagePicture, pictureDifference, readIndexedPng,
+  closeBrowser, copySite, launchBrowser, parseScript, openPage, pagePicture, pictureDifference, readIndexedPng,
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
 
-const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' } } });
+const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' },
+  single: { type: 'string' } } });
+// The page as one file, made beside the site.
+const singleFile = path.resolve(cli.single || path.join(cli.site, '..', 'zentar.html'));
 const here = path.dirname(fileURLToPath(import.meta.url));
 const golden = path.join(here, '..', 'e2e', 'golden');
 const fillForm = fs.readFileSync(path.join(golden, 'fill_form.keys'), 'utf8').replace(/[\r\n]+$/, '');
@@ -223,10 +227,56 @@ test('a bad option in the address shows its one-line error, the program\'s own',
     const native = await runNative(cli.native, [`--${name}=${value}`]);
     assert.equal(await errorShown(), native.stderr.split('\n')[0], name);
   }
-  // Options about files and windows have no place in a page.
-  await page.goto(`${site.url}?dump=here`);
-  await page.waitForFunction(() => window.zentarPage.status !== null);
-  assert.equal(await errorShown(), "zentar: option '--dump' is not available in the page");
+  // Options about files and windows have no place in a page, however the
+  // address spells them: the address is decoded once, and each name is
+  // looked up in the program's option table.
+  const refused = [
+    ['dump=here', "option '--dump' is not available in the page"],
+    ['gif%3Dx.gif', "unknown option '--gif=x.gif'"],
+    ['data-dir%3D/nonexistent', "unknown option '--data-dir=/nonexistent'"],
+    ['trace%3D/data/FONTLOW.DAT', "unknown option '--trace=/data/FONTLOW.DAT'"],
+    ['keys-file%3D/data/ZENTAR.3D', "unknown option '--keys-file=/data/ZENTAR.3D'"],
+    ['%6Beys-file=/data/ZENTAR.3D', "option '--keys-file' is not available in the page"],
+    ['machine=486&font=x.psf', "option '--font' is not available in the page"],
+    ['open=ZBBS.APP', "option '--open' is not available in the page"],
+    ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
+  ];
+  for (const [query, error] of refused) {
+    await page.goto(`${site.url}?${query}`);
+    await page.waitForFunction(() => window.zentarPage.status !== null);
+    assert.equal(await errorShown(), `zentar: ${error}`, query);
+    assert.equal(await page.evaluate(() => window.zentarPage.status), 2, query);
+  }
+  // A value is a value, whatever it holds.
+  await page.goto(`${site.url}?keys=--gif%3Dx.gif&machine=486`);
+  await waitUntilIdle(page);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), null);
+  await closePage(page);
+});
+
+test('the file chooser reads no more of a file than an application may have', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const big = path.join(page.downloads, 'BIG.APP');
+  fs.closeSync(fs.openSync(big, 'w'));
+  fs.truncateSync(big, 2.5 * 1024 ** 3);  // sparse: nothing is written
+  const chooser = await page.$('#open-file');
+  await chooser.uploadFile(big);
+  await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.status !== null);
+  const native = await runNative(cli.native, [big]);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), native.status);
+  assert.equal(await page.$eval('#error', (e) => e.textContent),
+    native.stderr.split('\n')[0].replace(big, 'BIG.APP'));
+  // A file the browser cannot read (moved away, no permission) is said so.
+  await page.evaluate(() => {
+    Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('gone', 'NotReadableError'));
+  });
+  await chooser.uploadFile(big);
+  await page.waitForFunction(() => window.zentarPage.runs === 3 && window.zentarPage.status !== null);
+  assert.equal(await page.$eval('#error', (e) => e.textContent), 'zentar: BIG.APP: cannot be read (NotReadableError)');
+  assert.equal(await page.evaluate(() => window.zentarPage.status), 1);
+  fs.rmSync(big);
   await closePage(page);
 });
 
@@ -248,5 +298,302 @@ test('the screenshot is the PC\'s own resolution', async () => {
   await page.keyboard.press('PrintScreen');
   const png = await waitForFile(page.downloads, 'zentar-0001.png');
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
+  await closePage(page);
+});
+
+// ---- The page on every device ----------------------------------------------
+
+test('the single file opened from disk with the network off starts and reaches the form', async () => {
+  const page = await openPage(browser);
+  await page.setOfflineMode(true);
+  const fetched = [];
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (!/^(file|data|blob):/.test(r.url())) fetched.push(r.url());
+    r.continue();
+  });
+  await page.goto(`${pathToFileURL(singleFile)}?machine=${MACHINE}`);
+  await waitUntilIdle(page);
+  const { startupReportAt } = await page.evaluate(() => window.zentarPage);
+  const { size } = fs.statSync(singleFile);
+  console.log(`# zentar.html: ${size} bytes, ${zlib.gzipSync(fs.readFileSync(singleFile), { level: 9 }).length} ` +
+    `gzipped; the start-up report ${Math.round(startupReportAt)} ms after the file was opened`);
+  await toForm(page);
+  await expectSamePicture(page, ['--keys', TO_FORM], 'the start of the form, from the single file');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /field 1 of 25/);
+  assert.deepEqual(fetched, [], 'nothing asked of the network');
+  await closePage(page);
+});
+
+test('the single file tells a browser that cannot unpack it so', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
+  await page.goto(`${pathToFileURL(singleFile)}?machine=${MACHINE}`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.match(await page.$eval('#error', (e) => e.textContent), /cannot unpack the program.*DecompressionStream/);
+  await closePage(page);
+});
+
+// The site from a folder of its own, on a server of its own that a test can stop.
+async function ownSite() {
+  const dir = copySite(cli.site);
+  const served = await serveSite(dir);
+  return { dir, ...served };
+}
+
+async function keptBy(page) {
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    }
+  });
+}
+
+test('the served site, visited once, starts again with the network gone; a new version replaces it', async () => {
+  const own = await ownSite();
+  const page = await openPage(browser);
+  await page.goto(`${own.url}?machine=${MACHINE}`);
+  await waitUntilIdle(page);
+  await keptBy(page);
+  const firstCaches = await page.evaluate(() => caches.keys());
+  assert.equal(firstCaches.length, 1);
+
+  // A new build: another page and another worker.
+  const index = path.join(own.dir, 'index.html');
+  fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<h1>ZENTAR-NET Application</h1>',
+    '<h1>ZENTAR-NET Application, again</h1>'));
+  const worker = path.join(own.dir, 'zentar-sw.js');
+  fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+  await page.reload();
+  await waitUntilIdle(page);
+  assert.equal(await page.$eval('h1', (e) => e.textContent), 'ZENTAR-NET Application, again');
+  await page.waitForFunction(async () => {
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === 'zentar-next';
+  }, { polling: 100 });
+
+  // The network gone: the kept site starts, new version and all.
+  own.server.closeAllConnections();
+  await new Promise((r) => own.server.close(r));
+  await page.reload();
+  await waitUntilIdle(page);
+  assert.equal(await page.$eval('h1', (e) => e.textContent), 'ZENTAR-NET Application, again');
+  assert.match(await page.$eval('#status', (e) => e.textContent), /start-up report/);
+  await closePage(page);
+  fs.rmSync(own.dir, { recursive: true, force: true });
+});
+
+test('the manifest is valid: names, display, start URL and icons that exist at their sizes', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const session = await page.createCDPSession();
+  const { errors, data, url } = await session.send('Page.getAppManifest');
+  assert.deepEqual(errors, []);
+  // The browser would offer to install it.
+  await keptBy(page);
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  assert.ok(url.endsWith('/manifest.webmanifest'), url);
+  const manifest = JSON.parse(data);
+  assert.equal(manifest.name, 'ZENTAR-NET Application');
+  assert.ok(manifest.short_name && manifest.short_name.length <= 12, manifest.short_name);
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(new URL(manifest.start_url, url).href, site.url);
+  const sizes = manifest.icons.map((i) => i.sizes).sort();
+  assert.deepEqual(sizes, ['192x192', '512x512']);
+  for (const icon of manifest.icons) {
+    const png = fs.readFileSync(path.join(cli.site, icon.src));
+    const side = Number(icon.sizes.split('x')[0]);
+    assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [side, side], icon.src);
+    assert.equal(icon.type, 'image/png');
+  }
+  await closePage(page);
+});
+
+// Types a key script as a phone does: text through the soft keyboard's
+// field (input events, no key codes), named keys with the on-screen keys.
+const ON_SCREEN = { enter: 'Enter', esc: 'Escape', bksp: 'Backspace', up: 'ArrowUp', down: 'ArrowDown' };
+async function typeByTouch(page, script) {
+  for (const part of parseScript(script)) {
+    if (part.text) await page.keyboard.sendCharacter(part.text);
+    else await page.tap(`#touch-keys button[data-code="${ON_SCREEN[part.key.toLowerCase()]}"]`);
+  }
+}
+
+test('on a phone: taps go on, the golden form typed by the soft keyboard and the on-screen keys saves the golden file', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  // The screen fills the width; the keys are under it, not over it; fingers
+  // neither zoom nor scroll it.
+  const layout = await page.evaluate(() => {
+    const box = (e) => e.getBoundingClientRect().toJSON();
+    return { monitor: box(document.getElementById('monitor')), keys: box(document.getElementById('touch-keys')),
+      width: document.documentElement.clientWidth, bodyTouch: getComputedStyle(document.body).touchAction,
+      screenTouch: getComputedStyle(document.getElementById('monitor')).touchAction };
+  });
+  assert.equal(Math.round(layout.monitor.width), layout.width);
+  assert.ok(layout.keys.height > 0 && layout.keys.top >= layout.monitor.bottom, 'the keys are under the screen');
+  assert.equal(layout.bodyTouch, 'manipulation');
+  assert.equal(layout.screenTouch, 'none');
+
+  // A tap is the key that goes on: past the report, then into the form.
+  await page.tap('#screen');
+  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
+  await page.tap('#screen');
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', TO_FORM], 'the form after two taps');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keyboard');
+  // The keyboard put away, nothing covers the screen: taps still reach it.
+  await page.evaluate(() => document.getElementById('soft-keyboard').blur());
+  assert.equal(await page.$eval('#focus-notice', (n) => n.hidden), true);
+
+  // A finger moves the PC's mouse too: the middle of the screen is the
+  // middle of the driver's 640 x 200.
+  const box = await (await page.$('#screen')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  const mouse = await page.evaluate(() => window.zentarPage.mouseAt());
+  assert.ok(Math.abs(mouse.x - 320) <= 8 && Math.abs(mouse.y - 100) <= 4, JSON.stringify(mouse));
+
+  // A character the PC cannot type is dropped, as in a paste; a mistake is
+  // mended with the on-screen Backspace.
+  const script = fillForm.replace('Night Owl', 'Night\u{1F989} Owl').replace('Alex Q. Sample', 'Alex Q. Samplx{Bksp}e');
+  await typeByTouch(page, script);
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', TO_FORM + fillForm], 'the form typed on a phone');
+  await page.tap('#touch-keys button[data-text="y"]');
+  const saved = await waitForFile(page.downloads, 'ZBBS.APP');
+  assert.deepEqual(saved, fs.readFileSync(path.join(golden, 'ZBBS.APP')));
+  await page.waitForFunction(() => window.zentarPage.status === 0);
+  await closePage(page);
+});
+
+test('the soft keyboard\'s compositions and deletions are typed once each', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await page.tap('#screen');
+  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
+  await page.tap('#screen');
+  await waitUntilIdle(page);
+  const session = await page.createCDPSession();
+  // A word composed as a phone's keyboard composes it, then committed.
+  for (const partial of ['Z', 'Zi', 'Zir'])
+    await session.send('Input.imeSetComposition', { text: partial, selectionStart: partial.length, selectionEnd: partial.length });
+  await session.send('Input.insertText', { text: 'Zirk' });
+  // A deletion as the field's own edit (Android sends no key for it).
+  await page.evaluate(() => {
+    const field = document.getElementById('soft-keyboard');
+    field.value = '';
+    field.dispatchEvent(new InputEvent('input', { inputType: 'deleteContentBackward', bubbles: true }));
+  });
+  // Android's keyboard announces its keys as 229 with no code: the text
+  // that follows is what is typed, once.
+  await page.evaluate(() => {
+    const key = new KeyboardEvent('keydown', { key: 'Unidentified', keyCode: 229, bubbles: true, cancelable: true });
+    document.getElementById('soft-keyboard').dispatchEvent(key);
+  });
+  await page.keyboard.sendCharacter('con');
+  // A word still being composed is in the form as it grows, and an
+  // on-screen key goes after it; a guess taken back is taken back there too.
+  for (const partial of ['Sp', 'Spx', 'Sp', 'Spring'])
+    await session.send('Input.imeSetComposition', { text: partial, selectionStart: partial.length, selectionEnd: partial.length });
+  await page.tap('#touch-keys button[data-code="Enter"]');
+  await page.keyboard.sendCharacter('OR');
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', `${TO_FORM}ZirconSpring{Enter}OR`], 'a composed word, a deletion, more text');
+  await closePage(page);
+});
+
+test('a saved application is kept in the browser: listed after a reload, opened, deleted; the status follows the run', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  const status = () => page.$eval('#status', (e) => e.textContent);
+  await waitUntilIdle(page);
+  assert.match(await status(), /^The start-up report \(ready in \d+ ms\)/);
+  await page.keyboard.type('x');
+  await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
+  assert.match(await status(), /^The intro/);
+  await page.keyboard.type(' ');
+  await waitUntilIdle(page);
+  const fields = fillForm.split('{Enter}');
+  await typeScript(page, fields.slice(0, 3).map((f) => `${f}{Enter}`).join(''));
+  await waitUntilIdle(page);
+  assert.equal(await status(), 'The form: field 4 of 25.');
+  await typeScript(page, fields.slice(3).join('{Enter}'));
+  await waitUntilIdle(page);
+  await page.keyboard.type('y');
+  await waitForFile(page.downloads, 'ZBBS.APP');
+  await page.waitForFunction(() => window.zentarPage.status === 0 && window.zentarPage.kept.includes('ZBBS.APP'));
+  assert.equal(await status(), 'Saved as ZBBS.APP. The program has ended.');
+
+  await page.reload();
+  await waitUntilIdle(page);
+  const item = '#kept-list li[data-name="ZBBS.APP"]';
+  await page.waitForSelector(item);
+  assert.match(await page.$eval(item, (e) => e.textContent), /ZBBS\.APP\s*saved \d{4}-\d\d-\d\d \d\d:\d\d/);
+  // Open: the form starts with its values, as `zentar ZBBS.APP` starts it.
+  await page.click(`${item} button:nth-of-type(1)`);
+  await page.waitForFunction(() => window.zentarPage.runs === 2 && window.zentarPage.startupReportAt !== null);
+  await waitUntilIdle(page);
+  await toForm(page);
+  await expectSamePicture(page, [path.join(golden, 'ZBBS.APP'), '--keys', TO_FORM], 'the kept application opened');
+  // Download gives the same bytes; Delete forgets it, for good.
+  fs.rmSync(path.join(page.downloads, 'ZBBS.APP'));
+  await page.click(`${item} button:nth-of-type(2)`);
+  assert.deepEqual(await waitForFile(page.downloads, 'ZBBS.APP'), fs.readFileSync(path.join(golden, 'ZBBS.APP')));
+  await page.click(`${item} button:nth-of-type(3)`);
+  await page.waitForFunction(() => window.zentarPage.kept.length === 0);
+  assert.equal(await page.$eval('#kept', (e) => e.hidden), true);
+  await page.reload();
+  await waitUntilIdle(page);
+  assert.equal(await page.$(item), null);
+  await closePage(page);
+});
+
+test('storage refused: a one-line notice, and the download still happens', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = function open() { throw new DOMException('refused', 'SecurityError'); };
+  });
+  await page.goto(address({ keys: `${TO_FORM}${fillForm}y` }));
+  await waitForFile(page.downloads, 'ZBBS.APP');
+  await page.waitForFunction(() => window.zentarPage.status === 0 && window.zentarPage.storageNotice !== '');
+  const notice = await page.$eval('#storage-notice', (e) => (e.hidden ? '' : e.textContent));
+  assert.equal(notice, 'This browser keeps no copy of ZBBS.APP (SecurityError): the download is the only one.');
+  await closePage(page);
+});
+
+test('Ctrl with a letter is the PC\'s control code, as in the window', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await toForm(page);
+  await page.keyboard.type('abc');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyH');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('d');
+  await waitUntilIdle(page);
+  await expectSamePicture(page, ['--keys', `${TO_FORM}abc{Ctrl+H}d`], 'Ctrl+H in the form');
+  await closePage(page);
+});
+
+test('on a phone on its side the screen is as tall as the window and the keys are beside it', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const { monitor, keys, height } = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { monitor: box('monitor'), keys: box('touch-keys'), height: document.documentElement.clientHeight };
+  });
+  assert.equal(Math.round(monitor.height), height);
+  assert.ok(keys.width > 0 && keys.left >= monitor.right, 'the keys are beside the screen');
+  assert.ok(keys.bottom <= height, 'every key is in the window');
   await closePage(page);
 });

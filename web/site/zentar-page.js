@@ -6,14 +6,15 @@
 // text, 320 x 200 graphics) when it is due; the canvas shows the newest one
 // on each animation frame: a whole-multiple sharp upscale, then a smooth
 // scale into the 4:3 area (the window's two steps).
+//
+// On a phone a tap is a key where any key goes on, the keys a phone lacks
+// are buttons under the screen, and the form takes the soft keyboard's text
+// through a hidden text field. Each saved application is also kept in the
+// browser until deleted (zentar-kept.js). Served from a site, a service worker
+// keeps the page for use without the network.
 'use strict';
 
 (() => {
-  // Options of the address that have no place in a page (files, windows);
-  // an application is opened with the page's button.
-  const NOT_IN_PAGE = new Set(['headless', 'terminal', 'terminal-graphics', 'keys-file', 'dump',
-    'record', 'gif', 'trace', 'data-dir', 'font', 'scale', 'fullscreen', 'vsync', 'screenshot-dir',
-    'open', 'check']);
   // Keys of the PC that must never reach the browser (back, help, focus moves).
   const RESERVED = new Set(['Backspace', 'Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft',
     'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'Space',
@@ -40,6 +41,8 @@
     errorText: '',
     finalText: '',            // the last text screen, as text, once the program ended there
     runs: 0,                  // how many times the program was started
+    kept: [],                 // names of the applications kept in the browser
+    storageNotice: '',        // why the browser keeps no copy, when it refused
   };
   window.zentarPage = page;
 
@@ -50,6 +53,10 @@
   let screenshots = 0;
   let shownPointer = '';
   let before = new Map();     // fileTimes() as the program started
+  let wasmBinary = null;      // a promise of the program's binary when the page carries it (zentar.html)
+  let shownGraphics = false;  // the run has shown the graphics screen
+  let savedAs = '';           // the name the run saved under
+  let formField = 0;          // the form's field when last looked (0: not in the form)
   const stdout = [];
   const stderr = [];
 
@@ -58,16 +65,50 @@
 
   // ---- Options --------------------------------------------------------------
 
-  // The address's options as a command line; the program's one option table
-  // reads and checks them. Null with the reason when the page cannot take one.
-  function commandLine(search) {
-    const argv = ['--data-dir', '/data'];
-    for (const [name, value] of new URLSearchParams(search)) {
-      if (NOT_IN_PAGE.has(name)) return { error: `option '--${name}' is not available in the page` };
-      // ?flag is --flag; ?name=value is --name=value (the table says which take one).
-      argv.push(value === '' ? `--${name}` : `--${name}=${value}`);
+  // The address's options, each name and value decoded once: [{name,
+  // value}], or {error} when an escape is broken.
+  function addressOptions(search) {
+    const options = [];
+    for (const part of search.replace(/^\?/, '').split('&')) {
+      if (!part) continue;
+      const eq = part.indexOf('=');
+      const [rawName, rawValue] = eq < 0 ? [part, ''] : [part.slice(0, eq), part.slice(eq + 1)];
+      try {
+        const decode = (text) => decodeURIComponent(text.replace(/\+/g, ' '));
+        options.push({ name: decode(rawName), value: decode(rawValue) });
+      } catch (e) {
+        return { error: `the address has a broken escape in '${part}'` };
+      }
+    }
+    return { options };
+  }
+
+  // The options as the program's command line. The program's own option
+  // table says which options a page takes (its "fits a page" column) and
+  // which take a value; the value always travels inside its own argument,
+  // so no value can become an option. {error} for an option refused.
+  function commandLine(m, options) {
+    const argv = [];
+    for (const { name, value } of options) {
+      const kind = withString(m, name, (p) => m._web_option_kind(p));
+      if (kind < 0) return { error: `unknown option '--${name}'` };
+      if (kind === 0) return { error: `option '--${name}' is not available in the page` };
+      // A flag given a value is the program's to refuse, with its own words.
+      argv.push(kind === 1 && value === '' ? `--${name}` : `--${name}=${value}`);
     }
     return { argv };
+  }
+
+  // Calls fn with text as a C string in the module's memory.
+  function withString(m, text, fn) {
+    const size = new TextEncoder().encode(text).length + 1;
+    const pointer = m._malloc(size);
+    m.stringToUTF8(text, pointer, size);
+    try {
+      return fn(pointer);
+    } finally {
+      m._free(pointer);
+    }
   }
 
   // ---- The picture ----------------------------------------------------------
@@ -103,6 +144,11 @@
   page.picture = pictureRgb;
   page.waitingForKey = () => live() && mod._web_waiting_for_key() !== 0;
   page.frames = () => (live() ? mod._web_frames_shown() : 0);
+  // Where the PC's mouse driver has its pointer, in its units.
+  page.mouseAt = () => {
+    const at = live() ? mod._web_pointer_at() : 0;
+    return { x: at & 0xffff, y: at >>> 16 };
+  };
 
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
@@ -128,8 +174,30 @@
     return String(mod._web_pointer_at());
   }
 
+  // The status line follows the run: the start-up report, the intro, the
+  // form's field, the save, the end.
+  function followRun() {
+    if (!live()) return;
+    const graphics = mod._web_video_mode() === MODE_GRAPHICS;
+    shownGraphics = shownGraphics || graphics;
+    const field = mod._web_form_field();
+    let text;
+    if (field > 0) text = `The form: field ${field} of ${mod._web_form_fields()}.`;
+    else if (graphics) text = 'The intro: any key (or a tap) goes on to the form; Esc ends the run.';
+    else if (shownGraphics) text = 'Ending…';
+    else if (page.startupReportAt !== null) {
+      text = `The start-up report (ready in ${Math.round(page.startupReportAt - page.startedAt)} ms): ` +
+        'any key or a tap goes on.';
+    } else return;
+    // As the form starts, a touch user gets the soft keyboard's field.
+    if (field > 0 && formField === 0) touch.formStarted();
+    formField = field;
+    if ($('status').textContent !== text) setStatus(text);
+  }
+
   function draw() {
     requestAnimationFrame(draw);
+    followRun();
     fitCanvas();
     const pointer = pointerState();
     if ((!dirty && pointer === shownPointer) || !mod || !scratch) return;
@@ -176,9 +244,12 @@
 
   // ---- Keyboard and mouse ---------------------------------------------------
 
-  function passString(text) {
-    mod.stringToUTF8(text, scratch, 64);
-    return scratch;
+  // A short string in the module's scratch buffer, in one of its two halves,
+  // so that a call can take two (a key's code and its meaning).
+  function passString(text, half = 0) {
+    const at = scratch + half * 32;
+    mod.stringToUTF8(text, at, 32);
+    return at;
   }
 
   function onKeyDown(e) {
@@ -200,7 +271,7 @@
     const altGr = e.getModifierState('AltGraph');
     const ctrl = e.ctrlKey && !altGr;
     const alt = e.altKey && !altGr;
-    const fromTable = mod._web_key(passString(e.code), passString(e.key), ctrl ? 1 : 0,
+    const fromTable = mod._web_key(passString(e.code), passString(e.key, 1), ctrl ? 1 : 0,
       alt ? 1 : 0, e.getModifierState('NumLock') ? 1 : 0);
     // Characters come from the key's meaning, so the user's layout holds.
     let typed = 0;
@@ -231,11 +302,30 @@
     if (!live()) return;
     pointerAt(e);
     const button = e.button === 0 ? 0 : e.button === 2 ? 1 : -1;
-    if (e.type !== 'mousemove' && button >= 0) mod._web_mouse_button(button, e.type === 'mousedown' ? 1 : 0);
+    if (e.type !== 'pointermove' && button >= 0) mod._web_mouse_button(button, e.type === 'pointerdown' ? 1 : 0);
   }
 
+  // Says when the keyboard has gone elsewhere; not on a touch screen, where
+  // taps and the on-screen keys reach the PC wherever the focus is, and the
+  // notice would only cover the PC's screen.
   function showFocus(has) {
-    $('focus-notice').hidden = has || finished;
+    $('focus-notice').hidden = has || finished || document.body.classList.contains('touch');
+  }
+
+  // ---- Typing for the touch keys and the soft keyboard ------------------------
+
+  // Text typed as the PC's keys by the host's one path for typed text:
+  // characters the PC cannot type are dropped, as in a paste. The number of
+  // keys typed.
+  function typeText(text) {
+    if (!live() || !text) return 0;
+    return withString(mod, text, (p) => mod._web_paste(p));
+  }
+
+  // A key by its KeyboardEvent.code, as a key press of the PC's keyboard.
+  function pressCode(code) {
+    if (!live()) return;
+    mod._web_key(passString(code), passString('', 1), 0, 0, 0);
   }
 
   // ---- Files, screenshots, full screen --------------------------------------
@@ -272,7 +362,10 @@
       m.FS.chmod(file, m.FS.stat(file).mode | 0o400);
       const bytes = m.FS.readFile(file);
       page.saves.push(name);
+      savedAs = name;
+      setStatus(`Saved as ${name}.`);
       offer(name, bytes, true);
+      kept.keep(name, bytes);
     }
   }
 
@@ -296,20 +389,57 @@
 
   // Hands the chosen application's text to the program before it starts.
   // False (the run ended with status 1, as the command line ends it) when
-  // the file does not read.
-  function openApplication(m, { name, bytes }) {
+  // the file does not read. Only one byte more than the program takes is
+  // read, so a file of any size is refused by the program's own check
+  // without reading it whole.
+  async function openApplication(m, { name, file }) {
+    let bytes;
+    try {
+      const limit = m._web_application_limit();
+      bytes = new Uint8Array(await file.slice(0, limit + 1).arrayBuffer());
+    } catch (e) {
+      stderr.push(`zentar: ${name}: cannot be read (${e.name || e})`);
+      ended(m, 1);
+      return false;
+    }
+    if (m !== mod) return false;
     const text = m._malloc(bytes.length + 1);
     m.HEAPU8.set(bytes, text);
-    const nameBytes = new TextEncoder().encode(name).length + 1;
-    const namePointer = m._malloc(nameBytes);
-    m.stringToUTF8(name, namePointer, nameBytes);
-    const fault = m._web_open_application(text, bytes.length, namePointer);
+    const fault = withString(m, name, (p) => m._web_open_application(text, bytes.length, p));
     m._free(text);
-    m._free(namePointer);
     if (!fault) return true;
     stderr.push(`zentar: ${name}: ${m.UTF8ToString(fault)}`);
     ended(m, 1);
     return false;
+  }
+
+  // Served from a site, the page keeps itself for use without the network
+  // (not from disk, nor as the single file, which need nothing more).
+  function keepSite() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    if (window.zentarWasmGzipBase64) return;  // the single file carries everything itself
+    navigator.serviceWorker.register('zentar-sw.js', { updateViaCache: 'none' })
+      .catch((e) => console.warn(`zentar: the page is not kept for use offline: ${e}`));
+  }
+
+  // The program's binary carried by the page itself (zentar.html), gzipped
+  // and as base64: a promise of its bytes, null when the page has none.
+  function carriedBinary() {
+    if (!window.zentarWasmGzipBase64) return null;
+    if (!wasmBinary) {
+      wasmBinary = (async () => {
+        if (typeof DecompressionStream === 'undefined') {
+          throw new Error('this browser cannot unpack the program carried by this file (no ' +
+            'DecompressionStream: Chrome 80, Firefox 113, Safari 16.4 or later have it)');
+        }
+        const text = atob(window.zentarWasmGzipBase64);
+        const packed = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) packed[i] = text.charCodeAt(i);
+        const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+        return new Uint8Array(await new Response(stream).arrayBuffer());
+      })();
+    }
+    return wasmBinary;
   }
 
   // ---- The run --------------------------------------------------------------
@@ -339,13 +469,14 @@
       $('final-summary').textContent = "The program's output";
       $('final-text').parentElement.hidden = false;
     }
-    setStatus(status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`);
+    const end = status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`;
+    setStatus(savedAs ? `Saved as ${savedAs}. ${end}` : end);
     $('restart').hidden = false;
     $('focus-notice').hidden = true;
     dirty = true;
   }
 
-  // Starts the program; with `opened` ({name, bytes}) the form starts with
+  // Starts the program; with `opened` ({name, file}) the form starts with
   // that application's values, as `zentar FILE.APP` starts it.
   // The smallest module that uses a SIMD value: a browser without
   // WebAssembly SIMD refuses it, and would refuse the program too.
@@ -376,15 +507,11 @@
       setStatus('Not started.');
       return;
     }
-    const line = commandLine(location.search);
-    if (line.error) {
-      showError(`zentar: ${line.error}`);
-      finished = true;
-      page.status = 2;
-      setStatus('Not started.');
-      return;
-    }
+    const address = addressOptions(location.search);
     setStatus('Starting…');
+    shownGraphics = false;
+    savedAs = '';
+    formField = 0;
     const m = {
       // Files already there when the program starts are offered again only
       // when it writes them.
@@ -412,25 +539,39 @@
           // The first wait in the text console is the start-up report's.
           if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
           page.startupReportAt = performance.now();
-          setStatus(`Ready in ${Math.round(page.startupReportAt - page.startedAt)} ms.`);
         },
       },
     };
     mod = m;
     scratch = 0;
-    createZentar(m).then(() => {
-      if (opened && !openApplication(m, opened)) return;
+    Promise.resolve(carriedBinary()).then((binary) => {
+      if (binary) m.wasmBinary = binary;
+      return createZentar(m);
+    }).then(async () => {
+      const line = address.error ? address : commandLine(m, address.options);
+      if (line.error) {
+        stderr.push(`zentar: ${line.error}`);
+        ended(m, 2);
+        setStatus('Not started.');
+        return;
+      }
+      if (opened && !(await openApplication(m, opened))) return;
       scratch = m._malloc(64);
       m.callMain(line.argv);
-    }, (e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
+    }).catch((e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
     screen.focus();
   }
 
   screen.addEventListener('keydown', onKeyDown);
   screen.addEventListener('paste', onPaste);
-  screen.addEventListener('mousemove', onMouse);
-  screen.addEventListener('mousedown', (e) => { screen.focus(); onMouse(e); });
-  screen.addEventListener('mouseup', onMouse);
+  // Mouse, finger and pen alike move the PC's mouse (a finger's tap is also
+  // a key: zentar-touch.js).
+  screen.addEventListener('pointermove', onMouse);
+  screen.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'mouse') screen.focus();
+    onMouse(e);
+  });
+  screen.addEventListener('pointerup', onMouse);
   screen.addEventListener('contextmenu', (e) => e.preventDefault());
   screen.addEventListener('focus', () => showFocus(true));
   screen.addEventListener('blur', () => showFocus(false));
@@ -439,14 +580,32 @@
   $('fullscreen').addEventListener('click', toggleFullscreen);
   $('screenshot').addEventListener('click', () => { screenshot(); screen.focus(); });
   $('restart').addEventListener('click', () => start());
-  $('open-file').addEventListener('change', async (e) => {
+  $('open-file').addEventListener('change', (e) => {
     const file = e.target.files[0];
     e.target.value = '';
-    if (!file) return;
-    start({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
+    if (file) start({ name: file.name, file });
   });
   document.addEventListener('fullscreenchange', () => { dirty = true; screen.focus(); });
 
+  // Taps, the on-screen keys and the soft keyboard (zentar-touch.js).
+  const touch = window.zentarTouch({
+    screen,
+    inForm: () => live() && mod._web_form_field() > 0,
+    anyKey: () => { if (live()) mod._web_text(passString(' ')); },
+    type: typeText,
+    press: pressCode,
+    onKeyDown,
+    showFocus,
+  });
+
+  // The applications kept in the browser (zentar-kept.js); Open starts the
+  // program with one, as the file chooser does.
+  const kept = window.zentarKept({
+    page,
+    open: (name, bytes) => start({ name, file: new Blob([bytes]) }),
+  });
+
   requestAnimationFrame(draw);
+  keepSite();
   start();
 })();
