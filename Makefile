@@ -4,7 +4,7 @@
 #                the headless program cross-built for 64-bit ARM under qemu-user)
 #   make builds  the Release and clang-14 builds (built, not run), as CI checks them
 #   make install install under PREFIX (default /usr/local), staged under DESTDIR if given
-#   make deb     the Debian package build/zentar_VERSION_ARCH.deb
+#   make deb     the Debian packages build/zentar_VERSION_ARCH.deb and zentar-window_...
 #   make windows the Windows programs, build-windows/zentar-VERSION-win64.zip
 # Warnings are errors only when asked (CI): make test WERROR=ON
 
@@ -13,6 +13,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             xvfb xdotool clang-14 libclang-rt-14-dev
 # Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
 PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
+# The file types' check: the MIME database and xdg-mime as a plain desktop (mimetype) and GNOME's (gio) run it.
+PACKAGES += shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 # The window: GIF capture (giflib), full screen without a window manager (Xlib), the latency benchmark (XTest).
 PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
@@ -81,7 +83,7 @@ run: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, build/zentar_VERSION_ARCH.deb.
+# The Debian packages, build/zentar_VERSION_ARCH.deb and build/zentar-window_VERSION_ARCH.deb.
 deb: build
 	cd $(BUILD) && cpack -G DEB
 

@@ -129,6 +129,35 @@ def terminal_input_seeds():
             f.write(b"\x00\x00" + crash)
 
 
+def psf1(mode, height, glyph_row=0x3C):
+    glyphs = 512 if mode & 1 else 256
+    return bytes([0x36, 0x04, mode, height]) + bytes([glyph_row]) * (glyphs * height)
+
+
+def psf2(glyphs, width, height, table=b""):
+    row_bytes = (width + 7) // 8
+    header = struct.pack("<8I", 0x864AB572, 0, 32, 1 if table else 0, glyphs,
+                         row_bytes * height, height, width)
+    return header + bytes([0xA5]) * (glyphs * row_bytes * height) + table
+
+
+def console_font_seeds():
+    # PSF1: plain, with a Unicode table (one code a glyph, 0xFFFF ends each),
+    # 512 glyphs, short, cut inside the glyphs.
+    table = b"".join(struct.pack("<HH", g, 0xFFFF) for g in range(256))
+    write("console_font", "psf1.psf", psf1(0x00, 16))
+    write("console_font", "psf1_table.psf", psf1(0x02, 16) + table)
+    write("console_font", "psf1_512.psf", psf1(0x01, 8))
+    write("console_font", "psf1_cut.psf", psf1(0x00, 16)[:1000])
+    # PSF2: a UTF-8 table with a sequence, wide and tall glyphs, too many glyphs.
+    utf8 = b"".join(chr(0x41 + g).encode() + b"\xfe\xcc\x81\xff" for g in range(4))
+    write("console_font", "psf2_table.psf", psf2(4, 10, 18, utf8))
+    write("console_font", "psf2_plain.psf", psf2(256, 8, 16))
+    write("console_font", "psf2_huge_count.psf",
+          struct.pack("<8I", 0x864AB572, 0, 32, 0, 0xFFFFFFFF, 16, 16, 8))
+    write("console_font", "empty.psf", b"")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -138,6 +167,7 @@ def main():
     object_seeds(build)
     key_seeds()
     terminal_input_seeds()
+    console_font_seeds()
 
 
 if __name__ == "__main__":
