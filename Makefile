@@ -110,8 +110,8 @@ test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 	for f in ZENTAR.3D FONTLOW.DAT PALETTE.DAT; do \
 	  cmp $(ARM_BUILD)/data/$$f $(BUILD)/data/$$f || exit 1; \
 	done
-	$(QEMU_ARM) $(ARM_BUILD)/tests/raster/tools/check_slope_table \
-	  tests/raster/golden/slope_table.crc32
+	$(QEMU_ARM) $(ARM_BUILD)/tests/3d/tools/check_slope_table \
+	  tests/3d/golden/slope_table.crc32
 	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
 	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/dos/run_in_process.h"
+#include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
 

@@ -17,7 +17,7 @@
 #include "dos/far_heap.h"
 #include "dos/files.h"
 #include "dos/shown_picture.h"
-#include "tests/e2e/run_zentar.h"
+#include "tests/support/run_zentar.h"
 #include "viewer/layout.h"
 #include "viewer/viewer.h"
 #include "zentar/zentar.h"

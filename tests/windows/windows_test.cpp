@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/e2e/run_zentar.h"
+#include "tests/support/run_zentar.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,336 @@
+// The program in its window on a real X server (Xvfb), typed at with xdotool:
+// the start-up screen shows, a key starts the graphics, Esc ends the run with
+// the farewell on standard output and status 0; after a save the farewell
+// stays in the window until a key.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/dos/sdl/x_screen.h"
+#include "tests/support/missing_tool.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Waits for the child up to seconds; its wait status, or -1 when it runs on.
+int WaitFor(pid_t pid, double seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+bool WaitUntil(double seconds, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+// The size and RGB bytes of a screenshot.
+bool ReadRgbPng(const std::string& path, int* w, int* h, std::vector<uint8_t>* rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  rgb->assign(PNG_IMAGE_SIZE(image), 0);
+  *w = static_cast<int>(image.width);
+  *h = static_cast<int>(image.height);
+  return png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) != 0;
+}
+
+class XServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(kXvfb, X_OK) != 0 || access(kXdotool, X_OK) != 0)
+      ZENTAR_SKIP_WITHOUT_TOOL() << "Xvfb or xdotool is not installed";
+    char dir[] = "/tmp/zentar-smoke-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    // Xvfb picks a free display and writes its number once it is ready.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/xvfb.log").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {kXvfb, "-displayfd", "3", "-screen", "0", "1024x768x24",
+                          "-nolisten", "tcp", nullptr};
+    ASSERT_EQ(posix_spawn(&xvfb_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    char number[16] = {};
+    ssize_t n = 0, got;
+    while (n < 15 && (got = read(fds[0], number + n, 15 - n)) > 0) {
+      n += got;
+      if (std::memchr(number, '\n', n) != nullptr) break;
+    }
+    close(fds[0]);
+    ASSERT_GT(n, 0) << "Xvfb did not start: " << ReadFile(dir_ + "/xvfb.log");
+    display_ = ":" + std::to_string(std::atoi(number));
+  }
+
+  void TearDown() override {
+    if (zentar_ > 0 && WaitFor(zentar_, 0) == -1) {
+      kill(zentar_, SIGKILL);
+      waitpid(zentar_, nullptr, 0);
+    }
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
+  }
+
+  // Runs xdotool on the display; its standard output.
+  std::string Xdotool(const std::string& args) {
+    const std::string command =
+        "DISPLAY=" + display_ + " timeout 20 " + kXdotool + " " + args + " 2>/dev/null";
+    std::FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+    if (p != nullptr) pclose(p);
+    return out;
+  }
+
+  void StartZentar(std::vector<std::string> extra = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/out.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/err.txt").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
+    // Leaks are looked for here too; D-Bus (under SDL) keeps memory to the
+    // end, which is not the program's: tests/lsan.supp names it.
+    std::vector<std::string> env = {
+        "DISPLAY=" + display_, "PATH=/usr/bin:/bin", "ASAN_OPTIONS=detect_leaks=1",
+        std::string("LSAN_OPTIONS=suppressions=") + ZENTAR_SOURCE_DIR + "/tests/lsan.supp"};
+    for (char** e = environ; *e != nullptr; ++e)
+      if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
+          std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0)
+        env.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, argv.data(), envp.data()),
+              0);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  // Presses PrintScreen and reads the n-th screenshot once the program names it.
+  bool Screenshot(int n, int* w, int* h, std::vector<uint8_t>* rgb) {
+    char name[32];
+    std::snprintf(name, sizeof name, "zentar-%04d.png", n);
+    Xdotool("key Print");
+    if (!WaitUntil(10, [&] { return ReadFile(dir_ + "/err.txt").find(name) != std::string::npos; }))
+      return false;
+    return ReadRgbPng(dir_ + "/" + name, w, h, rgb);
+  }
+
+  // The window's id once it is mapped, focused.
+  std::string FindWindow() {
+    const std::string window = Xdotool("search --sync --name \"ZENTAR-NET Application\"");
+    if (window.empty()) return "";
+    const std::string id = window.substr(0, window.find('\n'));
+    Xdotool("windowfocus --sync " + id);
+    return id;
+  }
+
+  bool GeometryBecomes(const std::string& id, int x, int y, int w, int h) {
+    xtest::Geometry g;
+    const bool ok = WaitUntil(10, [&] {
+      return xtest::window_geometry(display_, id, &g) && g.x == x && g.y == y && g.w == w &&
+             g.h == h;
+    });
+    if (!ok)
+      ADD_FAILURE() << "the window is " << g.w << "x" << g.h << " at " << g.x << "," << g.y
+                    << ", not " << w << "x" << h << " at " << x << "," << y;
+    return ok;
+  }
+
+  std::string dir_, display_;
+  pid_t xvfb_ = 0, zentar_ = 0;
+};
+
+// A bare X server has no window manager to act on a request for full
+// screen: the window covers the display itself, the picture fills it, and
+// Alt+Enter again puts the window back where it was.
+TEST_F(XServer, FullScreenOnABareServerCoversTheDisplayAndComesBack) {
+  StartZentar();
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  xtest::Geometry windowed;
+  ASSERT_TRUE(xtest::window_geometry(display_, id, &windowed));
+  EXPECT_EQ(windowed.w, 640);
+  EXPECT_EQ(windowed.h, 480);
+  // The start-up screen's blue title bar: across the whole display in full
+  // screen (1024 x 768 is 4:3), only across the window before.
+  const long kBlue = 0x0000AA;
+  ASSERT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == kBlue;
+  })) << "no start-up screen";
+  EXPECT_NE(xtest::screen_pixel(display_, 1020, 4), kBlue);
+
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, 0, 0, 1024, 768));
+  EXPECT_TRUE(WaitUntil(10, [&] { return xtest::screen_pixel(display_, 1020, 4) == kBlue; }));
+  EXPECT_EQ(xtest::screen_pixel(display_, 4, 4), kBlue);
+  EXPECT_EQ(xtest::screen_pixel(display_, 1020, 766), 0x000000);
+
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, windowed.x, windowed.y, windowed.w, windowed.h));
+  EXPECT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == kBlue;
+  }));
+  EXPECT_NE(xtest::screen_pixel(display_, 1020, 4), kBlue);
+}
+
+// --fullscreen from the start, on the bare server.
+TEST_F(XServer, FullScreenFromTheStartOnABareServer) {
+  StartZentar({"--fullscreen"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  ASSERT_TRUE(GeometryBecomes(id, 0, 0, 1024, 768));
+  EXPECT_TRUE(WaitUntil(10, [&] { return xtest::screen_pixel(display_, 1020, 4) == 0x0000AA; }));
+}
+
+TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
+  StartZentar({"--close-at-end"});
+  const std::string window = Xdotool("search --sync --name \"ZENTAR-NET Application\"");
+  ASSERT_FALSE(window.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  const std::string id = window.substr(0, window.find('\n'));
+  Xdotool("windowfocus --sync " + id);
+
+  // The start-up screen, saved with PrintScreen once the program has written
+  // it: the title bar in blue on top, light grey report lines below it.
+  int w = 0, h = 0, n = 1;
+  std::vector<uint8_t> rgb;
+  for (; n < 40; ++n) {
+    ASSERT_TRUE(Screenshot(n, &w, &h, &rgb)) << ReadFile(dir_ + "/err.txt");
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 400);
+    int grey = 0;
+    for (size_t i = 720 * 16 * 3; i + 2 < rgb.size(); i += 3)
+      grey += rgb[i] == 0xAA && rgb[i + 1] == 0xAA && rgb[i + 2] == 0xAA;
+    if (rgb[0] == 0x00 && rgb[1] == 0x00 && rgb[2] == 0xAA && grey > 1000) break;
+  }
+  ASSERT_LT(n, 40) << "no start-up screen";
+
+  // A key: the window shows mode 13h (320 x 200) soon after.
+  Xdotool("key space");
+  bool graphics = false;
+  for (++n; n < 80 && !graphics; ++n) {
+    ASSERT_TRUE(Screenshot(n, &w, &h, &rgb)) << ReadFile(dir_ + "/err.txt");
+    graphics = w == 320 && h == 200;
+  }
+  EXPECT_TRUE(graphics);
+
+  // Esc ends the run: the farewell on standard output, status 0. On a slow
+  // or loaded machine the intro may have reached its credits, where Esc only
+  // starts the form: a second Esc then leaves from the form.
+  Xdotool("key Escape");
+  int status = WaitFor(zentar_, 3);
+  if (status == -1) {
+    Xdotool("key Escape");
+    status = WaitFor(zentar_, 30);
+  }
+  ASSERT_NE(status, -1) << "still running";
+  zentar_ = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
+  const std::string out = ReadFile(dir_ + "/out.txt");
+  EXPECT_EQ(out.rfind("Well, what'd ya think?", 0), 0u) << out;
+}
+
+// Saved from the window: the farewell that names the file is on standard
+// output at once and stays in the window (2 s later it is still there, in
+// text mode) until a key, which ends the run with status 0.
+TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
+  std::string form = ReadFile(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
+  while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
+  StartZentar({"--keys", "x{wait 300} " + form + "y"});
+  ASSERT_FALSE(FindWindow().empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  ASSERT_TRUE(WaitUntil(60, [&] {
+    return ReadFile(dir_ + "/out.txt").find("saved as ZBBS.APP") != std::string::npos;
+  })) << "no save: " << ReadFile(dir_ + "/err.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "the window ended with the run";
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(Screenshot(1, &w, &h, &rgb)) << ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 400);
+  EXPECT_NE(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()))
+      << "the farewell's screen is blank";
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "PrintScreen ended the last screen";
+
+  Xdotool("key space");
+  const int status = WaitFor(zentar_, 10);
+  ASSERT_NE(status, -1) << "a key did not end the last screen";
+  zentar_ = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(access((dir_ + "/ZBBS.APP").c_str(), F_OK), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoDisplay, OneLineAndStatus2) {
+  if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a KMS display may be reachable here";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+                              ZENTAR_BINARY + " 2>&1 </dev/null";
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+  const int status = pclose(p);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+}  // namespace

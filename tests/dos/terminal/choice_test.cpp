@@ -1,0 +1,58 @@
+// Which front end runs when none is named: the window where a display
+// opens; in a terminal without one, the terminal front end, saying so; and
+// neither, with a line that names both ways out.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tests/dos/terminal/drive.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(Choice, NoDisplayInATerminalRunsInTheTerminalWithOneLine) {
+  const fs::path dir = TerminalScratch("choice-terminal");
+  PtyRun run({}, dir);
+  ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
+  run.Type("\x03");
+  const int status = run.Wait(20);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
+  const std::string& out = run.output();
+  // The line comes before the terminal is taken, on the normal screen.
+  const size_t line = out.find("zentar: no display for the window (");
+  ASSERT_NE(line, std::string::npos) << out;
+  EXPECT_LT(line, out.find("\x1b[?1049h"));
+  const std::string said = out.substr(line, out.find('\n', line) - line);
+  EXPECT_NE(said.find("); running in the terminal (--terminal)"), std::string::npos) << said;
+}
+
+TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
+  const fs::path dir = TerminalScratch("choice-none");
+  const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                              ZENTAR_BINARY + "' </dev/null 2>&1";
+  std::FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[512];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  const int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(out.rfind("zentar: no display for the window (", 0), 0u) << out;
+  EXPECT_NE(out.find("; run in a terminal with --terminal, or with --headless\n"), std::string::npos)
+      << out;
+  // Named, the terminal front end says what it needs.
+  p = popen(("cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1").c_str(), "r");
+  out.clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
+  EXPECT_EQ(out, "zentar: --terminal needs a terminal on standard input and output; run with "
+                 "--headless\n");
+}
+
+}  // namespace
