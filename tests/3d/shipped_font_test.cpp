@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "3d/global/glib_low.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ constexpr int kShippedLetters = 95;  // codes 33 to 127
 constexpr int kTextSections[] = {1, 2, 3, 4};
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 int16_t Le16(const std::vector<unsigned char>& bytes, size_t at) {

@@ -18,7 +18,7 @@ namespace {
 class Files : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = FreshDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "cwd");
     fs::create_directories(root_ / "data");
     previous_ = fs::current_path();

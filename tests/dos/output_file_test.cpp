@@ -16,19 +16,13 @@
 
 #include "dos/termination.h"
 #include "tests/support/run_in_process.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct Target {
   const char* name;
@@ -37,7 +31,7 @@ struct Target {
 };
 
 TEST(OutputFile, OnlyARegularFileOrANewNameMayBeWritten) {
-  const fs::path dir = FreshDir("output-kinds");
+  const fs::path dir = ScratchDir("output-kinds");
   Write(dir / "old", "old");
   fs::create_symlink(dir / "old", dir / "link-to-file");
   fs::create_symlink("/dev/null", dir / "link-to-device");
@@ -69,7 +63,7 @@ TEST(OutputFile, OnlyARegularFileOrANewNameMayBeWritten) {
 }
 
 TEST(OutputFile, IsWrittenBesideItsNameAndRenamedOverIt) {
-  const fs::path dir = FreshDir("output-replace");
+  const fs::path dir = ScratchDir("output-replace");
   const fs::path path = dir / "out.gif";
   Write(path, "old");
   chmod(path.c_str(), 0640);
@@ -115,7 +109,7 @@ TEST(OutputFile, IsWrittenBesideItsNameAndRenamedOverIt) {
 }
 
 TEST(OutputFileDeathTest, ASignalRemovesTheUnfinishedFilesOnly) {
-  const fs::path dir = FreshDir("output-signal");
+  const fs::path dir = ScratchDir("output-signal");
   Write(dir / "out.gif", "old");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     EXPECT_EXIT(

@@ -18,18 +18,12 @@
 #include "dos/host/recorder.h"
 #include "dos/mouse_driver.h"
 #include "dos/vga.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using dos::kVgaBytes;
 using dos::kVgaWidth;
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void Call(int16_t ax, int16_t cx = 0, int16_t dx = 0) {
   dos::MouseRegisters r{ax, 0, cx, dx};
@@ -88,10 +82,7 @@ TEST_F(ShownPicture, PointerAtTheLastPixelIsClippedToThePicture) {
 }
 
 TEST_F(ShownPicture, RecordedFramesAndTheDumpShowThePointerButVideoMemoryDoesNot) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("zentar-shown-picture-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const auto dir = ScratchDir("shown-picture");
   dos::vga_reset();
   dos::recorder_start(dir.string());
   dos::set_video_mode(dos::kModeGraphics);
@@ -107,9 +98,9 @@ TEST_F(ShownPicture, RecordedFramesAndTheDumpShowThePointerButVideoMemoryDoesNot
   ASSERT_NE(shown, video_);
   ASSERT_TRUE(dos::write_indexed_png((dir / "expected.png").string(), shown.data(), kVgaWidth,
                                      dos::kVgaHeight, dos::dac_entries()));
-  const std::string expected = Bytes(dir / "expected.png");
-  EXPECT_TRUE(Bytes(dir / "000001.png") == expected);
-  EXPECT_TRUE(Bytes(dir / "dump" / "vga.png") == expected);
+  const std::string expected = ReadFile(dir / "expected.png");
+  EXPECT_TRUE(ReadFile(dir / "000001.png") == expected);
+  EXPECT_TRUE(ReadFile(dir / "dump" / "vga.png") == expected);
   dos::vga_reset();
   std::filesystem::remove_all(dir);
 }

@@ -21,7 +21,7 @@ const std::string kToForm = "x{wait 300} ";
 const std::string kLater = "{wait 60000}";
 
 std::string FillForm() {
-  std::string keys = ReadText(kGolden / "fill_form.keys");
+  std::string keys = ReadFile(kGolden / "fill_form.keys");
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   return keys;
 }
@@ -52,7 +52,7 @@ TEST(Form, FilledConfirmedAndSavedOnEveryMachine) {
     ProgramRun run = RunZentar({"--machine", machine, "--keys", kToForm + FillForm() + "y"}, dir);
     EXPECT_EQ(run.status, 0) << machine << run.err;
     EXPECT_EQ(AppFiles(dir), std::vector<std::string>{"ZBBS.APP"}) << machine;
-    EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP")) << machine;
+    EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP")) << machine;
     std::vector<std::string> rows = run.text_rows();
     ASSERT_GE(rows.size(), 5u);
     EXPECT_EQ(rows[3],
@@ -86,7 +86,7 @@ TEST(Form, AnyKeyButYAtTheConfirmationReturnsToTheLastField) {
   fs::path dir = ScratchDir("form-n");
   ProgramRun run = RunZentar({"--machine", "486", "--keys", keys}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
-  std::string text = ReadText(dir / "ZBBS.APP");
+  std::string text = ReadFile(dir / "ZBBS.APP");
   EXPECT_NE(text.find("Board #3/Area Code -----: Owl's Nest/Nest/207\r\n"), std::string::npos)
       << text;
 }
@@ -145,5 +145,5 @@ TEST(Form, APercentInTheAcronymIsWrittenLiterally) {
   std::vector<std::string> rows = run.text_rows();
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[3], "Anyway, you be done dude. The application is saved as 5%S%D.APP. Just");
-  EXPECT_NE(ReadText(dir / "5%S%D.APP").find("BBS Acronym ------------: 5%s%d\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "5%S%D.APP").find("BBS Acronym ------------: 5%s%d\r\n"), std::string::npos);
 }

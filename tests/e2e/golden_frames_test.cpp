@@ -72,7 +72,7 @@ std::string Differences(const FrameCrcs& golden, const FrameCrcs& recorded) {
 }
 
 std::string FormKeys() {
-  std::string keys = ReadText(kGolden / "fill_form.keys");
+  std::string keys = ReadFile(kGolden / "fill_form.keys");
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   return "x{wait 300} " + keys + "y";
 }
@@ -98,7 +98,7 @@ TEST(GoldenFrames, TheIntroAndTheFormDrawTheirRecordedPixels) {
     EXPECT_EQ(recorded.size(), expected.size()) << c.run;
     EXPECT_TRUE(recorded == expected) << c.run << ":" << Differences(expected, recorded);
     if (std::string(c.run) == "form") {
-      EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+      EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
     }
   }
 }

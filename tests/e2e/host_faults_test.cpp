@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -77,21 +78,14 @@ ProgramRun RunChild(const std::vector<std::string>& args, const fs::path& dir,
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (setup.out_path.empty()) run.out = ReadText(out);
-  run.err = ReadText(err);
+  if (setup.out_path.empty()) run.out = ReadFile(out);
+  run.err = ReadFile(err);
   return run;
 }
 
 std::vector<std::string> Headless(std::vector<std::string> args) {
   args.insert(args.begin(), {"--headless", "--machine", "486", "--data-dir", ZENTAR_DATA_DIR});
   return args;
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
@@ -207,11 +201,11 @@ TEST(GifOutput, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
   EXPECT_EQ(none.status, 3) << none.err;
   EXPECT_NE(none.err.find("no graphics frame was shown: no GIF file out.gif was written"),
             std::string::npos) << none.err;
-  EXPECT_TRUE(ReadText(dir / "out.gif") == "precious");
+  EXPECT_TRUE(ReadFile(dir / "out.gif") == "precious");
   // A recording replaces it whole, with its mode.
   ProgramRun shown = RunChild(Headless({"--keys", kThroughTheIntro, "--gif", "out.gif"}), dir);
   EXPECT_EQ(shown.status, 0) << shown.err;
-  EXPECT_EQ(ReadText(dir / "out.gif").substr(0, 6), "GIF89a");
+  EXPECT_EQ(ReadFile(dir / "out.gif").substr(0, 6), "GIF89a");
   EXPECT_EQ(fs::status(dir / "out.gif").permissions(), fs::perms(0640));
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"out.gif", "stderr.txt", "stdout.txt"}))
       << "no temporary file is left";

@@ -155,7 +155,7 @@ TEST(Intro, KeysDuringTheAnimationAndAtTheCredits) {
     EXPECT_EQ(fs::exists(dir / "AB.APP"), c.saved) << c.name;
     if (c.saved) {
       // The key that ended the intro typed nothing into the first field.
-      EXPECT_NE(ReadText(dir / "AB.APP").find("BBS Name ---------------: \r\n"), std::string::npos)
+      EXPECT_NE(ReadFile(dir / "AB.APP").find("BBS Name ---------------: \r\n"), std::string::npos)
           << c.name;
     }
   }

@@ -24,7 +24,7 @@ struct Word {
 
 std::vector<Word> Words(const ProgramRun& run) {
   std::vector<Word> words;
-  std::istringstream lines(ReadText(run.dump() / "words.txt"));
+  std::istringstream lines(ReadFile(run.dump() / "words.txt"));
   std::string line;
   while (std::getline(lines, line)) {
     Word w{};
@@ -90,13 +90,13 @@ TEST(Words, TheAcronymsMessageIsListedWhileUpAndGoneOnceTakenDown) {
 
 TEST(Words, TheTextConsoleHasNoGraphicsWords) {
   ProgramRun run = RunZentar({"--keys", ""}, ScratchDir("words_console"));
-  EXPECT_EQ(ReadText(run.dump() / "words.txt"), "");
+  EXPECT_EQ(ReadFile(run.dump() / "words.txt"), "");
 }
 
 // Headless, --screen-reader makes the transcript the output: the golden form
 // as lines, each said once (the farewell is not printed again after it).
 TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
-  std::string keys = ReadText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
+  std::string keys = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   ProgramRun run = RunZentar({"--screen-reader", "--keys", kToForm + keys + "y"},
                              ScratchDir("words_transcript"));

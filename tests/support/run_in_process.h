@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos/host/run.h"
+#include "tests/support/files.h"
 
 struct InProcessRun {
   int status = -1;
@@ -16,7 +17,4 @@ struct InProcessRun {
 InProcessRun RunInProcess(const std::vector<std::string>& args, void (*program)());
 InProcessRun RunInProcess(const std::vector<std::string>& args, const dos::Program& program);
 
-// A fresh empty directory for the named test.
-std::filesystem::path FreshDir(const std::string& name);
-std::string ReadFile(const std::filesystem::path& path);
 std::vector<std::string> ReadLines(const std::filesystem::path& path);

@@ -18,13 +18,6 @@ namespace fs = std::filesystem;
 
 extern char** environ;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -36,11 +29,11 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-std::string ProgramRun::text() const { return ReadText(dump() / "text.txt"); }
+std::string ProgramRun::text() const { return ReadFile(dump() / "text.txt"); }
 std::vector<std::string> ProgramRun::text_rows() const { return Lines(text()); }
-std::string ProgramRun::attrs() const { return ReadText(dump() / "text.attr"); }
-std::string ProgramRun::cursor() const { return ReadText(dump() / "cursor.txt"); }
-std::vector<std::string> ProgramRun::trace() const { return Lines(ReadText(dir / "trace.txt")); }
+std::string ProgramRun::attrs() const { return ReadFile(dump() / "text.attr"); }
+std::string ProgramRun::cursor() const { return ReadFile(dump() / "cursor.txt"); }
+std::vector<std::string> ProgramRun::trace() const { return Lines(ReadFile(dir / "trace.txt")); }
 
 int ProgramRun::attr_at(int column, int row) const {
   std::vector<std::string> rows = Lines(attrs());
@@ -48,13 +41,6 @@ int ProgramRun::attr_at(int column, int row) const {
   const std::string& line = rows[row - 1];
   if (static_cast<int>(line.size()) < column * 2) return -1;
   return std::stoi(line.substr((column - 1) * 2, 2), nullptr, 16);
-}
-
-fs::path ScratchDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("zentar-e2e-" + std::to_string(getpid())) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
 }
 
 std::vector<std::string> ProgramCommand() {
@@ -122,8 +108,8 @@ ProgramRun RunCommand(std::vector<std::string> argv_s, const std::vector<std::st
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.out = ReadText(out_path);
-  run.err = ReadText(err_path);
+  run.out = ReadFile(out_path);
+  run.err = ReadFile(err_path);
   return run;
 }
 
@@ -144,7 +130,7 @@ void ReadPngBytes(png_structp png, png_bytep out, png_size_t length) {
 IndexedImage ReadIndexedPng(const fs::path& path) {
   // The file is read whole first, so nothing but libpng's own state lives
   // across its error jump.
-  const std::string bytes = ReadText(path);
+  const std::string bytes = ReadFile(path);
   IndexedImage image;
   if (bytes.size() < 8) return image;
   PngBytes in{&bytes, 0};

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 struct ProgramRun {
   int status = -1;
   std::string out, err;
@@ -30,9 +32,6 @@ struct IndexedImage {
 };
 IndexedImage ReadIndexedPng(const std::filesystem::path& path);
 
-// A fresh scratch directory for the named case.
-std::filesystem::path ScratchDir(const std::string& name);
-
 // The command that starts the program: build/zentar, or the words of
 // ZENTAR_E2E_PROGRAM when it is set (say, an emulator and a cross-built
 // program), split at blanks.
@@ -45,4 +44,3 @@ ProgramRun RunZentar(const std::vector<std::string>& args, const std::filesystem
 ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
                       const std::filesystem::path& dir);
 
-std::string ReadText(const std::filesystem::path& path);

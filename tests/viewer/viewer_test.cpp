@@ -287,7 +287,7 @@ int InSection(const std::vector<uint8_t>& band, int s) {
 
 TEST(Viewer, DamagedFileShowsTheLoadersMessageInsteadOfTheObject) {
   // (Mended and loaded again with F5: tests/viewer/repair.)
-  const std::string good = ReadText(fs::path(ZENTAR_DATA_DIR) / "ZENTAR.3D");
+  const std::string good = ReadFile(fs::path(ZENTAR_DATA_DIR) / "ZENTAR.3D");
   ASSERT_GT(good.size(), 1000u);
   const fs::path dir = ScratchDir("viewer-damaged");
   std::FILE* f = std::fopen((dir / "MY.3D").c_str(), "wb");

@@ -11,7 +11,7 @@ namespace {
 TEST(ViewerWords, TheFieldsAreInTheDumpAndAChangeIsSaidAlone) {
   ProgramRun run = RunProgram(VIEWER_BINARY, {"--screen-reader", "--keys", "{Right}"},
                               ScratchDir("viewer-words"));
-  const std::string words = ReadText(run.dump() / "words.txt");
+  const std::string words = ReadFile(run.dump() / "words.txt");
   for (const char* line : {" Camera\n", " H:111.0\n", " V:020.0\n", " Light\n", " Shadow: off\n"})
     EXPECT_NE(words.find(line), std::string::npos) << line << "\n" << words;
   // The first screen whole, then the camera's new angle alone.

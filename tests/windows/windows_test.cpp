@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,7 @@ std::string Repeat(const std::string& key, int n) {
 }
 
 std::string FillForm() {
-  std::string keys = ReadText(kGolden / "fill_form.keys");
+  std::string keys = ReadFile(kGolden / "fill_form.keys");
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   return keys;
 }
@@ -34,13 +35,6 @@ std::string FillForm() {
 // The keys that put ACRONYM in the acronym field of an empty form and save.
 std::string SaveAs(const std::string& acronym) {
   return kToForm + Repeat("{Down}", 14) + acronym + Repeat("{Down}", 11) + "y";
-}
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // What every run leaves beside what the program itself writes.
@@ -62,7 +56,7 @@ TEST(OnWindows, TheGoldenFormSavesTheGoldenFileAndNothingElse) {
   fs::path dir = ScratchDir("windows-form");
   ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 }
 
@@ -73,19 +67,19 @@ TEST(OnWindows, AnOldFileIsReplacedWhole) {
   std::ofstream(dir / "ZBBS.APP", std::ios::binary) << "an older application\r\n";
   ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 
   ProgramRun amended =
       RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", "ZBBS.APP"}, dir);
   EXPECT_EQ(amended.status, 0) << amended.err;
-  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 }
 
 TEST(OnWindows, BadInputEndsWithItsStatus) {
   fs::path dir = ScratchDir("windows-bad-input");
-  const std::string golden = ReadText(kGolden / "ZBBS.APP");
+  const std::string golden = ReadFile(kGolden / "ZBBS.APP");
   std::ofstream(dir / "CUT.APP", std::ios::binary) << golden.substr(0, golden.size() / 2);
   struct Case {
     std::vector<std::string> args;
@@ -125,7 +119,7 @@ TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_FALSE(run.text_rows().empty());
   EXPECT_EQ(run.text_rows()[0], " Cannot open file: ZBBS.APP");
-  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), old);
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), old);
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 }
 

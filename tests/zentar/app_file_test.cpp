@@ -20,17 +20,11 @@
 #include "dos/console.h"
 #include "dos/exit.h"
 #include "zentar/zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
@@ -50,11 +44,8 @@ class InScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() /
-           ("zentar-app-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = ScratchDir(std::string("app-") +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::current_path(dir_);
     ClearFields();
   }

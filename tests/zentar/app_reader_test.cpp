@@ -17,19 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "zentar/zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Values = char[kNumFields][kFieldBytes];
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Every golden application of the tests.
 std::vector<fs::path> GoldenApplications() {
@@ -191,9 +185,7 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
 class AppReaderFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zentar-reader-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = ScratchDir("reader");
   }
   void TearDown() override { fs::remove_all(dir_); }
   std::string ReadPath(const fs::path& path) {

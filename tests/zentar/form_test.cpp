@@ -12,6 +12,7 @@
 #include "3d/global/keys.h"
 #include "dos/keyboard.h"
 #include "zentar/zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -101,8 +102,7 @@ TEST_F(FormSteps, TheLastFieldAsksForTheAcronymThenForConfirmation) {
   EXPECT_EQ(FormStep(), 0);
   EXPECT_FALSE(dos::key_waiting());
 
-  fs::path dir = fs::temp_directory_path() / ("zentar-form-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  fs::path dir = ScratchDir("form");
   fs::path old = fs::current_path();
   fs::current_path(dir);
   dos::push_extended_key(kScanDown);

@@ -57,7 +57,7 @@ void PrintTo(const BadKeyFile& c, std::ostream* os) { *os << c.name; }
 class KeyFileRefused : public testing::TestWithParam<BadKeyFile> {};
 
 TEST_P(KeyFileRefused, WithOneLineAndStatusTwoBeforeTheProgramRuns) {
-  const fs::path dir = FreshDir(std::string("bad-key-file-") + GetParam().name);
+  const fs::path dir = ScratchDir(std::string("bad-key-file-") + GetParam().name);
   const std::string path = GetParam().make(dir);
   InProcessRun r = Headless({"--keys-file", path}, &ReadAllKeys);
   EXPECT_EQ(r.status, dos::kExitUsage);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "key script " /* then the path */}));
 
 TEST(KeyFiles, AnErrorNamesTheFileAndThePlaceInIt) {
-  const fs::path dir = FreshDir("key-file-place");
+  const fs::path dir = ScratchDir("key-file-place");
   Write(dir / "keys", "abc\n\nx{Nope}");
   InProcessRun r = Headless({"--keys", "0123456789", "--keys-file", (dir / "keys").string()},
                             &ReadAllKeys);
@@ -114,7 +114,7 @@ TEST(KeyFiles, AnErrorNamesTheFileAndThePlaceInIt) {
 }
 
 TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
-  const fs::path dir = FreshDir("two-key-files");
+  const fs::path dir = ScratchDir("two-key-files");
   Write(dir / "one", "a{wait 100}");
   Write(dir / "two", "b");
   static uint64_t arrival;
@@ -130,7 +130,7 @@ TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
 }
 
 TEST(KeyFiles, ASymbolicLinkToARegularFileIsFine) {
-  const fs::path dir = FreshDir("key-file-link");
+  const fs::path dir = ScratchDir("key-file-link");
   Write(dir / "keys", "xy");
   fs::create_symlink(dir / "keys", dir / "link");
   InProcessRun r = Headless({"--keys-file", (dir / "link").string()}, [] {
@@ -186,7 +186,7 @@ void PrintTo(const FailedOutput& c, std::ostream* os) { *os << c.name; }
 class OutputFails : public testing::TestWithParam<FailedOutput> {};
 
 TEST_P(OutputFails, TheRunFinishesAndEndsWithStatusFour) {
-  const fs::path dir = FreshDir(std::string("failed-output-") + GetParam().name);
+  const fs::path dir = ScratchDir(std::string("failed-output-") + GetParam().name);
   Write(dir / "afile", "x");
   std::vector<std::string> args = GetParam().args(dir);
   args.insert(args.end(), {"--trace", (dir / "t.txt").string()});
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "cannot write the trace file: No space left on device"}));
 
 TEST(Outputs, ARefusedLineLeavesAnOldTraceAsItWas) {
-  const fs::path dir = FreshDir("refused-trace");
+  const fs::path dir = ScratchDir("refused-trace");
   Write(dir / "afile", "x");
   Write(dir / "old.txt", "old trace\n");
   for (const char* trace : {"old.txt", "new.txt"}) {
@@ -591,7 +591,7 @@ TEST(ScriptCursor, DeliversWhatIsDueInOrder) {
 }
 
 TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
-  const fs::path dir = FreshDir("regular-file");
+  const fs::path dir = ScratchDir("regular-file");
   Write(dir / "plain", "x");
   fs::create_symlink(dir / "plain", dir / "link");
   mkfifo((dir / "fifo").c_str(), 0600);

@@ -99,7 +99,7 @@ TEST_F(Run, VersionPrintsTheVersion) {
 }
 
 TEST_F(Run, AKeysFileIsTypedAfterTheKeysOption) {
-  fs::path dir = FreshDir("keys-file");
+  fs::path dir = ScratchDir("keys-file");
   {
     std::FILE* f = std::fopen((dir / "keys.txt").c_str(), "w");
     std::fputs("b{Enter}\n", f);
@@ -193,7 +193,7 @@ TEST_F(Run, AKeyThatHasNotArrivedIsNotWaiting) {
 }
 
 TEST_F(Run, WaitingInGetchWithTheScriptOverEndsWithStatusThree) {
-  fs::path dir = FreshDir("script-over");
+  fs::path dir = ScratchDir("script-over");
   InProcessRun r = Headless({"--keys", "a", "--dump", (dir / "dump").string()}, [] {
     dos::cprintf("Hit any key...");
     g_keys.push_back(dos::getch());
@@ -260,7 +260,7 @@ TEST_F(Run, MouseItemsReachTheDriverAtTheirArrival) {
 // ---- Trace, dumps and recording ----
 
 TEST_F(Run, TheTraceHasOneLinePerEventWithTheMachineTime) {
-  fs::path dir = FreshDir("trace");
+  fs::path dir = ScratchDir("trace");
   InProcessRun r = Headless({"--keys", "{wait 100}x", "--trace", (dir / "t.txt").string()}, [] {
     static uint8_t frame[dos::kVgaBytes];
     dos::set_video_mode(19);
@@ -299,7 +299,7 @@ Png ReadPng(const fs::path& path) {
 }
 
 TEST_F(Run, TextDumpsHoldRowsAttributesAndTheCursor) {
-  fs::path dir = FreshDir("text-dump");
+  fs::path dir = ScratchDir("text-dump");
   InProcessRun r = Headless({"--dump", dir.string()}, [] {
     dos::textbackground(1);
     dos::textcolor(15);
@@ -324,7 +324,7 @@ TEST_F(Run, TextDumpsHoldRowsAttributesAndTheCursor) {
 }
 
 TEST_F(Run, TheVgaDumpIsTheLastGraphicsFrameWithTheDacAsPalette) {
-  fs::path dir = FreshDir("vga-dump");
+  fs::path dir = ScratchDir("vga-dump");
   InProcessRun r = Headless({"--dump", dir.string()}, [] {
     static uint8_t frame[dos::kVgaBytes];
     dos::set_video_mode(dos::kModeGraphics);
@@ -351,7 +351,7 @@ TEST_F(Run, TheVgaDumpIsTheLastGraphicsFrameWithTheDacAsPalette) {
 }
 
 TEST_F(Run, RecordingWritesEveryShownFrame) {
-  fs::path dir = FreshDir("record");
+  fs::path dir = ScratchDir("record");
   InProcessRun r = Headless({"--record", (dir / "frames").string()}, [] {
     static uint8_t frame[dos::kVgaBytes];
     dos::vga_show(0, frame, 100);  // text mode: not shown, not recorded

@@ -57,7 +57,7 @@ TEST(SettingsFile, IsUnderTheConfigurationHome) {
 }
 
 TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
-  const fs::path dir = FreshDir("settings-good");
+  const fs::path dir = ScratchDir("settings-good");
   Write(dir / "z.conf",
         "# the window\n"
         "\n"
@@ -85,7 +85,7 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
 }
 
 TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
-  const fs::path dir = FreshDir("settings-bad");
+  const fs::path dir = ScratchDir("settings-bad");
   const struct {
     std::string text;
     std::string error;  // after "PATH:"
@@ -141,7 +141,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
 // so; a file that is there but may not be read stays an error.
 TEST(SettingsFile, AFolderThatCannotBeSearchedHoldsNoSettingsFile) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
-  const fs::path dir = FreshDir("settings-unsearchable");
+  const fs::path dir = ScratchDir("settings-unsearchable");
   Write(dir / "locked" / "zentar" / "zentar.conf", "scale 3\n");
   Write(dir / "unreadable" / "zentar.conf", "scale 3\n");
   fs::permissions(dir / "locked", fs::perms::none);
@@ -160,7 +160,7 @@ void ShowText() { dos::cprintf("settings"); }
 // The run reads the file before its command line.
 TEST(SettingsFile, TheRunReadsItAndTheCommandLineWins) {
   SavedVariable config("XDG_CONFIG_HOME");
-  const fs::path dir = FreshDir("settings-run");
+  const fs::path dir = ScratchDir("settings-run");
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   const fs::path file = dir / "zentar" / "zentar.conf";
   Write(file, "headless\ndump " + (dir / "from-file").string() + "\n");

@@ -24,13 +24,8 @@ void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(Platform, TellsTheKindOfAPath) {
-  const fs::path dir = FreshDir("platform-kinds");
+  const fs::path dir = ScratchDir("platform-kinds");
   Write(dir / "file", "x");
   fs::create_directories(dir / "folder");
   fs::create_symlink(dir / "file", dir / "link");
@@ -52,7 +47,7 @@ TEST(Platform, TellsTheKindOfAPath) {
 }
 
 TEST(Platform, ReadsAPrefixAndSaysWhyNot) {
-  const fs::path dir = FreshDir("platform-read");
+  const fs::path dir = ScratchDir("platform-read");
   Write(dir / "file", "0123456789");
   fs::create_directories(dir / "folder");
   std::string bytes, reason;
@@ -82,7 +77,7 @@ TEST(Platform, ReadsAPrefixAndSaysWhyNot) {
 
 // One file is one identity, through any name of it but a link's own.
 TEST(Platform, KnowsWhichFileANameIs) {
-  const fs::path dir = FreshDir("platform-identity");
+  const fs::path dir = ScratchDir("platform-identity");
   Write(dir / "a", "a");
   Write(dir / "b", "b");
   fs::create_hard_link(dir / "a", dir / "a-too");
@@ -99,20 +94,20 @@ TEST(Platform, KnowsWhichFileANameIs) {
 }
 
 TEST(Platform, SavesWholeBesideTheNameAndKeepsTheMode) {
-  const fs::path dir = FreshDir("platform-save");
+  const fs::path dir = ScratchDir("platform-save");
   fs::create_directories(dir / "sub");
   const std::string name = (dir / "sub" / "SAVED.APP").string();
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kNew);
   SaveResult saved = dos::platform::save_file_whole(name, "first", ".test-save-");
   ASSERT_EQ(saved.outcome, SaveResult::kSaved);
   EXPECT_TRUE(saved.folder_flushed);
-  EXPECT_EQ(Slurp(name), "first");
+  EXPECT_EQ(ReadFile(name), "first");
 
   fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kReplaces);
   saved = dos::platform::save_file_whole(name, "second", ".test-save-");
   ASSERT_EQ(saved.outcome, SaveResult::kSaved);
-  EXPECT_EQ(Slurp(name), "second");
+  EXPECT_EQ(ReadFile(name), "second");
   EXPECT_EQ(fs::status(name).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // Nothing but the file is left in its folder.
@@ -129,7 +124,7 @@ TEST(Platform, SavesWholeBesideTheNameAndKeepsTheMode) {
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kRefused);
   EXPECT_EQ(dos::platform::save_file_whole(name, "third", ".test-save-").outcome,
             SaveResult::kCannotCreate);
-  EXPECT_EQ(Slurp(name), "second");
+  EXPECT_EQ(ReadFile(name), "second");
   EXPECT_EQ(dos::platform::save_file_whole((dir / "none" / "X.APP").string(), "x", ".test-save-")
                 .outcome,
             SaveResult::kCannotCreate);

@@ -23,6 +23,7 @@
 
 #include "tests/dos/sdl/x_screen.h"
 #include "tests/support/missing_tool.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -30,13 +31,6 @@ namespace {
 
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Waits for the child up to seconds; its wait status, or -1 when it runs on.
 int WaitFor(pid_t pid, double seconds) {

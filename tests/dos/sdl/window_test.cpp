@@ -584,7 +584,7 @@ TEST(WindowRun, TheTraceIsWholeAfterTheWindowClosesAndTheStatusIsTheRunsOwn) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  const std::filesystem::path dir = FreshDir("window-trace");
+  const std::filesystem::path dir = ScratchDir("window-trace");
   struct Case {
     void (*program)();
     int status;

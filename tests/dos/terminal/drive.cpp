@@ -22,17 +22,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 fs::path TerminalScratch(const std::string& name) {
-  fs::path dir = fs::path(ZENTAR_BUILD_DIR) / "test-scratch" / "terminal" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string ReadFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return FreshFolder(fs::path(ZENTAR_BUILD_DIR) / "test-scratch" / "terminal" / name);
 }
 
 bool WaitFor(double seconds, const std::function<bool()>& done) {
@@ -45,7 +35,7 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
 }
 
 std::string GoldenFormKeys() {
-  std::string keys = ReadFileText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
+  std::string keys = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
   while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
   return keys;
 }

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-// A fresh scratch directory for the named case.
+#include "tests/support/files.h"
+
+// A fresh scratch folder for the named case in the build folder.
 std::filesystem::path TerminalScratch(const std::string& name);
-std::string ReadFileText(const std::filesystem::path& path);
 // Waits up to seconds for done() to hold, looking every 20 ms.
 bool WaitFor(double seconds, const std::function<bool()>& done);
 // The key script of the golden form, as written in the file.

@@ -18,7 +18,7 @@ namespace {
 
 // The keys the trace says the program read, in order.
 std::vector<int> TracedKeys(const fs::path& dir) {
-  std::stringstream trace(ReadFileText(dir / "trace.txt"));
+  std::stringstream trace(ReadFile(dir / "trace.txt"));
   std::vector<int> keys;
   for (std::string line; std::getline(trace, line);) {
     const size_t at = line.find(" key ");
@@ -28,7 +28,7 @@ std::vector<int> TracedKeys(const fs::path& dir) {
 }
 
 bool InGraphics(const fs::path& dir) {
-  return ReadFileText(dir / "trace.txt").find(" show ") != std::string::npos;
+  return ReadFile(dir / "trace.txt").find(" show ") != std::string::npos;
 }
 
 std::string Downs(int n) {
@@ -63,7 +63,7 @@ TEST(TerminalInputRun, HostileAndLateBytesAreNeitherACrashNorAKey) {
   const std::vector<int> keys = TracedKeys(dir);
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys[0], 'x') << "the start-up report took a reply for its key";
-  const std::string saved = ReadFileText(dir / "ZBBS.APP");
+  const std::string saved = ReadFile(dir / "ZBBS.APP");
   EXPECT_NE(saved.find("BBS Name ---------------: The Zircon Board {ZB}Zi[A\r\n"),
             std::string::npos)
       << saved.substr(0, 300);

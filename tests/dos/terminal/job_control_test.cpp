@@ -58,7 +58,7 @@ TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
       "echo \"STATUS=$?\"\n";
   PtyRun run({}, dir, 100, 40, how);
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
-  const pid_t pid = std::stoi(ReadFileText(dir / "pid.txt"));
+  const pid_t pid = std::stoi(ReadFile(dir / "pid.txt"));
 
   kill(pid, SIGTSTP);
   ASSERT_TRUE(run.WaitForOutput("STOPPED=148", 20)) << run.output();
@@ -83,12 +83,12 @@ TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
   run.Type("\x1a");
   ASSERT_TRUE(WaitFor(20, [&] {
     run.output();
-    return ReadFileText(dir / "trace.txt").find(" show ") != std::string::npos;
+    return ReadFile(dir / "trace.txt").find(" show ") != std::string::npos;
   })) << "Ctrl+Z was no key";
   EXPECT_NE(ProcessState(pid), 'T');
   run.Type("\x1b");
   ASSERT_TRUE(run.WaitForOutput("STATUS=0", 30)) << run.output().substr(stopped_at);
-  EXPECT_NE(ReadFileText(dir / "trace.txt").find(" key 26\n"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "trace.txt").find(" key 26\n"), std::string::npos);
   EXPECT_TRUE(GivenBackIn(run.output()));
 }
 

@@ -60,7 +60,7 @@ class RecordedFrames {
       int w = 0, h = 0;
       std::vector<uint32_t> rgb;
       // A frame being written reads as damaged: the one before stands.
-      if (DecodePng(ReadFileText(dir_ / newest), &w, &h, &rgb) && w == 320 && h == 200) {
+      if (DecodePng(ReadFile(dir_ / newest), &w, &h, &rgb) && w == 320 && h == 200) {
         name_ = newest;
         picture_ = std::move(rgb);
       }
@@ -130,7 +130,7 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
   EXPECT_EQ(screen.errors(), 0);
   run.Type("y");
   EXPECT_EQ(run.Wait(30), 0);
-  EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"), ReadFileText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, KeyByKey, testing::Values("sixel", "kitty"));
@@ -250,7 +250,7 @@ TEST_P(SlowReader, FramesAreLostNeverKeysAndTheLastFrameIsTheProgramsLast) {
   }
   link.Type("y");
   EXPECT_EQ(link.Wait(60), 0);
-  EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"), ReadFileText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SlowReader, testing::Values("symbols", "sixel", "kitty"));

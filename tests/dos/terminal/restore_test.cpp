@@ -23,7 +23,7 @@ bool SameSettings(const struct termios& a, const struct termios& b) {
 }
 
 bool InGraphics(const fs::path& dir) {
-  return ReadFileText(dir / "trace.txt").find(" show ") != std::string::npos;
+  return ReadFile(dir / "trace.txt").find(" show ") != std::string::npos;
 }
 
 struct Ending {
@@ -133,7 +133,7 @@ TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
   const int status = run.Wait(60);
   EXPECT_TRUE(Exited(status, 0)) << status;
   ExpectGivenBack(run, "dead stderr");
-  EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"), ReadFileText(golden));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(golden));
 }
 
 // The link drops while the form is being saved: the file is there whole, or
@@ -155,7 +155,7 @@ TEST(HangUp, LeavesNothingHalfSaved) {
   // Hang up about when the last key is read.
   ASSERT_TRUE(WaitFor(60, [&] {
     run.output();
-    return ReadFileText(dir / "trace.txt").find("key 121") != std::string::npos;
+    return ReadFile(dir / "trace.txt").find("key 121") != std::string::npos;
   }));
   run.HangUp();
   const int status = run.Wait(30);
@@ -166,8 +166,8 @@ TEST(HangUp, LeavesNothingHalfSaved) {
     const std::string name = entry.path().filename();
     if (name == "trace.txt") continue;
     EXPECT_EQ(name, "ZBBS.APP") << "a file left behind";
-    EXPECT_EQ(ReadFileText(entry.path()),
-              ReadFileText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+    EXPECT_EQ(ReadFile(entry.path()),
+              ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
   }
 }
 

@@ -51,13 +51,13 @@ bool HasBlockSymbols(const std::string& text) {
 
 size_t KeysRead(const fs::path& dir) {
   size_t n = 0;
-  for (const std::string& line : Lines(ReadFileText(dir / "trace.txt")))
+  for (const std::string& line : Lines(ReadFile(dir / "trace.txt")))
     n += line.find(" key ") != std::string::npos ? 1 : 0;
   return n;
 }
 
 bool TraceHas(const fs::path& dir, const std::string& piece) {
-  return ReadFileText(dir / "trace.txt").find(piece) != std::string::npos;
+  return ReadFile(dir / "trace.txt").find(piece) != std::string::npos;
 }
 
 const std::vector<std::string> kSymbols = {"--terminal", "--terminal-graphics", "symbols",
@@ -135,8 +135,8 @@ TEST(Tmux, TheGoldenFormTypedInSymbolsModeIsSavedAndAResizeRedraws) {
 
   tmux.SendScript(form.substr(half) + "y");
   ASSERT_TRUE(tmux.WaitForText("STATUS=0", 60)) << tmux.Capture();
-  EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"),
-            ReadFileText(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"),
+            ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
   const std::vector<std::string> after = Lines(tmux.Capture());
   ASSERT_GE(after.size(), 5u);
   EXPECT_EQ(after[3], "Anyway, you be done dude. The application is saved as ZBBS.APP. Just");

@@ -41,7 +41,7 @@ class FailingAllocation : public testing::Test {
     ProgramRun saved =
         RunZentar({"--machine", "486", "--refresh", "0", "--keys", keys}, ScratchDir("alloc-saved"));
     ASSERT_EQ(saved.status, 0) << saved.err;
-    saved_ = ReadText(saved.dir / "OLD.APP");
+    saved_ = ReadFile(saved.dir / "OLD.APP");
     ASSERT_FALSE(saved_.empty());
   }
 
@@ -65,7 +65,7 @@ class FailingAllocation : public testing::Test {
     SCOPED_TRACE("allocation " + std::to_string(n) + " failing");
     std::vector<std::string> problems = RunProblems(run, {0, 1}, {"OLD.APP"});
     EXPECT_TRUE(problems.empty()) << Joined(problems) << "\nstderr: " << run.err;
-    EXPECT_EQ(ReadText(run.dir / "OLD.APP"), saved_) << "the saved application changed";
+    EXPECT_EQ(ReadFile(run.dir / "OLD.APP"), saved_) << "the saved application changed";
     std::vector<std::string> rows = run.text_rows();
     if (run.status == 1) {
       ASSERT_FALSE(rows.empty());

@@ -100,7 +100,7 @@ std::vector<std::string> RunProblems(const ProgramRun& run, const std::vector<in
     bool was_there = std::find(kept.begin(), kept.end(), app.filename()) != kept.end();
     if (app.filename() != named && !was_there)
       problems.push_back(app.filename().string() + " written but not named by the farewell");
-    for (const std::string& p : AppFileProblems(ReadText(app)))
+    for (const std::string& p : AppFileProblems(ReadFile(app)))
       problems.push_back(app.filename().string() + ": " + p);
     // The reader takes back whatever the save wrote, and the name is one a
     // user finds: not hidden, no control character.

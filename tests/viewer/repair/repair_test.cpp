@@ -26,17 +26,11 @@
 #include "dos/report.h"
 #include "dos/vga.h"
 #include "viewer/viewer.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -98,11 +92,10 @@ ViewerRun RunViewer(const fs::path& file, const std::string& script,
 }
 
 TEST(ViewerRepair, DamagedFileShowsItsMessageAndF5AfterTheRepairShowsTheObject) {
-  const fs::path dir = fs::temp_directory_path() / ("zentar-view-repair-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = ScratchDir("view-repair");
   fs::create_directories(dir / "direct");
   fs::create_directories(dir / "mended");
-  const std::string good = ReadBytes(fs::path(ZENTAR_DATA_DIR) / "ZENTAR.3D");
+  const std::string good = ReadFile(fs::path(ZENTAR_DATA_DIR) / "ZENTAR.3D");
   ASSERT_GT(good.size(), 1000u);
   WriteBytes(dir / "direct" / "MY.3D", good);
   const ViewerRun direct = RunViewer(dir / "direct" / "MY.3D", "{wait 100}{Esc}");

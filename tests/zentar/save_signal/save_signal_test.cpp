@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "zentar/zentar.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -51,20 +52,11 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class SaveSignalDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zentar-save-signal-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = ScratchDir("save-signal");
     fs::current_path(dir_);
     std::memset(Flds, 0, sizeof Flds);
     std::strcpy(Flds[kAcronymField], "abc");

@@ -1,0 +1,44 @@
+// Files for the tests: a file's bytes whole, a folder's names, and a scratch
+// folder of the test's own, made empty. Every test folder uses these, so a
+// change of how a fixture reads or cleans up is made once.
+#pragma once
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The file's bytes, whole; empty when it cannot be read.
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> Entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// dir made an empty folder: what it held is removed first, so no run sees
+// what an earlier one left. dir.
+inline std::filesystem::path FreshFolder(const std::filesystem::path& dir) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// An empty folder for the named case in the temporary folder, under one of
+// this test process's own (zentar-test-PID), so programs run side by side.
+inline std::filesystem::path ScratchDir(const std::string& name) {
+  return FreshFolder(std::filesystem::temp_directory_path() /
+                     ("zentar-test-" + std::to_string(getpid())) / name);
+}
