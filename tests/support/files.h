@@ -1,5 +1,5 @@
-// Files for the tests: a file's bytes whole, a folder's names, and a scratch
-// folder of the test's own, made empty. Every test folder uses these, so a
+// Files for the tests: a file's bytes whole, a folder's names, a scratch
+// folder of the test's own, made empty, and its removal. Every test folder uses these, so a
 // change of how a fixture reads or cleans up is made once.
 #pragma once
 #include <unistd.h>
@@ -31,14 +31,34 @@ inline std::vector<std::string> Entries(const std::filesystem::path& dir) {
 // dir made an empty folder: what it held is removed first, so no run sees
 // what an earlier one left. dir.
 inline std::filesystem::path FreshFolder(const std::filesystem::path& dir) {
-  std::filesystem::remove_all(dir);
+  std::error_code ignored;  // what cannot be removed, create_directories reports
+  std::filesystem::remove_all(dir, ignored);
   std::filesystem::create_directories(dir);
   return dir;
 }
 
+// Removes a test's folder and what it holds, as far as it can: a clean-up
+// that fails leaves files in the temporary folder, not a failed test.
+inline void RemoveFolder(const std::filesystem::path& dir) {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
 // An empty folder for the named case in the temporary folder, under one of
 // this test process's own (zentar-test-PID), so programs run side by side.
+// The process's folder goes when the process ends if its cases left it
+// empty; a case that keeps its folder (to be looked at after a failure)
+// keeps it.
 inline std::filesystem::path ScratchDir(const std::string& name) {
-  return FreshFolder(std::filesystem::temp_directory_path() /
-                     ("zentar-test-" + std::to_string(getpid())) / name);
+  struct ProcessFolder {
+    static std::filesystem::path Path() {
+      return std::filesystem::temp_directory_path() / ("zentar-test-" + std::to_string(getpid()));
+    }
+    ~ProcessFolder() {
+      std::error_code ignored;
+      std::filesystem::remove(Path(), ignored);  // removes an empty folder only
+    }
+  };
+  static const ProcessFolder process_folder;
+  return FreshFolder(ProcessFolder::Path() / name);
 }

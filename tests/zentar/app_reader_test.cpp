@@ -187,7 +187,7 @@ class AppReaderFiles : public ::testing::Test {
   void SetUp() override {
     dir_ = ScratchDir("reader");
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { RemoveFolder(dir_); }
   std::string ReadPath(const fs::path& path) {
     Values values;
     std::string fault;

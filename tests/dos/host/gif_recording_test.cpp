@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/gif_reader.h"
+#include "tests/support/files.h"
 
 namespace dos {
 namespace {
@@ -21,12 +22,10 @@ const GifColour kPalette[4] = {{0, 0, 0}, {255, 255, 255}, {200, 10, 10}, {10, 1
 class GifTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/zentar-gif-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    dir_ = ScratchDir("gif").string();
     path_ = dir_ + "/out.gif";
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void TearDown() override { RemoveFolder(dir_); }
 
   // Picture number k: its bits in white along row 0, the rest black.
   static std::vector<uint8_t> Numbered(int k) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/gif_reader.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ bool ReadFrame(const std::string& path, std::vector<uint32_t>* pixels) {
 }
 
 TEST(IntroGif, IsTheRecordedFramesAtTheirTimes) {
-  char dir[] = "/tmp/zentar-intro-gif-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string d = dir;
+  const std::string d = ScratchDir("intro-gif").string();
   // The intro, then Esc at the credits (the form) and Esc to leave.
   const std::string command = std::string(ZENTAR_BINARY) +
                               " --headless --keys ' {wait 5700}{Esc}{Esc}' --data-dir " +
@@ -91,7 +90,7 @@ TEST(IntroGif, IsTheRecordedFramesAtTheirTimes) {
   // frame lasting at least the shortest delay players keep.
   EXPECT_GE(start_cs * 10.0, end_ms - times[0] - 10);
   EXPECT_LE(start_cs * 10.0, end_ms - times[0] + 10 * 2);
-  std::system(("rm -rf " + d).c_str());
+  RemoveFolder(d);
 }
 
 }  // namespace

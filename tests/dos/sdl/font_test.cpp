@@ -11,6 +11,7 @@
 
 #include "dos/sdl/window_parts.h"
 #include "tests/support/missing_tool.h"
+#include "tests/support/files.h"
 
 namespace dos {
 namespace {
@@ -18,11 +19,9 @@ namespace {
 class FontFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/zentar-font-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    dir_ = ScratchDir("font").string();
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void TearDown() override { RemoveFolder(dir_); }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes, bool gzip) {
     const std::string path = dir_ + "/" + name;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "dos/sdl/window_parts.h"
+#include "tests/support/files.h"
 
 namespace dos {
 namespace {
@@ -117,9 +118,7 @@ TEST_F(TextScreen, AnsiColoursFollowTheAttributes) {
 }
 
 TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
-  char dir[] = "/tmp/zentar-shot-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string d = dir;
+  const std::string d = ScratchDir("shot").string();
   EXPECT_EQ(reserve_screenshot_path(d), d + "/zentar-0001.png");
   // Someone else's file in the way is skipped, and kept as it was.
   std::FILE* f = std::fopen((d + "/zentar-0002.png").c_str(), "w");
@@ -145,7 +144,7 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
     EXPECT_EQ(reserve_screenshot_path(d + "/new/shots", &reason), "");
     EXPECT_EQ(reason, "cannot create " + d + "/new/shots/zentar-0002.png: Permission denied");
   }
-  std::system(("rm -rf " + d).c_str());
+  RemoveFolder(d);
 }
 
 TEST(TextPixels, CellUsesItsGlyphColoursAndCursor) {

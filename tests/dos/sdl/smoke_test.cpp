@@ -24,6 +24,7 @@
 #include "tests/dos/sdl/x_screen.h"
 #include "tests/support/missing_tool.h"
 #include "tests/support/files.h"
+#include "tests/support/command.h"
 
 extern char** environ;
 
@@ -69,9 +70,7 @@ class XServer : public ::testing::Test {
   void SetUp() override {
     if (access(kXvfb, X_OK) != 0 || access(kXdotool, X_OK) != 0)
       ZENTAR_SKIP_WITHOUT_TOOL() << "Xvfb or xdotool is not installed";
-    char dir[] = "/tmp/zentar-smoke-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    dir_ = ScratchDir("smoke").string();
     // Xvfb picks a free display and writes its number once it is ready.
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -106,19 +105,14 @@ class XServer : public ::testing::Test {
       kill(xvfb_, SIGTERM);
       waitpid(xvfb_, nullptr, 0);
     }
-    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
+    if (!dir_.empty()) RemoveFolder(dir_);
   }
 
   // Runs xdotool on the display; its standard output.
   std::string Xdotool(const std::string& args) {
     const std::string command =
         "DISPLAY=" + display_ + " timeout 20 " + kXdotool + " " + args + " 2>/dev/null";
-    std::FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (p != nullptr && std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
-    if (p != nullptr) pclose(p);
-    return out;
+    return CommandOutput(command);
   }
 
   void StartZentar(std::vector<std::string> extra = {}) {
@@ -315,12 +309,8 @@ TEST(NoDisplay, OneLineAndStatus2) {
   if (access("/dev/dri", F_OK) == 0) GTEST_SKIP() << "a KMS display may be reachable here";
   const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
                               ZENTAR_BINARY + " 2>&1 </dev/null";
-  std::FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
-  const int status = pclose(p);
+  int status = -1;
+  const std::string out = CommandOutput(command, &status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2) << out;
   EXPECT_NE(out.find("--headless"), std::string::npos) << out;

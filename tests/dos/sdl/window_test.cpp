@@ -26,6 +26,7 @@
 #include "dos/sdl/window.h"
 #include "tests/support/run_in_process.h"
 #include "tests/support/gif_reader.h"
+#include "tests/support/files.h"
 
 namespace dos {
 namespace {
@@ -47,9 +48,7 @@ class Window : public ::testing::Test {
     console_reset();
     clear_key_queue();
     mouse_driver_reset_state();
-    char dir[] = "/tmp/zentar-window-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
+    dir_ = ScratchDir("window").string();
     char* cwd = getcwd(nullptr, 0);
     cwd_ = cwd;
     std::free(cwd);
@@ -61,7 +60,7 @@ class Window : public ::testing::Test {
     front_.reset();
     vga_reset();
     ASSERT_EQ(chdir(cwd_.c_str()), 0);
-    std::system(("rm -rf " + dir_).c_str());
+    RemoveFolder(dir_);
   }
 
   // Opens the window at --scale scale, unpaced so that tests run at once.
@@ -532,7 +531,7 @@ TEST_F(Window, ATerminatingSignalDuringARecordingRemovesItsFile) {
       },
       testing::KilledBySignal(SIGTERM), "recording the window into zentar-0001.gif");
   EXPECT_NE(access((folder + "/zentar-0001.gif").c_str(), F_OK), 0);
-  std::system(("rm -rf " + folder).c_str());
+  RemoveFolder(folder);
 }
 
 TEST_F(Window, CtrlCEndsTheRunWithStatus130) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/dos/terminal/drive.h"
+#include "tests/support/command.h"
 
 namespace fs = std::filesystem;
 
@@ -35,22 +36,16 @@ TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
   const fs::path dir = TerminalScratch("choice-none");
   const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
                               ZENTAR_BINARY + "' </dev/null 2>&1";
-  std::FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[512];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  const int status = pclose(p);
+  int status = -1;
+  std::string out = CommandOutput(command, &status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
   EXPECT_EQ(out.rfind("zentar: no display for the window (", 0), 0u) << out;
   EXPECT_NE(out.find("; run in a terminal with --terminal, or with --headless\n"), std::string::npos)
       << out;
   // Named, the terminal front end says what it needs.
-  p = popen(("cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1").c_str(), "r");
-  out.clear();
-  while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-  EXPECT_EQ(WEXITSTATUS(pclose(p)), 2);
+  out = CommandOutput("cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1",
+                      &status);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(out, "zentar: --terminal needs a terminal on standard input and output; run with "
                  "--headless\n");
 }
