@@ -17,6 +17,7 @@
 #include "dos/platform/platform.h"
 #include "dos/regular_file.h"
 #include "dos/termination.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 using dos::platform::FileKind;
@@ -28,11 +29,11 @@ namespace {
 // "Zürich Ω": no ANSI code page holds both.
 const std::string kWide = "Z\xc3\xbcrich \xce\xa9";
 
+// A fresh folder for the named case, named without the process: on Windows a
+// death test's child is the program started again, and must find its
+// parent's folder.
 fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("zentar-win32-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return FreshFolder(fs::temp_directory_path() / ("zentar-win32-" + name));
 }
 
 // The UTF-8 string of a path, as the seam takes it.
@@ -45,11 +46,6 @@ fs::path Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begi
 
 void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 TEST(Win32Platform, TellsTheKindOfAPath) {
@@ -135,11 +131,11 @@ TEST(Win32Platform, SavesWholeBesideTheNameAndRefusesAReadOnlyFile) {
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kNew);
   SaveResult saved = dos::platform::save_file_whole(name, "first\r\n", ".test-save-");
   ASSERT_EQ(saved.outcome, SaveResult::kSaved);
-  EXPECT_EQ(Slurp(Path(name)), "first\r\n");
+  EXPECT_EQ(ReadFile(Path(name)), "first\r\n");
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kReplaces);
   saved = dos::platform::save_file_whole(name, "second", ".test-save-");
   ASSERT_EQ(saved.outcome, SaveResult::kSaved);
-  EXPECT_EQ(Slurp(Path(name)), "second");
+  EXPECT_EQ(ReadFile(Path(name)), "second");
   int entries = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     ++entries;
@@ -152,7 +148,7 @@ TEST(Win32Platform, SavesWholeBesideTheNameAndRefusesAReadOnlyFile) {
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kRefused);
   EXPECT_EQ(dos::platform::save_file_whole(name, "third", ".test-save-").outcome,
             SaveResult::kCannotCreate);
-  EXPECT_EQ(Slurp(Path(name)), "second");
+  EXPECT_EQ(ReadFile(Path(name)), "second");
   EXPECT_EQ(dos::platform::save_file_whole(Utf8(dir / "none" / "X.APP"), "x", ".test-save-").outcome,
             SaveResult::kCannotCreate);
   fs::permissions(Path(name), fs::perms::owner_write, fs::perm_options::add);
@@ -171,7 +167,7 @@ TEST(Win32Platform, SavesUnderARelativeName) {
   fs::create_directory("DIR.APP");
   const SaveResult refused = dos::platform::save_file_whole("DIR.APP", "x", ".test-save-");
   fs::current_path(old);
-  EXPECT_EQ(Slurp(dir / "REL.APP"), "second");
+  EXPECT_EQ(ReadFile(dir / "REL.APP"), "second");
   EXPECT_EQ(refused.outcome, SaveResult::kCannotWrite);
   EXPECT_EQ(refused.error, EISDIR);
   int entries = 0;
@@ -211,7 +207,7 @@ TEST(Win32TerminationDeathTest, CtrlCRunsTheCleanUpsAndEndsWith130) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(130), "");
-  EXPECT_EQ(Slurp(Path(g_marker)), "cleaned up");
+  EXPECT_EQ(ReadFile(Path(g_marker)), "cleaned up");
 }
 
 // The window winds an interrupted run down itself: while deferral is on, a
