@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/transcript.h"
+
 namespace dos {
 namespace {
 
@@ -22,6 +24,9 @@ void set_program_name(const std::string& name) { ProgramName() = name; }
 const std::string& program_name() { return ProgramName(); }
 
 void report(const std::string& line) {
+  // A screen reader's line of typed characters (on standard output) is
+  // ended first: the report is a line of its own in the terminal.
+  transcript_end_echo();
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
   std::fflush(stderr);
