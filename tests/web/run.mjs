@@ -240,6 +240,8 @@ test('a bad option in the address shows its one-line error, the program\'s own',
     ['machine=486&font=x.psf', "option '--font' is not available in the page"],
     ['open=ZBBS.APP', "option '--open' is not available in the page"],
     ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
+    ['keys=a%00b', "the address has a NUL character (%00) in 'keys=a%00b'"],
+    ['bad%0Aname', "unknown option '--bad\\nname'"],
   ];
   for (const [query, error] of refused) {
     await page.goto(`${site.url}?${query}`);

@@ -1,0 +1,26 @@
+// A web page's address as the program's command line. The page takes its
+// options from the query string ("?keys=%7BEsc%7D&machine=486"): each part
+// "name=value" (or a bare "name") is decoded once -- percent escapes as UTF-8
+// bytes, '+' as a blank -- and becomes one argument, "--name" for a flag given
+// no value, "--name=value" otherwise, so that no value can ever become an
+// option of its own. Only the option table's rows that fit a page
+// (Option::fits_page) are taken; any other name is refused, however the
+// address spells it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "dos/host/options.h"
+
+namespace dos {
+
+struct PageCommandLine {
+  std::vector<std::string> argv;  // without the program's name
+  std::string error;              // one line, empty when argv holds the options
+};
+
+// Reads QUERY (with or without its leading '?') against TABLE. The error
+// names the part or the option at fault, shown safely (shown_name).
+PageCommandLine read_page_address(const std::string& query, const OptionTable& table);
+
+}  // namespace dos
