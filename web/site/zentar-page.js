@@ -506,6 +506,7 @@
         },
         finish: (status, text) => {
           if (m !== mod) return;
+          if (window.zentarA11y) window.zentarA11y.ending();
           offerSaves(m);
           page.finalText = text;
           $('final-summary').textContent = 'The last screen as text';
