@@ -17,6 +17,8 @@ std::string& ProgramName() {
 }
 // An output that was asked for could not be written during this run.
 bool g_output_failed = false;
+// The reason the first failed write on standard output gave (0: none).
+int g_stdout_error = 0;
 
 }  // namespace
 
@@ -32,12 +34,19 @@ void report(const std::string& line) {
   std::fflush(stderr);
 }
 
+void write_standard_output(const std::string& text) {
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
+  if (!written && g_stdout_error == 0) g_stdout_error = errno != 0 ? errno : EIO;
+}
+
 std::string flush_standard_output() {
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
-  const int error = errno != 0 ? errno : EIO;
+  const int error = g_stdout_error != 0 ? g_stdout_error : errno != 0 ? errno : EIO;
   if (flushed && std::ferror(stdout) == 0) return "";
   std::clearerr(stdout);
+  g_stdout_error = 0;
   return std::string("cannot write the standard output: ") + std::strerror(error);
 }
 
