@@ -32,7 +32,8 @@ const dos::OptionTable& ProgramTable() {
 
 // The command line that QUERY (location.search) asks for, as items each
 // ended by a NUL, the list ended by an empty item: "argv", then the
-// arguments; or "error", then one line. A value may hold any character but
+// arguments; "help", then the page's help (?help: the page answers it
+// itself, with its own options); or "error", then one line. A value may hold any character but
 // NUL (a line feed too), so no separator inside the text could tell the
 // arguments apart. The text stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_address(const char* query) {
@@ -44,6 +45,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_address(const char* query) 
   if (!line.error.empty()) {
     add("error");
     add(line.error);
+  } else if (dos::asks_for_help(line.argv)) {
+    add("help");
+    add(dos::page_help(ProgramTable()));
   } else {
     add("argv");
     for (const std::string& arg : line.argv) add(arg);

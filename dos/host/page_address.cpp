@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "dos/host/run.h"
 #include "dos/shown_name.h"
 
 namespace dos {
@@ -107,6 +108,29 @@ PageCommandLine read_page_address(const std::string& query, const OptionTable& t
     line.argv.push_back(flag && value.empty() ? "--" + name : "--" + name + "=" + value);
   }
   return line;
+}
+
+bool asks_for_help(const std::vector<std::string>& argv) {
+  for (const std::string& arg : argv)
+    if (arg == "--help" || arg.rfind("--help=", 0) == 0) return true;
+  return false;
+}
+
+std::string page_help(const OptionTable& table) {
+  constexpr size_t kHelpColumn = 22;
+  std::string text =
+      "Options go in the page's address, as on the command line but without the\n"
+      "dashes: ?machine=386sx&keys=... (a flag alone: ?integer-scaling).\n\n";
+  for (const Option& o : table.options()) {
+    if (!o.fits_page) continue;
+    std::string left = "  ?" + o.name + (o.argument.empty() ? "" : "=" + o.argument);
+    left += std::string(left.size() + 2 < kHelpColumn ? kHelpColumn - left.size() : 2, ' ');
+    text += left + o.help + "\n";
+  }
+  const std::string epilogue = host_help_epilogue();
+  const size_t paragraph = epilogue.find("\n\n");
+  text += "\n" + epilogue.substr(0, paragraph == std::string::npos ? epilogue.size() : paragraph + 1);
+  return text;
 }
 
 }  // namespace dos

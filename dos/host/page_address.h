@@ -23,4 +23,15 @@ struct PageCommandLine {
 // names the part or the option at fault, shown safely (shown_name).
 PageCommandLine read_page_address(const std::string& query, const OptionTable& table);
 
+// Whether the arguments ask for the help (--help anywhere, as the command
+// line's parser answers it).
+bool asks_for_help(const std::vector<std::string>& argv);
+
+// The help a page gives for ?help: only the rows of TABLE that fit a page,
+// spelt as the address spells them ("?machine=NAME"), and the key script's
+// words (the host's help epilogue up to its first blank line). The command
+// line's help would name options, files and a settings file that a page
+// has not.
+std::string page_help(const OptionTable& table);
+
 }  // namespace dos

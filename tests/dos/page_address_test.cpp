@@ -99,4 +99,15 @@ TEST(PageAddress, TheArgumentsParseAsTheValuesGiven) {
   EXPECT_EQ(settings.keys[0].text, "{Esc}&x=y");
 }
 
+// ?help answers with what a page takes, spelt as its address spells it.
+TEST(PageAddress, TheHelpNamesOnlyWhatAPageTakes) {
+  EXPECT_TRUE(dos::asks_for_help(dos::read_page_address("?machine=486&help", HostTable()).argv));
+  EXPECT_FALSE(dos::asks_for_help(dos::read_page_address("?keys=--help", HostTable()).argv));
+  const std::string help = dos::page_help(HostTable());
+  for (const char* row : {"  ?keys=SCRIPT ", "  ?machine=NAME ", "  ?integer-scaling ", "Key script:"})
+    EXPECT_NE(help.find(row), std::string::npos) << row;
+  for (const char* absent : {"--", "?dump", "?headless", "?open", "Settings file", "Exit status"})
+    EXPECT_EQ(help.find(absent), std::string::npos) << absent;
+}
+
 }  // namespace

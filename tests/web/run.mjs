@@ -256,6 +256,19 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   await closePage(page);
 });
 
+test('?help shows the options a page takes, as its address spells them', async () => {
+  const page = await openPage(browser);
+  await page.goto(`${site.url}?help`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), 0);
+  const help = await page.$eval('#final-text', (e) => e.textContent);
+  assert.match(help, /^ {2}\?machine=NAME /m);
+  assert.match(help, /^ {2}\?keys=SCRIPT /m);
+  assert.match(help, /^Key script:/m);
+  assert.doesNotMatch(help, /--dump|--headless|Settings file/);
+  await closePage(page);
+});
+
 test('the file chooser reads no more of a file than an application may have', async () => {
   const page = await openPage(browser);
   await page.goto(address({}));

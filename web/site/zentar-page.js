@@ -67,13 +67,15 @@
 
   // The program's command line from the address's query string, read by
   // the program itself (web_page_address): the names its option table lets
-  // a page take, each value inside its own argument. {argv} or {error}.
+  // a page take, each value inside its own argument. {argv}, {help} (the
+  // page's own, for ?help) or {error}.
   function commandLine(m, search) {
     const at = withString(m, search, (p) => m._web_page_address(p));
     const heap = m.HEAPU8;
     let end = at;
     while (heap[end] !== 0 || heap[end + 1] !== 0) end += 1;
     const [kind, ...items] = new TextDecoder().decode(heap.subarray(at, end)).split('\0');
+    if (kind === 'help') return { help: items[0] };
     return kind === 'argv' ? { argv: items } : { error: items[0] };
   }
 
@@ -532,6 +534,12 @@
         stderr.push(`zentar: ${line.error}`);
         ended(m, 2);
         setStatus('Not started.');
+        return;
+      }
+      // ?help: the page's own options, shown as the program's output.
+      if (line.help) {
+        stdout.push(line.help.replace(/\n$/, ''));
+        ended(m, 0);
         return;
       }
       if (opened && !(await openApplication(m, opened))) return;
