@@ -14,7 +14,8 @@
 namespace {
 
 // The program's table as its entry builds it: the host's rows and the
-// program's own (its apply functions are never called here).
+// program's own, filling settings of their own (only asks_for_help applies
+// them, to tell whether ?help is answered).
 const dos::OptionTable& ProgramTable() {
   static const dos::OptionTable table = [] {
     static dos::RunSettings settings;
@@ -45,7 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* web_page_address(const char* query) 
   if (!line.error.empty()) {
     add("error");
     add(line.error);
-  } else if (dos::asks_for_help(line.argv)) {
+  } else if (dos::asks_for_help(line.argv, ProgramTable())) {
     add("help");
     add(dos::page_help(ProgramTable()));
   } else {

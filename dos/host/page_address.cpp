@@ -110,10 +110,14 @@ PageCommandLine read_page_address(const std::string& query, const OptionTable& t
   return line;
 }
 
-bool asks_for_help(const std::vector<std::string>& argv) {
-  for (const std::string& arg : argv)
-    if (arg == "--help" || arg.rfind("--help=", 0) == 0) return true;
-  return false;
+bool asks_for_help(const std::vector<std::string>& argv, const OptionTable& table) {
+  std::vector<std::string> args = {"zentar"};
+  args.insert(args.end(), argv.begin(), argv.end());
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  std::string error;
+  return table.parse(static_cast<int>(pointers.size()), pointers.data(), &error) ==
+         CommandLine::kHelp;
 }
 
 std::string page_help(const OptionTable& table) {

@@ -23,9 +23,10 @@ struct PageCommandLine {
 // names the part or the option at fault, shown safely (shown_name).
 PageCommandLine read_page_address(const std::string& query, const OptionTable& table);
 
-// Whether the arguments ask for the help (--help anywhere, as the command
-// line's parser answers it).
-bool asks_for_help(const std::vector<std::string>& argv);
+// Whether the arguments ask for the help, as TABLE's parser answers them (an
+// option refused before --help is refused, not helped). Parsing applies the
+// rows: TABLE's settings are the caller's to spare.
+bool asks_for_help(const std::vector<std::string>& argv, const OptionTable& table);
 
 // The help a page gives for ?help: only the rows of TABLE that fit a page,
 // spelt as the address spells them ("?machine=NAME"), and the key script's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos/host/run.h"
@@ -101,8 +102,16 @@ TEST(PageAddress, TheArgumentsParseAsTheValuesGiven) {
 
 // ?help answers with what a page takes, spelt as its address spells it.
 TEST(PageAddress, TheHelpNamesOnlyWhatAPageTakes) {
-  EXPECT_TRUE(dos::asks_for_help(dos::read_page_address("?machine=486&help", HostTable()).argv));
-  EXPECT_FALSE(dos::asks_for_help(dos::read_page_address("?keys=--help", HostTable()).argv));
+  // As the command line answers: an option refused before it is refused.
+  const std::pair<const char*, bool> asks[] = {{"?machine=486&help", true},
+                                               {"?help&machine=z80", true},
+                                               {"?machine=z80&help", false},
+                                               {"?help=x", false},
+                                               {"?keys=--help", false}};
+  for (const auto& [query, helped] : asks)
+    EXPECT_EQ(dos::asks_for_help(dos::read_page_address(query, HostTable()).argv, HostTable()),
+              helped)
+        << query;
   const std::string help = dos::page_help(HostTable());
   for (const char* row : {"  ?keys=SCRIPT ", "  ?machine=NAME ", "  ?integer-scaling ", "Key script:"})
     EXPECT_NE(help.find(row), std::string::npos) << row;
