@@ -6,6 +6,7 @@
 
 #include "dos/platform/platform.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 
 namespace dos {
 namespace {
@@ -41,7 +42,7 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   if (platform::read_file_prefix(name, max_bytes, bytes, &reason)) return true;
   if (name[0] == '/') {
     const int error = errno;
-    report("cannot open " + std::string(name) + ": " + reason);
+    report(shown_name("cannot open " + std::string(name) + ": " + reason));
     errno = error;
     return false;
   }
@@ -52,8 +53,9 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
   const int error = errno == ENOENT ? first_error : errno;
-  report("cannot open " + std::string(name) + ": looked in ./" + name + " (" + here_reason +
-         ") and " + there + " (" + reason + ")");
+  // The data folder is the user's (--data-dir): shown escaped.
+  report(shown_name("cannot open " + std::string(name) + ": looked in ./" + name + " (" +
+                    here_reason + ") and " + there + " (" + reason + ")"));
   errno = error;
   bytes->clear();
   return false;

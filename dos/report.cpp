@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/shown_name.h"
 #include "dos/transcript.h"
 
 namespace dos {
@@ -50,8 +51,9 @@ std::string flush_standard_output() {
   return std::string("cannot write the standard output: ") + std::strerror(error);
 }
 
+// The line names an output the user gave (a folder, a file): shown escaped.
 void report_output_failure(const std::string& line) {
-  report(line);
+  report(shown_name(line));
   g_output_failed = true;
 }
 

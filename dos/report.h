@@ -23,7 +23,7 @@ std::string flush_standard_output();
 void write_standard_output(const std::string& text);
 
 // An output the user asked for (dumps, recorded frames, trace) could not be
-// written: reported, and a run that would end with status 0 ends with
+// written: reported (shown escaped, as the output's name may hold anything), and a run that would end with status 0 ends with
 // kExitOutputFailed instead. The host clears the mark when a run starts.
 void report_output_failure(const std::string& line);
 bool output_failed();

@@ -212,6 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector<std::string>{"--dump", (d / "afile" / "dump").string()};
                      },
                      "cannot write the dumps in"},
+        FailedOutput{"dump-named-with-an-escape",
+                     [](const fs::path&) {
+                       return std::vector<std::string>{"--dump", "/proc/zentar\x1b[31mdump"};
+                     },
+                     "cannot write the dumps in /proc/zentar\\033[31mdump:"},
         FailedOutput{"dump-in-proc",
                      [](const fs::path&) {
                        return std::vector<std::string>{"--dump", "/proc/zentar-dump"};
