@@ -4,7 +4,8 @@
 #                the headless program cross-built for 64-bit ARM under qemu-user)
 #   make builds  the Release and clang-14 builds (built, not run), as CI checks them
 #   make install install under PREFIX (default /usr/local), staged under DESTDIR if given
-#   make deb     the Debian package build/zentar_VERSION_ARCH.deb
+#   make deb     the Debian packages build/zentar_VERSION_ARCH.deb and zentar-window_...
+#   make windows the Windows programs, build-windows/zentar-VERSION-win64.zip
 # Warnings are errors only when asked (CI): make test WERROR=ON
 
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
@@ -12,6 +13,8 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             xvfb xdotool clang-14 libclang-rt-14-dev
 # Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
 PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
+# The file types' check: the MIME database and xdg-mime as a plain desktop (mimetype) and GNOME's (gio) run it.
+PACKAGES += shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
 # The window: GIF capture (giflib), full screen without a window manager (Xlib), the latency benchmark (XTest).
 PACKAGES += libgif-dev libx11-dev libxtst-dev
 # The ARM check: a cross compiler, the emulator, and arm64 libraries (multiarch).
@@ -20,6 +23,9 @@ PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:a
 PACKAGES += libchafa-dev libtermkey-dev tmux xterm
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
+# Windows: the mingw-w64 cross compiler and its zlib; SDL2, libpng and giflib
+# are built from Debian's source packages (cmake/windows/deps.sh); the tests run under Wine.
+PACKAGES += g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
@@ -35,6 +41,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds \
+        windows test-windows \
         bench fuzz fuzz-run clean web web-data web-node serve test-web web-deps bench-web
 
 all: build
@@ -49,7 +56,8 @@ deps:
 	    echo "Installing:$$missing"; \
 	    case "$$missing" in *:arm64*) dpkg --print-foreign-architectures | grep -qx arm64 || \
 	      dpkg --add-architecture arm64;; esac; \
-	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	    flock /tmp/apt.lock apt-get update -qq && \
+	      flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	  else \
 	    echo "These packages are missing. Install them, then run make again:"; \
 	    case "$$missing" in *:arm64*) echo "  sudo dpkg --add-architecture arm64 && sudo apt-get update";; esac; \
@@ -75,7 +83,7 @@ run: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-# The Debian package, build/zentar_VERSION_ARCH.deb.
+# The Debian packages, build/zentar_VERSION_ARCH.deb and build/zentar-window_VERSION_ARCH.deb.
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
@@ -107,7 +115,42 @@ test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
 	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
 
-test: test-plain test-asan test-arm64 test-web
+# Windows, cross-built with mingw-w64: the libraries that Debian ships for
+# Linux only are built once from Debian's sources into build-windows/deps,
+# the data files and the icon come from the native build, and the programs
+# are linked statically (only Windows' own DLLs are imported).
+WINDOWS_BUILD := build-windows
+WINDOWS_TREE := $(WINDOWS_BUILD)/zentar
+$(WINDOWS_BUILD)/deps/prefix/.done: cmake/windows/deps.sh cmake/windows/sources.list | deps
+	rm -f $@ && JOBS=$(JOBS) cmake/windows/deps.sh $(WINDOWS_BUILD)
+
+$(WINDOWS_TREE)/CMakeCache.txt: $(WINDOWS_BUILD)/deps/prefix/.done $(BUILD)/CMakeCache.txt | deps
+	cmake -S . -B $(WINDOWS_TREE) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake \
+	  -DZENTAR_WINDOWS_DEPS:PATH=$(CURDIR)/$(WINDOWS_BUILD)/deps/prefix \
+	  -DZENTAR_NATIVE_BUILD:PATH=$(CURDIR)/$(BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF -DZENTAR_WERROR=$(WERROR)
+
+windows: $(WINDOWS_TREE)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target zentar_data zentar_icons
+	cmake --build $(WINDOWS_TREE) -j $(JOBS)
+	@ls -l $(WINDOWS_BUILD)/zentar-*-win64.zip
+
+# The Windows programs under Wine, with a prefix made once in the build
+# folder, all under one Xvfb (Wine wants a display even for a console
+# program): the golden frames and file, the Windows cases of tests/windows,
+# the window's smoke test and the import table.
+WINE_PREFIX := $(CURDIR)/$(WINDOWS_BUILD)/wine
+$(WINE_PREFIX)/.done: | deps
+	rm -rf $(WINE_PREFIX)
+	WINEPREFIX=$(WINE_PREFIX) WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+	  xvfb-run -a sh -c 'wineboot -i && wineserver -w'
+	touch $@
+
+test-windows: windows build $(WINE_PREFIX)/.done
+	cmake --build $(BUILD) -j $(JOBS) --target test_e2e test_windows
+	WINEPREFIX=$(WINE_PREFIX) tests/windows/run.sh $(BUILD) $(WINDOWS_TREE)
+
+test: test-plain test-asan test-arm64 test-web test-windows
 
 # A user's Release build and a clang build must build without a warning too.
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
@@ -197,4 +240,4 @@ bench-web: build web-node
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ARM_BUILD) \
-	  $(WEB_BUILD) $(WEB_NODE_BUILD)
+	  $(WEB_BUILD) $(WEB_NODE_BUILD) $(WINDOWS_BUILD)

@@ -8,6 +8,11 @@
 #include "dos/report.h"
 #include "dos/shown_name.h"
 
+// Where an install keeps the data, relative to the program's folder.
+#ifndef ZENTAR_INSTALLED_DATA_DIR
+#define ZENTAR_INSTALLED_DATA_DIR "../share/zentar"
+#endif
+
 namespace dos {
 namespace {
 
@@ -23,13 +28,15 @@ bool IsDirectory(const std::string& path) {
 void set_data_dir(const std::string& dir) { g_data_dir = dir; }
 
 // The build puts the data in build/data beside build/zentar; an install puts
-// it in share/zentar beside bin/zentar.
+// it in share/zentar beside bin/zentar (the Windows zip, beside zentar.exe:
+// its build sets the place relative to the program's folder).
 std::string data_dir() {
   if (!g_data_dir.empty()) return g_data_dir;
   std::string exe_dir = platform::executable_dir();
   std::string built = exe_dir + "/data";
   if (IsDirectory(built)) return built;
-  return exe_dir + "/../share/zentar";
+  const std::string installed = ZENTAR_INSTALLED_DATA_DIR;
+  return installed == "." ? exe_dir : exe_dir + "/" + installed;
 }
 
 bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {

@@ -28,6 +28,10 @@ class FrontEnd {
   // (write the final text screen, close the window). Dumps and the trace are
   // written by the machine after this returns.
   virtual void finish(int status) = 0;
+  // The run's outputs are written and the process ends next: a front end
+  // whose last screen stays for the user to read (the window's farewell)
+  // waits here.
+  virtual void keep_last_screen() {}
 };
 
 // Installs the front end for the run (not owned). Null uninstalls.

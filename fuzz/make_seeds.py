@@ -100,6 +100,64 @@ def key_seeds():
     write("keys", "unclosed.txt", b"{wait 10{Enter}")
 
 
+# The sequences that once crashed libtermkey or left its key unwritten. The
+# first byte of each seed chooses the terminal (0 xterm, 1 tmux, 2 the
+# console, 3 screen), the second where the link cuts the rest.
+TERMINAL_CRASHES = [b"\x1b[ A", b'\x1b["F', b"\x1b[$F", b'\x1b[1"F', b'\x9b"F',
+                    b"\x1b[27;5;-1~", b"\x1b[;2u", b"\x1b[?1;3;0S", b"\x1b[>0;0;0D"]
+
+
+def terminal_input_seeds():
+    keys = (b"ab\xc3\xa9\r\t\x7f\x1b\x1bx\x1b[A\x1b[1;5D\x1bOP\x1b[3~\x1b[24;2~\x1b[Z"
+            b"\x1b[27;5;97~\x1b[97;5u\x1a\x1b")
+    for term, name in enumerate(["xterm", "tmux", "console", "screen"]):
+        write("terminal_input", "keys_%s.bin" % name, bytes([term, 3]) + keys)
+    write("terminal_input", "mouse.bin",
+          b"\x00\x05\x1b[<0;12;5M\x1b[<32;13;5M\x1b[<0;13;5m\x1b[<64;1;1M")
+    write("terminal_input", "paste.bin", b"\x00\x09a\x1b[200~x\x1b[Ay\r\n\x1b[201~b\x1b[200~cut")
+    write("terminal_input", "replies.bin",
+          b"\x00\x07\x1b_Gi=31;OK\x1b\\\x1bP1$r0m\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?62;4c"
+          b"\x1b[6;20;10t\x1b[4;600;800t\x1b[?1;0;256S\x1b[I")
+    write("terminal_input", "broken.bin",
+          b"\x00\x02\xc3q\xe0\x80\x80\xed\xa0\x80\xff\x85\x9c\x90\x8fA\x1b[12\rq\x1bPab"
+          b"\x1b[A\x1b_x\x18q\x1b[1;5")
+    write("terminal_input", "crashes.bin", b"\x00\x04" + b"".join(TERMINAL_CRASHES))
+    folder = os.path.join(HERE, "regressions", "terminal_input")
+    os.makedirs(folder, exist_ok=True)
+    for n, crash in enumerate(TERMINAL_CRASHES):
+        with open(os.path.join(folder, "crash_%d.bin" % n), "wb") as f:
+            f.write(b"\x00\x00" + crash)
+
+
+def psf1(mode, height, glyph_row=0x3C):
+    glyphs = 512 if mode & 1 else 256
+    return bytes([0x36, 0x04, mode, height]) + bytes([glyph_row]) * (glyphs * height)
+
+
+def psf2(glyphs, width, height, table=b""):
+    row_bytes = (width + 7) // 8
+    header = struct.pack("<8I", 0x864AB572, 0, 32, 1 if table else 0, glyphs,
+                         row_bytes * height, height, width)
+    return header + bytes([0xA5]) * (glyphs * row_bytes * height) + table
+
+
+def console_font_seeds():
+    # PSF1: plain, with a Unicode table (one code a glyph, 0xFFFF ends each),
+    # 512 glyphs, short, cut inside the glyphs.
+    table = b"".join(struct.pack("<HH", g, 0xFFFF) for g in range(256))
+    write("console_font", "psf1.psf", psf1(0x00, 16))
+    write("console_font", "psf1_table.psf", psf1(0x02, 16) + table)
+    write("console_font", "psf1_512.psf", psf1(0x01, 8))
+    write("console_font", "psf1_cut.psf", psf1(0x00, 16)[:1000])
+    # PSF2: a UTF-8 table with a sequence, wide and tall glyphs, too many glyphs.
+    utf8 = b"".join(chr(0x41 + g).encode() + b"\xfe\xcc\x81\xff" for g in range(4))
+    write("console_font", "psf2_table.psf", psf2(4, 10, 18, utf8))
+    write("console_font", "psf2_plain.psf", psf2(256, 8, 16))
+    write("console_font", "psf2_huge_count.psf",
+          struct.pack("<8I", 0x864AB572, 0, 32, 0, 0xFFFFFFFF, 16, 16, 8))
+    write("console_font", "empty.psf", b"")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -108,6 +166,8 @@ def main():
     palette_seeds(build)
     object_seeds(build)
     key_seeds()
+    terminal_input_seeds()
+    console_font_seeds()
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
       "the right button to subtract it. Keys: arrows turn the camera by a degree,\n"
       "PgUp/PgDn move it nearer/farther, S shows or hides the shadow, F5 loads the\n"
       "file again, Esc ends; in the window PrintScreen saves the picture.";
-  program.add_options = [](dos::OptionTable& table, dos::RunSettings&) {
+  program.add_options = [](dos::OptionTable& table, dos::RunSettings& settings) {
+    settings.window.title = "ZENTAR-NET Object Viewer";
     table.add_positional({"FILE.3D", 0, 1, "the object file (default: the shipped ZENTAR.3D)",
                           [](const std::string& value, std::string*) {
                             view::SetObjectFile(value);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "3d/global/glib_low.h"
+#include "dos/device_names.h"
 #include "dos/platform/platform.h"
 #include "dos/report.h"
 #include "zentar/settings.h"
@@ -107,9 +108,10 @@ namespace {
 }
 
 // The acronym names a file in the current directory that a user will find:
-// never a path, no control character (DEL included), not a hidden name.
+// never a path, no control character (DEL included), not a hidden name, not
+// a device of DOS and Windows.
 bool AcceptableFileName(const char* name) {
-  if (name[0] == '.') return false;
+  if (name[0] == '.' || dos::is_device_name(name)) return false;
   for (const char* c = name; *c != '\0'; ++c) {
     unsigned char u = static_cast<unsigned char>(*c);
     if (u == '/' || u == '\\' || u < 32 || u == 127) return false;

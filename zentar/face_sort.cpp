@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "3d/global/double_lanes.h"
+
 namespace render {
 namespace {
 
@@ -56,13 +58,10 @@ inline uint32_t Level(double far, double scale, double top, double dist) {
   return static_cast<uint32_t>(static_cast<int32_t>(x));
 }
 
-typedef double V2 __attribute__((vector_size(16)));
-typedef int64_t M2 __attribute__((vector_size(16)));  // a lane mask
-typedef int32_t I2 __attribute__((vector_size(8)));
-
-V2 Select(M2 mask, V2 a, V2 b) {
-  return reinterpret_cast<V2>((mask & reinterpret_cast<M2>(a)) | (~mask & reinterpret_cast<M2>(b)));
-}
+using lanes::I2;
+using lanes::M2;
+using lanes::Select;
+using lanes::V2;
 
 // The items and the counts of both digits; the range of the distances (not
 // a number left out).

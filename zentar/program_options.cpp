@@ -61,8 +61,7 @@ int UsageError(const std::string& message) {
 // now, so that one that does not read ends the run before any screen.
 bool BeforeMachine(const FileSettings& files, int* status) {
   if (files.check) {
-    *status = files.files.empty() ? UsageError("option '--check' needs at least one file")
-                                  : CheckFiles(files.files);
+    *status = CheckFiles(files.files);
     return true;
   }
   if (files.files.size() > 1) {
@@ -92,15 +91,16 @@ void AddApplicationFileOptions(dos::Program* program) {
                  return true;
                },
                section});
-    table.add({"check", "",
-               "check the application files given and exit, without a screen",
-               [files](const std::string&, std::string*) {
+    table.add({"check", "FILE...",
+               "check these application files and exit, without a screen",
+               [files](const std::string& value, std::string*) {
                  files->check = true;
+                 files->files.push_back(value);
                  return true;
                },
                section});
-    table.add_positional({"FILE.APP", 0, dos::Positional::kAnyCount,
-                          "the application to open (with --check: the files to check)",
+    // One application at a time; --check takes its own files.
+    table.add_positional({"FILE.APP", 0, 1, "the application to open (as --open FILE)",
                           [files](const std::string& value, std::string*) {
                             files->files.push_back(value);
                             return true;

@@ -1,10 +1,12 @@
-// Two doubles at once, through the compilers' vector extensions: SSE2 on
+// The drawing's lanes, through the compilers' vector extensions: SSE2 on
 // x86-64, NEON on 64-bit ARM, simd128 in WebAssembly where it is on, plain
-// code elsewhere. Each lane does the very IEEE operation that scalar code
-// would, so it rounds to the same bits; the drawing's batches (projection,
-// shading, distances) are built on these.
+// code elsewhere. Two doubles at once: each lane does the very IEEE
+// operation that scalar code would, so it rounds to the same bits; the
+// batches of projection, shading and distances are built on these. Four
+// 32-bit integers at once: the triangle filler's corners.
 #pragma once
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -20,6 +22,15 @@ namespace lanes {
 typedef double V2 __attribute__((vector_size(16)));
 // What comparing two V2 gives: all ones in a lane where it holds.
 typedef decltype(V2{} < V2{}) M2;
+// Two 32-bit integers (a V2 converted lane by lane).
+typedef int32_t I2 __attribute__((vector_size(8)));
+// Four 32-bit integers; comparing two gives an I4 mask.
+typedef int32_t I4 __attribute__((vector_size(16)));
+
+// Where mask is all ones a, elsewhere b, lane by lane: bit masks rather
+// than jumps.
+inline V2 Select(M2 mask, V2 a, V2 b) { return (V2)((mask & (M2)a) | (~mask & (M2)b)); }
+inline I4 Select(I4 mask, I4 a, I4 b) { return (a & mask) | (b & ~mask); }
 
 inline V2 Splat(double v) { return V2{v, v}; }
 

@@ -21,9 +21,6 @@ M2 LoadMask(const uint64_t (&bits)[2]) {
   return m;
 }
 
-// Where m is all ones a, elsewhere b.
-V2 Select(M2 m, V2 a, V2 b) { return (V2)(((M2)a & m) | ((M2)b & ~m)); }
-
 struct V3 {
   V2 x, y, z;
 };

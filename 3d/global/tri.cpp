@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "3d/global/double_lanes.h"
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "3d/global/tri_math.h"
@@ -209,7 +210,8 @@ namespace {
 
 // Four lanes of 32-bit integers: the same four operations at once, on
 // every processor (plain code where there are no such instructions).
-typedef int32_t Lanes __attribute__((vector_size(16)));
+using Lanes = lanes::I4;
+using lanes::Select;
 
 // The columns and rows of four corners.
 void Load(const std::vector<TriCorner>& corners, size_t i, Lanes* x, Lanes* y) {
@@ -222,8 +224,6 @@ void Load(const std::vector<TriCorner>& corners, size_t i, Lanes* x, Lanes* y) {
   *x = xLow ? low : high;
   *y = xLow ? high : low;
 }
-// Bit masks rather than jumps, lane by lane.
-inline Lanes Select(Lanes mask, Lanes a, Lanes b) { return (a & mask) | (b & ~mask); }
 inline Lanes Min(Lanes a, Lanes b) { return Select(a < b, a, b); }
 inline Lanes Max(Lanes a, Lanes b) { return Select(a > b, a, b); }
 // GTri's compare-exchange of two corners: exchanged when the first lies

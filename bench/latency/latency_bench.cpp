@@ -285,7 +285,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(100));
     GiveUp("still running after 100 s");
   }).detach();
-  const char* args[] = {"zentar", "--data-dir", ZENTAR_DATA_DIR, nullptr};
-  const int status = dos::run(3, const_cast<char**>(args), &ZentarMain);
+  const char* args[] = {"zentar", "--data-dir", ZENTAR_DATA_DIR, "--close-at-end", nullptr};
+  const int status = dos::run(4, const_cast<char**>(args), &ZentarMain);
   OnExit(status);
 }

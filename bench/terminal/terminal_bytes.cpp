@@ -4,6 +4,10 @@
 // by what the screen does: the start-up report ends when graphics begin
 // (the screen is cleared), the intro when the screen stays still at the
 // credits, the form when the farewell's text screen is cleared.
+//
+// Then the same over a 2 Mbit/s link (the pseudo-terminal read no faster):
+// how long after the form's last key the link still carries its screen,
+// the lag a user feels.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -12,11 +16,13 @@
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -25,9 +31,13 @@ constexpr int kColumns = 120, kRows = 40, kCellW = 10, kCellH = 20;
 // The intro is over when nothing has been written for this long.
 constexpr int kStillMs = 1500;
 
+// 2 Mbit/s.
+constexpr long kSlowLinkBytesPerSecond = 250000;
+
 class Pty {
  public:
-  explicit Pty(const std::string& graphics) {
+  // bytes_per_second: how fast it is read (0: as fast as it comes).
+  Pty(const std::string& graphics, long bytes_per_second) : bytes_per_second_(bytes_per_second) {
     struct winsize size {};
     size.ws_col = kColumns;
     size.ws_row = kRows;
@@ -38,6 +48,8 @@ class Pty {
       setenv("TERM", "xterm-256color", 1);
       setenv("COLORTERM", "truecolor", 1);
       unsetenv("DISPLAY");
+      unsetenv("TMUX");
+      unsetenv("STY");
       execl(ZENTAR_BINARY, ZENTAR_BINARY, "--terminal", "--terminal-graphics", graphics.c_str(),
             "--data-dir", ZENTAR_DATA_DIR, static_cast<char*>(nullptr));
       _exit(127);
@@ -58,9 +70,25 @@ class Pty {
     struct pollfd p {master_, POLLIN, 0};
     if (poll(&p, 1, ms) <= 0) return true;
     char buffer[65536];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    size_t want = sizeof buffer;
+    if (bytes_per_second_ > 0) {
+      // What the link carries meanwhile; an idle link saves up no more
+      // than a few milliseconds' worth.
+      const auto now = std::chrono::steady_clock::now();
+      credit_ += std::chrono::duration<double>(now - credited_).count() * static_cast<double>(bytes_per_second_);
+      credit_ = std::min(credit_, static_cast<double>(bytes_per_second_) * kBurstSeconds);
+      credited_ = now;
+      if (credit_ < 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+      }
+      want = std::min(want, static_cast<size_t>(credit_));
+    }
+    const ssize_t n = read(master_, buffer, want);
     if (n <= 0) return false;
+    credit_ -= static_cast<double>(n);
     out_.append(buffer, static_cast<size_t>(n));
+    last_byte_ = std::chrono::steady_clock::now();
     // The front end asks the terminal what it is: answer as a VT340 would.
     if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
       answered_ = true;
@@ -113,7 +141,13 @@ class Pty {
     return -1;
   }
 
+  std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
+
  private:
+  static constexpr double kBurstSeconds = 0.005;
+  long bytes_per_second_;
+  double credit_ = 0;
+  std::chrono::steady_clock::time_point credited_ = std::chrono::steady_clock::now(), last_byte_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::string out_;
@@ -137,12 +171,13 @@ std::string FormBytes() {
 
 struct Figures {
   size_t startup = 0, intro = 0, form = 0;
+  double lag_seconds = 0;  // from the form's last key to its screen's last byte
   bool ok = false;
 };
 
-Figures Measure(const std::string& graphics) {
+Figures Measure(const std::string& graphics, long bytes_per_second) {
   Figures f;
-  Pty pty(graphics);
+  Pty pty(graphics, bytes_per_second);
   if (!pty.ok() || !pty.ReadUntil("Hit any key...", 0, 20)) return f;
   const size_t report_end = pty.out().size();
   pty.Type("x");
@@ -151,7 +186,11 @@ Figures Measure(const std::string& graphics) {
   const size_t intro_start = pty.out().find("\x1b[2J", report_end);
   pty.ReadUntilStill(kStillMs, 60);
   const size_t intro_end = pty.out().size();
-  pty.Type(" " + FormBytes() + "y");
+  pty.Type(" " + FormBytes());
+  const auto typed = std::chrono::steady_clock::now();
+  pty.ReadUntilStill(kStillMs, 300);
+  f.lag_seconds = std::chrono::duration<double>(pty.last_byte() - typed).count();
+  pty.Type("y");
   const int status = pty.Wait(120);
   const size_t farewell = pty.out().rfind("\x1b[2J");
   if (status != 0 || farewell == std::string::npos || farewell < intro_end) return f;
@@ -169,14 +208,28 @@ int main() {
               kRows, kCellW, kCellH);
   std::printf("%-8s %12s %12s %12s\n", "mode", "start-up", "intro", "form");
   int failures = 0;
-  for (const char* graphics : {"symbols", "sixel", "kitty"}) {
-    const Figures f = Measure(graphics);
+  const char* kModes[] = {"symbols", "sixel", "kitty"};
+  for (const char* graphics : kModes) {
+    const Figures f = Measure(graphics, 0);
     if (!f.ok) {
       std::printf("%-8s did not run through\n", graphics);
       ++failures;
       continue;
     }
     std::printf("%-8s %12zu %12zu %12zu\n", graphics, f.startup, f.intro, f.form);
+  }
+  std::printf("\nSeconds from the form's last key typed to its screen's last byte (the keys\n"
+              "typed at once), read as fast as it comes and over a %ld Mbit/s link\n",
+              kSlowLinkBytesPerSecond * 8 / 1000000);
+  std::printf("%-8s %12s %12s\n", "mode", "fast", "2 Mbit/s");
+  for (const char* graphics : kModes) {
+    const Figures fast = Measure(graphics, 0), slow = Measure(graphics, kSlowLinkBytesPerSecond);
+    if (!fast.ok || !slow.ok) {
+      std::printf("%-8s did not run through\n", graphics);
+      ++failures;
+      continue;
+    }
+    std::printf("%-8s %12.2f %12.2f\n", graphics, fast.lag_seconds, slow.lag_seconds);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -25,7 +25,8 @@ const char kEpilogue[] =
     "the terminal hung up, 143 terminated.\n"
     "\n"
     "Without --headless, --window or --terminal the program opens a window; where\n"
-    "no display opens and it runs in a terminal, it runs in the terminal.\n";
+    "no display opens (or no window is installed) and it runs in a terminal, it\n"
+    "runs in the terminal.\n";
 
 ApplyOption Flag(bool* target) {
   return [target](const std::string&, std::string*) {
@@ -172,6 +173,9 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"screenshot-dir", "DIR",
               "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
               Path("screenshot-dir", &s->window.screenshot_dir), "window"});
+  table->add({"close-at-end", "",
+              "close the window at the end, not at a key (scripted runs)",
+              Flag(&s->window.close_at_end), "window"});
   table->add({"terminal-graphics", "KIND",
               "sixel, kitty or symbols (default: ask the terminal)",
               [s](const std::string& value, std::string* error) {
@@ -183,6 +187,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               "terminal"});
+  // For tests only: accepted, out of --help, in the manual's own section.
   table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
               [s](const std::string& value, std::string* error) {
                 if (!parse_whole_number(value, 0, kMaxAllocationNumber, &s->fail_allocation)) {
@@ -191,7 +196,8 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 }
                 return true;
               },
-              "tests"}, kFitsPage);
+              "tests", true, true},
+             kFitsPage);
 }
 
 }  // namespace dos

@@ -111,6 +111,12 @@ CommandLine OptionTable::parse(int argc, char** argv, std::string* error) const 
       value = argv[++i];
     }
     if (option->apply != nullptr && !option->apply(value, error)) return CommandLine::kError;
+    const std::string& argument = option->argument;
+    const bool takes_more = argument.size() > 3 && argument.compare(argument.size() - 3, 3, "...") == 0;
+    while (takes_more && i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-' &&
+           argv[i + 1][0] != '\0') {
+      if (option->apply != nullptr && !option->apply(argv[++i], error)) return CommandLine::kError;
+    }
   }
   for (size_t p = 0; p < positionals_.size(); ++p) {
     if (counts[p] < positionals_[p].min_count) {
@@ -146,7 +152,9 @@ bool OptionTable::apply(const std::string& name, const std::string& value,
 
 std::string OptionTable::help_rows() const {
   std::string text;
-  const std::vector<Option> rows = options();
+  std::vector<Option> rows;
+  for (const Option& o : options())
+    if (!o.hidden) rows.push_back(o);
   for (size_t i = 0; i < rows.size(); ++i) {
     const Option& o = rows[i];
     if (i > 0 && o.section != rows[i - 1].section) text += "\n";

@@ -27,6 +27,7 @@ struct Option {
   // end); false for the actions and inputs of one run (--check, --open,
   // --keys), which only the command line gives (OptionTable::keep_to_command_line).
   bool lasting = true;
+  bool hidden = false;   // accepted but left out of --help (options for tests)
   // The option means the same in a web page: it names no file or folder of
   // the host and no window or terminal setting. The page takes only these
   // from its address. Set by OptionTable::add's second argument.
@@ -66,7 +67,9 @@ class OptionTable {
   const Option* find(const std::string& name) const;
 
   // Parses argv[1..argc-1]: "--name VALUE", "--name=VALUE", flags, "-h",
-  // "--" (the rest are positional), positional arguments. Every row's apply
+  // "--" (the rest are positional), positional arguments. A row whose
+  // argument ends in "..." ("FILE...") also takes the arguments after its
+  // value up to the next option, each applied in turn. Every row's apply
   // runs in the order given; kError leaves one line in *error. Nothing is
   // opened or written here.
   CommandLine parse(int argc, char** argv, std::string* error) const;
@@ -75,7 +78,8 @@ class OptionTable {
   // that is not lasting is refused.
   bool apply(const std::string& name, const std::string& value, std::string* error) const;
 
-  // The option rows of --help: "  --name ARG  help", aligned, grouped by section.
+  // The option rows of --help: "  --name ARG  help", aligned, grouped by
+  // section; hidden rows left out.
   std::string help_rows() const;
   // "NAME [OPTION]... [FILE.3D]"
   std::string synopsis(const std::string& program_name) const;

@@ -8,9 +8,9 @@
 
 namespace dos {
 
-// Types the printable ASCII characters (32..126) of utf8 in order; line
-// ends, tabs, other control characters and everything beyond ASCII are left
-// out. Returns the number of keys typed (a full queue drops the rest).
+// Types the printable ASCII characters (32..126) of utf8 in order, a tab
+// as a space (a table's cells copied are words apart, not joined); line
+// ends, other control characters and everything beyond ASCII are left out. Returns the number of keys typed (a full queue drops the rest).
 size_t type_text(const std::string& utf8);
 
 }  // namespace dos

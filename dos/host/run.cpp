@@ -148,6 +148,7 @@ int HostEnding(int status) {
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
   const std::string output_fault = flush_standard_output();
   if (!output_fault.empty()) report_output_failure(output_fault);
+  front_end().keep_last_screen();
   set_front_end(nullptr);
   recorder_stop();
   stop_screen_reader_output();
@@ -279,6 +280,18 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
   return true;
 }
 
+// A server may have the program without its window's package: the default
+// window is then the terminal where the program runs in one, said in a line.
+void WithoutAWindowInTheTerminal(RunSettings* settings) {
+  if (settings->front_end_given || settings->front_end != "window" || FrontEndThere("window") ||
+      !FrontEndThere("terminal") || !platform::is_terminal(platform::Stream::kInput) ||
+      !platform::is_terminal(platform::Stream::kOutput))
+    return;
+  report("no window is installed (the zentar-window package has it); running in the terminal "
+         "(--terminal)");
+  settings->front_end = "terminal";
+}
+
 // Choose: the front end the settings name, built in or as a module, and the
 // program's say before the machine. Null when the run ends here with *status.
 const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program& program,
@@ -340,6 +353,7 @@ int run(int argc, char** argv, const Program& program) {
   KeyScript script;
   int status = kExitNormal;
   if (!ParseRun(argc, argv, program, &settings, &script, &status)) return status;
+  WithoutAWindowInTheTerminal(&settings);
   const FrontEndFactory* factory = ChooseFrontEnd(settings, program, &status);
   if (factory == nullptr) return status;
   return RunOnMachine(*factory, settings, std::move(script), program);

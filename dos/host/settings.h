@@ -30,6 +30,8 @@ struct WindowSettings {
   std::string font_path;       // --font PSF; "": the default console font
   VsyncSetting vsync = VsyncSetting::kAuto;  // --vsync auto|on|off
   std::string screenshot_dir;  // --screenshot-dir DIR; "": the current directory
+  bool close_at_end = false;   // --close-at-end: no waiting for a key on the last screen
+  std::string title;           // the program's window title; "": the application's
 };
 
 struct TerminalSettings {

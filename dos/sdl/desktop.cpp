@@ -1,4 +1,5 @@
-// The window manager check, through Xlib where SDL runs on X11.
+// The window manager check, through Xlib where SDL runs on X11, and the
+// words for a display that did not open.
 #include "dos/sdl/desktop.h"
 
 #include <SDL_syswm.h>
@@ -56,5 +57,29 @@ bool desktop_has_window_manager(SDL_Window* window) {
 bool desktop_has_window_manager(SDL_Window*) { return true; }
 
 #endif
+
+namespace {
+
+bool Set(const char* variable) { return variable != nullptr && *variable != 0; }
+
+}  // namespace
+
+std::string no_display_words(const char* display, const char* wayland_display,
+                             const char* video_driver, const std::string& sdl_error) {
+  std::string words;
+  if (Set(video_driver))
+    words = "SDL_VIDEODRIVER=" + std::string(video_driver) + " opened no display";
+  else if (!Set(display) && !Set(wayland_display))
+    words = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  else if (Set(display) && Set(wayland_display))
+    words = "neither the Wayland display " + std::string(wayland_display) +
+            " nor the X display " + display + " could be opened";
+  else if (Set(display))
+    words = "the X display " + std::string(display) + " could not be opened";
+  else
+    words = "the Wayland display " + std::string(wayland_display) + " could not be opened";
+  if (!sdl_error.empty()) words += "; SDL: " + sdl_error;
+  return words;
+}
 
 }  // namespace dos

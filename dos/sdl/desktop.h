@@ -2,6 +2,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 namespace dos {
 
 // Whether a window manager runs that makes windows full screen when asked.
@@ -9,5 +11,11 @@ namespace dos {
 // so the window makes itself full screen by covering the display. True on
 // other systems, which do it themselves.
 bool desktop_has_window_manager(SDL_Window* window);
+
+// Why no window opened, in plain words from the display variables (null:
+// unset), then SDL's own words: "neither DISPLAY nor WAYLAND_DISPLAY is set;
+// SDL: x11,KMSDRM not available".
+std::string no_display_words(const char* display, const char* wayland_display,
+                             const char* video_driver, const std::string& sdl_error);
 
 }  // namespace dos

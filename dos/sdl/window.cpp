@@ -11,6 +11,13 @@
 // blank when it tells its rate, at once after a still screen. While the
 // program waits, the window looks for host events and redraws what changed
 // on the ticks of the adapter's 70 Hz refresh, or at once after a still screen.
+// A program that waits cannot change its screen, so a wait sleeps until the
+// next tick that shows something new (the cursor's blink in text mode) or
+// an event: an idle window draws nothing and hardly wakes.
+//
+// When the run ends in text mode the last screen stays, as the PC's did
+// when the program returned to DOS, until a key or the window's close
+// (--close-at-end: at once).
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +30,7 @@
 #include <string>
 
 #include "dos/exit.h"
+#include "dos/files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/host/png_image.h"
@@ -31,6 +39,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
+#include "dos/screen/shown_screen.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
 #include "dos/sdl/window.h"
@@ -43,15 +52,23 @@
 namespace dos {
 namespace {
 
-constexpr const char* kTitle = "ZENTAR-NET Application";
+// The console font when --font is not given: Debian's; a build that ships
+// its own (the Windows zip) names it, a file of the data directory.
+std::string DefaultFontPath() {
+#ifdef ZENTAR_BUILD_FONT
+  return data_dir() + "/" ZENTAR_BUILD_FONT;
+#else
+  return kDefaultFontPath;
+#endif
+}
+
+constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// The adapter's refresh: the clock of blinking and of redraws outside frames.
-constexpr double kAdapterRefreshHz = 70;
-// The cursor changes phase every 16 refreshes, blinking text every 32.
-constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
+// The longest sleep of a wait with nothing due: a safety net, not a clock.
+constexpr double kLongestSleepMs = 1000;
 // Mouse buttons of the driver, and its units across and down.
 constexpr int kLeftButton = 0, kRightButton = 1;
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
@@ -60,16 +77,6 @@ constexpr int kUnitsAcross = 640, kUnitsDown = 200;
 struct Texture {
   SDL_Texture* texture = nullptr;
   int w = 0, h = 0;
-};
-
-// What was last presented, to redraw only when something changed.
-struct ShownState {
-  int mode = -1;
-  Cell cells[kConsoleRows * kConsoleColumns];
-  TextLook look;
-  DacEntry dac[256];
-  bool pointer = false;
-  int pointer_x = -1, pointer_y = -1;
 };
 
 // Everything the open window holds.
@@ -94,13 +101,15 @@ struct Window {
   bool print_screen_down = false; // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
   bool fullscreen = false;
+  bool keep_last_screen = true;   // the run's last text screen stays until a key
+  bool ended_by_window = false;   // the run ends because the window closed or Ctrl+C
   bool own_fullscreen = false;    // full screen by covering the display (no window manager)
   SDL_Rect windowed{0, 0, 0, 0};  // the window's place before it covered the display
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
   WindowCapture capture;
   std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
   std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
-  ShownState shown;
+  ShownScreen shown;  // what was last presented, to redraw only when something changed
   ScriptCursor script;
 };
 
@@ -117,11 +126,7 @@ uint64_t TickAt(const Window& w, double ms) { return static_cast<uint64_t>(ms / 
 
 bool GraphicsMode() { return video_mode() == kModeGraphics; }
 
-TextLook CurrentLook(const Window& w) {
-  const uint64_t tick = TickAt(w, NowMs(w));
-  return {cursor_column(), cursor_row(), (tick / kCursorBlinkTicks) % 2 == 0,
-          (tick / kTextBlinkTicks) % 2 == 0};
-}
+TextLook CurrentLook(const Window& w) { return text_look_at(TickAt(w, NowMs(w))); }
 
 void ShowHostCursor(Window& w, bool show) {
   if (w.host_cursor_hidden == !show) return;
@@ -193,22 +198,16 @@ void DrawPointer(Window& w, const PictureArea& area) {
 // Draws what the monitor shows now into the renderer, without presenting.
 void Compose(Window& w) {
   const bool graphics = GraphicsMode();
-  ShownState& s = w.shown;
-  s.mode = video_mode();
-  s.pointer = mouse_pointer_shown();
-  s.pointer_x = mouse_x();
-  s.pointer_y = mouse_y();
+  ShownScreen& s = w.shown;
+  s.take(CurrentLook(w));
   Texture* source;
   Texture* target;
   if (graphics) {
-    std::memcpy(s.dac, dac_entries(), sizeof s.dac);
     compose_shown_picture(video_memory(), w.graphics_picture.data());
     draw_graphics_screen(w.graphics_picture.data(), s.dac, w.pixels.data());
     source = &w.graphics_screen;
     target = &w.graphics_target;
   } else {
-    std::memcpy(s.cells, console_cells(), sizeof s.cells);
-    s.look = CurrentLook(w);
     draw_text_screen(s.cells, w.font, s.look, w.pixels.data());
     source = &w.text_screen;
     target = &w.text_target;
@@ -237,9 +236,9 @@ void Compose(Window& w) {
 void CaptureScreen(Window& w, double now) {
   GifColour palette[256];
   if (w.shown.mode == kModeGraphics) {
-    for (int i = 0; i < 256; ++i)
-      palette[i] = {dac_to_8bit(w.shown.dac[i].red & 63), dac_to_8bit(w.shown.dac[i].green & 63),
-                    dac_to_8bit(w.shown.dac[i].blue & 63)};
+    uint8_t rgb[256][3];
+    dac_to_rgb(w.shown.dac, 256, rgb);
+    for (int i = 0; i < 256; ++i) palette[i] = {rgb[i][0], rgb[i][1], rgb[i][2]};
     w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
     return;
   }
@@ -273,17 +272,7 @@ void Present(Window& w) {
 }
 
 // Whether the screen differs from what was last presented.
-bool Changed(Window& w) {
-  const ShownState& s = w.shown;
-  if (w.dirty || w.pending || s.mode != video_mode() || s.pointer != mouse_pointer_shown())
-    return true;
-  if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
-  if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
-  const TextLook look = CurrentLook(w);
-  return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||
-         look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
-         std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
-}
+bool Changed(Window& w) { return w.dirty || w.pending || w.shown.differs(CurrentLook(w)); }
 
 // Redraws when the screen changed: on a new refresh tick, or at once when
 // the screen was still for more than a refresh (a key typed at a field).
@@ -450,7 +439,8 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
   mouse_button_event(button, pressed);
 }
 
-[[noreturn]] void EndWithoutSaving(const char* why, int status) {
+[[noreturn]] void EndWithoutSaving(Window& w, const char* why, int status) {
+  w.ended_by_window = true;
   report(std::string(why) + "; nothing was saved");
   exit_program(status);
 }
@@ -458,10 +448,10 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
 void HandleEvent(Window& w, const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
-      EndWithoutSaving("the window was closed", kExitNormal);
+      EndWithoutSaving(w, "the window was closed", kExitNormal);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-        EndWithoutSaving("the window was closed", kExitNormal);
+        EndWithoutSaving(w, "the window was closed", kExitNormal);
       w.dirty = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -503,7 +493,18 @@ void HandleEvents(Window& w) {
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(w, e);
   w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   // Ctrl+C in the terminal is deferred to here while the window is open.
-  if (take_deferred_interrupt()) EndWithoutSaving("interrupted", kExitInterrupted);
+  if (take_deferred_interrupt()) EndWithoutSaving(w, "interrupted", kExitInterrupted);
+}
+
+// When the picture may next change by itself while the program waits: at
+// the next refresh tick while a redraw is owed, at the cursor's next blink
+// phase in text mode (blinking characters change on the same ticks), not
+// at all in mode 13h (events and the script's keys wake the wait).
+double NextChangeMs(const Window& w, double now) {
+  const uint64_t tick = TickAt(w, now);
+  if (w.dirty || w.pending) return static_cast<double>(tick + 1) * w.tick_ms;
+  if (GraphicsMode()) return now + kLongestSleepMs;
+  return std::min(now + kLongestSleepMs, static_cast<double>(next_blink_tick(tick)) * w.tick_ms);
 }
 
 // Handles events and redraws on refresh ticks until deadline_ms (or, with
@@ -516,7 +517,58 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
     if (now >= deadline_ms) return;
     RefreshOnTick(w);
     now = NowMs(w);
-    double next = std::min(deadline_ms, (TickAt(w, now) + 1) * w.tick_ms);
+    double next = std::min(deadline_ms, NextChangeMs(w, now));
+    const uint64_t script_due = w.script.next_arrival_ms();
+    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
+    const int sleep_ms = static_cast<int>(std::ceil(next - now));
+    if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
+  }
+}
+
+// Whether a key press ends the last screen's wait: any key but a modifier
+// alone (Alt+Tab to the window must not end it) and PrintScreen, which
+// still saves the screen.
+bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
+  if (e.repeat != 0) return false;
+  switch (e.keysym.scancode) {
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_PRINTSCREEN:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The run has ended and its outputs are written: the last screen stays
+// until a key (typed, or the key script's next one) or the window's close.
+// Keys the program left unread (the script's that were due too) were
+// typed for it, not for this.
+void HoldLastScreen(Window& w) {
+  w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
+  clear_key_queue();
+  w.dirty = true;
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+      if (e.type == SDL_QUIT) return;
+      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+      if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return;
+      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
+        SaveScreenshot(w);
+      if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+          e.type == SDL_RENDER_DEVICE_RESET)
+        w.dirty = true;
+    }
+    double now = NowMs(w);
+    w.script.deliver_due(static_cast<uint64_t>(now));
+    if (key_waiting()) return;
+    RefreshOnTick(w);
+    now = NowMs(w);
+    double next = NextChangeMs(w, now);
     const uint64_t script_due = w.script.next_arrival_ms();
     if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
     const int sleep_ms = static_cast<int>(std::ceil(next - now));
@@ -563,6 +615,12 @@ void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
   w.pacer = FramePacer(plan, frame_hz > 0 ? 1000 / frame_hz : 0);
 }
 
+// Why SDL opened no display, in plain words first.
+std::string NoDisplayWords() {
+  return no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                          std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
+}
+
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
 // would otherwise fall back to its offscreen driver and run unseen. Wayland
 // is left out when it has no place to connect to (it would say so itself).
@@ -579,6 +637,41 @@ void ChooseVideoDrivers() {
     drivers += (drivers.empty() ? "" : ",") + name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// Whether the renderer draws through OpenGL that the processor rasterizes
+// (Mesa's llvmpipe and softpipe: a virtual X server, a machine without a
+// graphics driver). There every present wakes the rasterizer's threads for
+// the whole window: SDL's own software renderer does the same drawing for
+// a fraction of the processor's time.
+bool RastersOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+         gl.find("Software Rasterizer") != std::string::npos;
+}
+
+// The window's renderer: the display's own (drawing into textures where it
+// can), or SDL's software renderer where that would rasterize on the
+// processor anyway, unless SDL_RENDER_DRIVER names one.
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer == nullptr) return SDL_CreateRenderer(window, -1, 0);
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  if ((asked != nullptr && *asked != 0) || !RastersOnTheProcessor(renderer)) return renderer;
+  SDL_DestroyRenderer(renderer);
+  // The window's surface straight to the display, not through OpenGL again.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
 // The window's answers to the machine.
@@ -634,10 +727,23 @@ class WindowFrontEnd : public FrontEnd {
     w_->refreshed_tick = TickAt(*w_, NowMs(*w_));
   }
 
+  // The last text screen goes to standard output at once; the window keeps
+  // it until keep_last_screen (after the host's outputs) unless the window
+  // itself ended the run or --close-at-end was given.
   void finish(int) override {
     if (w_ == nullptr) return;
     RestoreHost(*w_);
-    if (!GraphicsMode() && !transcript_on()) write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (GraphicsMode()) w_->keep_last_screen = false;
+    if (!GraphicsMode() && !transcript_on())
+      write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+    if (w_->keep_last_screen && !w_->ended_by_window) return;
+    Close(w_, Video::kKeepToExit);
+    w_ = nullptr;
+  }
+
+  void keep_last_screen() override {
+    if (w_ == nullptr) return;
+    HoldLastScreen(*w_);
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
@@ -675,7 +781,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     return nullptr;
   }
   auto* w = new Window;
-  const std::string font_path = options.font_path.empty() ? kDefaultFontPath : options.font_path;
+  const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
   if (!load_console_font(font_path, &w->font, &error)) {
     report("cannot read the console font " + font_path + ": " + error +
@@ -688,18 +794,18 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
     delete w;
     return nullptr;
   }
   const int scale = options.scale > 0 ? options.scale : kDefaultScale;
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  const std::string title = options.title.empty() ? kDefaultTitle : options.title;
+  w->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
     SetIcon(w->window);
-    w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (w->renderer == nullptr) w->renderer = SDL_CreateRenderer(w->window, -1, 0);
+    w->renderer = CreateRenderer(w->window);
   }
   g_window = w;
   if (w->renderer == nullptr ||
@@ -707,7 +813,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
                      kVgaHeight, SDL_ScaleModeNearest)) {
-    report_no_display(start, std::string("no display for the window (") + SDL_GetError() + ")");
+    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
     Close(w);
     return nullptr;
   }
@@ -720,9 +826,13 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->integer_scaling = options.integer_scaling;
   SetUpPacing(*w, options.vsync, start.refresh_hz);
   w->screenshot_dir = options.screenshot_dir;
+  w->keep_last_screen = !options.close_at_end;
   if (options.fullscreen) SetFullscreen(*w, true);
   w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
+  // The quit that the close of an earlier window of this process left in
+  // the queue (the video subsystem stays up) is not this window's.
+  SDL_FlushEvent(SDL_QUIT);
 
   defer_interrupts(true);
 

@@ -19,6 +19,8 @@ constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Codes 0 and 255 show a blank, as the space does.
 bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
 
+constexpr uint32_t kFullBlock = 0x2588;
+
 void AppendColour(const Colour& c, bool background, std::string* out) {
   char sgr[48];
   switch (c.kind) {
@@ -47,21 +49,52 @@ void AppendLooks(const TermCell& cell, std::string* out) {
   *out += 'm';
 }
 
-bool SameLooks(const TermCell& a, const TermCell& b) {
-  return a.fg == b.fg && a.bg == b.bg && a.blink == b.blink;
+// A blank shows no foreground, a full block no background: either colour
+// may stay what the pen has, which spares most colour changes of a picture
+// drawn in symbols.
+bool ShowsForeground(const TermCell& cell) { return cell.ch != ' ' || cell.blink; }
+bool ShowsBackground(const TermCell& cell) { return cell.ch != kFullBlock; }
+
+// Whether a cell written with the pen shows as the cell does.
+bool PenShows(const TermCell& pen, const TermCell& cell) {
+  return pen.blink == cell.blink && (!ShowsForeground(cell) || pen.fg == cell.fg) &&
+         (!ShowsBackground(cell) || pen.bg == cell.bg);
+}
+
+// Whether the terminal shows two cells alike.
+bool LookAlike(const TermCell& a, const TermCell& b) { return a.ch == b.ch && PenShows(a, b); }
+
+// Makes the pen write the cell: one colour when only one differs (a few
+// bytes), else from a reset state.
+void ChangePen(const TermCell& cell, TermCell* pen, bool* pen_known, std::string* out) {
+  if (*pen_known && PenShows(*pen, cell)) return;
+  const bool fg_same = !ShowsForeground(cell) || pen->fg == cell.fg;
+  const bool bg_same = !ShowsBackground(cell) || pen->bg == cell.bg;
+  if (*pen_known && pen->blink == cell.blink && (fg_same || bg_same)) {
+    *out += "\x1b[";
+    std::string colour;
+    if (!fg_same) AppendColour(cell.fg, false, &colour), pen->fg = cell.fg;
+    else AppendColour(cell.bg, true, &colour), pen->bg = cell.bg;
+    *out += colour.substr(1);  // without the leading ';'
+    *out += 'm';
+    return;
+  }
+  AppendLooks(cell, out);
+  *pen = cell;
+  *pen_known = true;
 }
 
 // The longest run of unchanged cells written again instead of a cursor move
 // (which takes six bytes or more).
 constexpr int kMaxRewrittenGap = 5;
 
-// Whether the cells from..to-1 of a row may be written again in the looks
-// being written with, at a byte each, for less than a cursor move.
-bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell* looks) {
-  if (looks == nullptr || to - from > kMaxRewrittenGap) return false;
+// Whether the cells from..to-1 of a row may be written again with the pen
+// as it is, at a byte each, for less than a cursor move.
+bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell& pen, bool pen_known) {
+  if (!pen_known || to - from > kMaxRewrittenGap) return false;
   for (int c = from; c < to; ++c) {
     const TermCell& cell = next.cells[static_cast<size_t>(row) * next.columns + c];
-    if (cell.ch < 32 || cell.ch > 126 || !SameLooks(cell, *looks)) return false;
+    if (cell.ch < 32 || cell.ch > 126 || !PenShows(pen, cell)) return false;
   }
   return true;
 }
@@ -87,24 +120,24 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
     shown->reset(next.columns, next.rows, unknown);
   }
   // Where the terminal's cursor is after the last cell written (-1: unknown),
-  // and the looks it writes with (none: reset to the terminal's own).
+  // and the looks it writes with (not known: reset to the terminal's own).
   int cursor_column = -1, cursor_row = -1;
-  const TermCell* looks = nullptr;
+  TermCell pen;
+  bool pen_known = false;
   for (int row = 0; row < next.rows; ++row) {
     for (int column = 0; column < next.columns; ++column) {
       const size_t i = static_cast<size_t>(row) * next.columns + column;
       const TermCell& cell = next.cells[i];
-      if (cell == shown->cells[i]) continue;
+      if (LookAlike(cell, shown->cells[i])) continue;
       if (row == cursor_row && column > cursor_column &&
-          GapIsCheaper(next, row, cursor_column, column, looks)) {
+          GapIsCheaper(next, row, cursor_column, column, pen, pen_known)) {
         // Rewriting a few unchanged cells costs less than moving past them.
         for (int c = cursor_column; c < column; ++c)
           out->push_back(static_cast<char>(next.cells[static_cast<size_t>(row) * next.columns + c].ch));
       } else if (column != cursor_column || row != cursor_row) {
         append_move_to(column, row, out);
       }
-      if (looks == nullptr || !SameLooks(*looks, cell)) AppendLooks(cell, out);
-      looks = &cell;
+      ChangePen(cell, &pen, &pen_known, out);
       append_utf8(cell.ch, out);
       shown->cells[i] = cell;
       // Autowrap is off, so the cursor stays in the last column.
@@ -112,7 +145,7 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
       cursor_row = row;
     }
   }
-  if (looks != nullptr) *out += "\x1b[0m";
+  if (pen_known) *out += "\x1b[0m";
 }
 
 void put_console(const Cell* cells, int left, int top, CellScreen* screen) {

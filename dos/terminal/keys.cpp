@@ -57,9 +57,13 @@ BiosKey ForSymbol(TermKeySym sym, int modifiers) {
 
 }  // namespace
 
+// Only the member of the code that the type names was written by libtermkey
+// (the caller clears the rest); a character beyond Unicode is none.
 BiosKey bios_key_for(const TermKeyKey& key) {
   switch (key.type) {
-    case TERMKEY_TYPE_UNICODE: return ForCharacter(key.code.codepoint, key.modifiers);
+    case TERMKEY_TYPE_UNICODE:
+      if (key.code.codepoint < 0 || key.code.codepoint > 0x10FFFF) return {};
+      return ForCharacter(key.code.codepoint, key.modifiers);
     case TERMKEY_TYPE_KEYSYM: return ForSymbol(key.code.sym, key.modifiers);
     case TERMKEY_TYPE_FUNCTION: {
       const int n = key.code.number;

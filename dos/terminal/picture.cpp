@@ -63,30 +63,6 @@ const char* graphics_name(Graphics graphics) {
   return "symbols";
 }
 
-void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
-                       int* rows) {
-  *first_row = 0;
-  *rows = 0;
-  cell_h = std::max(cell_h, 1);
-  const long h = static_cast<long>(area.rows) * cell_h;  // the picture's height in pixels
-  int first = -1, last = -1;
-  for (int r = 0; r < area.rows; ++r) {
-    // The source rows the pixel rows of this cell row show (as the image is
-    // scaled: pixel row y shows source row y * 200 / h).
-    const long from = static_cast<long>(r) * cell_h * kVgaHeight / h;
-    const long to = (static_cast<long>(r + 1) * cell_h - 1) * kVgaHeight / h;
-    for (long y = from; y <= to && y < kVgaHeight; ++y) {
-      if (!changed[y]) continue;
-      if (first < 0) first = r;
-      last = r;
-      break;
-    }
-  }
-  if (first < 0) return;
-  *first_row = first;
-  *rows = last - first + 1;
-}
-
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   uint8_t colours[256][3];
   for (int i = 0; i < 256; ++i) {

@@ -6,9 +6,11 @@
 // - sixel: the DAC's colours are the image's colour registers (chafa would
 //   look for a palette of the image's pixels every frame, and might merge
 //   colours), and the columns that show one PC pixel are sent as one run;
-// - kitty: the picture is sent at a whole multiple of 320 x 200, compressed,
-//   and the terminal stretches it over the cells (chafa sends raw pixels of
-//   the whole area, megabytes a frame).
+// - kitty: the picture is sent at the pixels of the cells it covers, as an
+//   indexed PNG (a byte a pixel; repeated rows filtered to zeros), so a
+//   part of it sent later as a small image over its own cells shows exactly
+//   what the whole would (a terminal that stretched the whole image would
+//   stretch a part otherwise).
 #include <zlib.h>
 
 #include <algorithm>
@@ -30,9 +32,9 @@ void append_number(long value, std::string* out) {
 struct ColumnRun {
   int source, count;
 };
-std::vector<ColumnRun> column_runs(int width) {
+std::vector<ColumnRun> column_runs(int width, int left, int part_width) {
   std::vector<ColumnRun> runs;
-  for (int x = 0; x < width; ++x) {
+  for (int x = left; x < left + part_width; ++x) {
     const int source = static_cast<int>(static_cast<long>(x) * kVgaWidth / width);
     if (!runs.empty() && runs.back().source == source) ++runs.back().count;
     else runs.push_back({source, 1});
@@ -75,35 +77,163 @@ void append_base64(const uint8_t* data, size_t n, std::string* out) {
 // Kitty takes an image's data in chunks of at most this many base64 bytes.
 constexpr size_t kKittyChunk = 4096;
 
+void put_big_endian(uint32_t v, uint8_t* p) {
+  p[0] = static_cast<uint8_t>(v >> 24), p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8), p[3] = static_cast<uint8_t>(v);
+}
+
+// A PNG chunk: length, type, data, the CRC of type and data.
+void append_png_chunk(const char* type, const uint8_t* data, size_t n, std::string* out) {
+  uint8_t length[4];
+  put_big_endian(static_cast<uint32_t>(n), length);
+  out->append(reinterpret_cast<const char*>(length), 4);
+  out->append(type, 4);
+  if (n > 0) out->append(reinterpret_cast<const char*>(data), n);
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+  if (n > 0) crc = crc32(crc, data, static_cast<uInt>(n));
+  uint8_t sum[4];
+  put_big_endian(static_cast<uint32_t>(crc), sum);
+  out->append(reinterpret_cast<const char*>(sum), 4);
+}
+
 }  // namespace
 
 void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
                         int band_height, std::string* out) {
-  band_height = std::clamp(band_height, 0, std::max(height - top, 0));
-  if (width <= 0 || band_height <= 0 || top < 0) return;
-  const std::vector<ColumnRun> runs = column_runs(width);
+  append_sixel_part(memory, dac, width, height, {0, top, width, band_height}, out);
+}
+
+void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, std::string* out) {
+  append_sixel_change(memory, nullptr, dac, width, height, part, out);
+}
+
+namespace {
+
+// One colour's line of a band: at each run a sixel that draws every pixel
+// of must and no pixel outside must | may (those may be drawn: they show the
+// colour already), kept as the one before where it can be, for long repeats.
+void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vector<ColumnRun>& runs,
+                        std::string* out) {
+  uint8_t value = 0;
+  long count = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const uint8_t allowed = must[i] | may[i];
+    uint8_t next = value;
+    if ((must[i] & ~value) != 0 || (value & ~allowed) != 0) next = must[i] == 0 ? 0 : allowed;
+    if (next != value && count > 0) {
+      append_sixels(value, count, out);
+      count = 0;
+    }
+    value = next;
+    count += runs[i].count;
+  }
+  // Nothing to draw at the end of the line: left out.
+  if (value != 0) append_sixels(value, count, out);
+}
+
+}  // namespace
+
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
+                         int height, const PixelRect& part, std::string* out) {
+  const int top = part.top, left = part.left;
+  const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
+  const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
+  if (band_width <= 0 || band_height <= 0 || top < 0 || left < 0) return;
+  const std::vector<ColumnRun> runs = column_runs(width, left, band_width);
   const size_t run_count = runs.size();
-  auto source_row = [&](int y) {
-    return memory + static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
+  auto source_offset = [&](int y) { return static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth; };
+  // Six pixel rows at a time. For every colour of the six, the pixels that
+  // must be drawn in it (bit r for row r) and those that may (they show it).
+  std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
+  // Colour registers numbered in the order the colours come (short numbers
+  // for the colours of a small part); the DAC index of each.
+  int register_of[256];
+  std::fill(register_of, register_of + 256, -1);
+  uint8_t colour_of[256];
+  int registers = 0;
+  auto colour_register = [&](uint8_t c) {
+    if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
+    return register_of[c];
   };
+  std::string body, ground_way, changed_way;
+  for (int band = 0; band < band_height; band += 6) {
+    const int rows = std::min(6, band_height - band);
+    bool in_band[256] = {};
+    uint8_t colours[256];
+    int colour_count = 0;
+    long pixels[256] = {};
+    for (int r = 0; r < rows; ++r) {
+      const long offset = source_offset(band + r);
+      const uint8_t* row = memory + offset;
+      const uint8_t* was = shown != nullptr ? shown + offset : nullptr;
+      for (size_t i = 0; i < run_count; ++i) {
+        const uint8_t c = row[runs[i].source];
+        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
+        const bool changed = was == nullptr || was[runs[i].source] != c;
+        (changed ? must : may)[c * run_count + i] |= static_cast<uint8_t>(1 << r);
+        pixels[c] += runs[i].count;
+      }
+    }
+    // Two ways to draw the band (a later colour wins where two draw):
+    // - its commonest colour over all of it first, then every other colour
+    //   where it is: text on a background costs the text only;
+    // - only what changed, each colour where it changed (and, to lengthen
+    //   repeats, where it is and stays): a few changed pixels cost a few.
+    int ground = 0;
+    for (int k = 1; k < colour_count; ++k)
+      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
+    std::swap(colours[0], colours[ground]);
+    ground_way.clear();
+    changed_way.clear();
+    std::fill(all.begin(), all.end(), static_cast<uint8_t>((1 << rows) - 1));
+    const std::vector<uint8_t> none(run_count, 0);
+    for (int k = 0; k < colour_count; ++k) {
+      const uint8_t c = colours[k];
+      uint8_t* c_must = must.data() + c * run_count;
+      uint8_t* c_may = may.data() + c * run_count;
+      if (k > 0) ground_way += '$';  // back to the band's first column
+      ground_way += '#';
+      ground_way += static_cast<char>(c);  // the colour, numbered once chosen
+      if (k == 0) {
+        append_colour_line(all.data(), none.data(), runs, &ground_way);
+      } else {
+        // Every pixel of the colour must be drawn over the ground.
+        std::vector<uint8_t> every(run_count);
+        for (size_t i = 0; i < run_count; ++i) every[i] = c_must[i] | c_may[i];
+        append_colour_line(every.data(), none.data(), runs, &ground_way);
+      }
+      if (std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; })) {
+        if (!changed_way.empty()) changed_way += '$';
+        changed_way += '#';
+        changed_way += static_cast<char>(c);
+        append_colour_line(c_must, c_may, runs, &changed_way);
+      }
+    }
+    const bool by_change = changed_way.size() < ground_way.size();
+    for (int k = 0; k < colour_count; ++k) {
+      std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
+      std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
+    }
+    // The colours, written as one byte after '#', as their registers.
+    const std::string& way = by_change ? changed_way : ground_way;
+    for (size_t i = 0; i < way.size(); ++i) {
+      body += way[i];
+      if (way[i] == '#') append_number(colour_register(static_cast<uint8_t>(way[++i])), &body);
+    }
+    if (band + 6 < band_height) body += '-';
+  }
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
-  // as they are (there are none).
+  // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
-  append_number(width, out);
+  append_number(band_width, out);
   *out += ';';
   append_number(band_height, out);
-  // The colour registers of the colours the band shows, numbered as the DAC.
-  bool used[256] = {};
-  for (int y = 0, last = -1; y < band_height; ++y) {
-    const int row = static_cast<int>(static_cast<long>(top + y) * kVgaHeight / height);
-    if (row == last) continue;
-    last = row;
-    for (const ColumnRun& run : runs) used[source_row(y)[run.source]] = true;
-  }
-  for (int c = 0; c < 256; ++c) {
-    if (!used[c]) continue;
+  // The colour registers of the colours drawn.
+  for (int r = 0; r < registers; ++r) {
+    const uint8_t c = colour_of[r];
     *out += '#';
-    append_number(c, out);
+    append_number(r, out);
     *out += ";2;";
     append_number(percent(dac[c].red), out);
     *out += ';';
@@ -111,98 +241,109 @@ void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, i
     *out += ';';
     append_number(percent(dac[c].blue), out);
   }
-  // Six pixel rows at a time: for every colour of the six, the runs of
-  // columns where it is, bit r for row r.
-  std::vector<uint8_t> bits(256 * run_count, 0);
-  for (int band = 0; band < band_height; band += 6) {
-    const int rows = std::min(6, band_height - band);
-    bool in_band[256] = {};
-    uint8_t colours[256];
-    int colour_count = 0;
-    for (int r = 0; r < rows; ++r) {
-      const uint8_t* row = source_row(band + r);
-      for (size_t i = 0; i < run_count; ++i) {
-        const uint8_t c = row[runs[i].source];
-        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
-        bits[c * run_count + i] |= static_cast<uint8_t>(1 << r);
-      }
-    }
-    for (int k = 0; k < colour_count; ++k) {
-      const uint8_t c = colours[k];
-      if (k > 0) *out += '$';  // back to the band's first column
-      *out += '#';
-      append_number(c, out);
-      uint8_t* mine = bits.data() + c * run_count;
-      uint8_t value = mine[0];
-      long count = 0;
-      for (size_t i = 0; i < run_count; ++i) {
-        if (mine[i] != value) {
-          append_sixels(value, count, out);
-          value = mine[i];
-          count = 0;
-        }
-        count += runs[i].count;
-        mine[i] = 0;
-      }
-      // Nothing to draw at the end of the line: left out.
-      if (value != 0) append_sixels(value, count, out);
-    }
-    if (band + 6 < band_height) *out += '-';
-  }
+  *out += body;
   *out += "\x1b\\";
 }
 
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
                         std::string* out) {
-  if (columns <= 0 || rows <= 0) return false;
-  // The largest whole multiple that the area holds: every PC pixel a block
-  // of one colour; the terminal stretches the rest (at most less than one
-  // more pixel per PC pixel) and the shape to 4:3.
-  const int across = std::max(1, area_width / kVgaWidth), down = std::max(1, area_height / kVgaHeight);
-  const int width = kVgaWidth * across, height = kVgaHeight * down;
-  uint8_t colours[256][3];
-  for (int i = 0; i < 256; ++i)
-    colours[i][0] = dac_to_8bit(dac[i].red), colours[i][1] = dac_to_8bit(dac[i].green),
-    colours[i][2] = dac_to_8bit(dac[i].blue);
-  const size_t row_bytes = static_cast<size_t>(width) * 3, image_bytes = row_bytes * height;
+  return append_kitty_part(memory, dac, area_width, area_height, {0, 0, area_width, area_height},
+                           columns, rows, KittyPlacement{}, scratch, out);
+}
+
+bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, int columns, int rows, const KittyPlacement& placement,
+                       std::vector<uint8_t>* scratch, std::string* out) {
+  if (columns <= 0 || rows <= 0 || part.width <= 0 || part.height <= 0 || part.left < 0 ||
+      part.top < 0 || part.left + part.width > width || part.top + part.height > height)
+    return false;
+  const std::vector<ColumnRun> runs = column_runs(width, part.left, part.width);
+  // The part's colours, numbered from 0 in the order met: a small part's
+  // palette is a few entries, not the DAC's 256.
+  int number_of[256];
+  std::fill(number_of, number_of + 256, -1);
+  uint8_t palette[256];
+  int colours = 0;
+  auto source_row = [&](int y) {
+    return static_cast<long>(part.top + y) * kVgaHeight / height;
+  };
+  for (int y = 0, last = -1; y < part.height; ++y) {
+    const int row = static_cast<int>(source_row(y));
+    if (row == last) continue;
+    last = row;
+    for (const ColumnRun& run : runs) {
+      const uint8_t c = memory[row * kVgaWidth + run.source];
+      if (number_of[c] < 0) number_of[c] = colours, palette[colours++] = c;
+    }
+  }
+  // PNG rows: a filter byte, then the pixels; a row that repeats the one
+  // above is filtered "up" into zeros.
+  const size_t row_bytes = static_cast<size_t>(part.width) + 1, image_bytes = row_bytes * part.height;
   const uLong bound = compressBound(static_cast<uLong>(image_bytes));
   scratch->resize(image_bytes + bound);
-  uint8_t* rgb = scratch->data();
-  for (int y = 0; y < kVgaHeight; ++y) {
-    uint8_t* first = rgb + static_cast<size_t>(y) * down * row_bytes;
-    uint8_t* p = first;
-    for (int x = 0; x < kVgaWidth; ++x) {
-      const uint8_t* c = colours[memory[y * kVgaWidth + x]];
-      for (int k = 0; k < across; ++k, p += 3) p[0] = c[0], p[1] = c[1], p[2] = c[2];
+  uint8_t* raw = scratch->data();
+  long last_source = -1;
+  for (int y = 0; y < part.height; ++y) {
+    uint8_t* line = raw + static_cast<size_t>(y) * row_bytes;
+    const long source = source_row(y);
+    if (source == last_source) {
+      line[0] = 2;
+      std::fill(line + 1, line + row_bytes, 0);
+      continue;
     }
-    for (int k = 1; k < down; ++k) std::copy(first, first + row_bytes, first + k * row_bytes);
+    last_source = source;
+    line[0] = 0;
+    const uint8_t* from = memory + source * kVgaWidth;
+    uint8_t* p = line + 1;
+    for (const ColumnRun& run : runs) p = std::fill_n(p, run.count, static_cast<uint8_t>(number_of[from[run.source]]));
   }
-  uint8_t* packed = rgb + image_bytes;
+  uint8_t* packed = raw + image_bytes;
   uLongf packed_bytes = bound;
-  if (compress2(packed, &packed_bytes, rgb, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
+  if (compress2(packed, &packed_bytes, raw, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
     return false;
-  // 24-bit pixels, zlib; shown over columns x rows cells; the cursor left
-  // where it is; no answer.
-  *out += "\x1b_Ga=T,f=24,o=z,s=";
-  append_number(width, out);
-  *out += ",v=";
-  append_number(height, out);
+  std::string png = "\x89PNG\r\n\x1a\n";
+  uint8_t header[13] = {};
+  put_big_endian(static_cast<uint32_t>(part.width), header);
+  put_big_endian(static_cast<uint32_t>(part.height), header + 4);
+  header[8] = 8;  // bits a pixel
+  header[9] = 3;  // indexed colour
+  append_png_chunk("IHDR", header, sizeof header, &png);
+  uint8_t rgb[256 * 3];
+  for (int i = 0; i < colours; ++i) {
+    const DacEntry& d = dac[palette[i]];
+    rgb[3 * i] = dac_to_8bit(d.red), rgb[3 * i + 1] = dac_to_8bit(d.green), rgb[3 * i + 2] = dac_to_8bit(d.blue);
+  }
+  append_png_chunk("PLTE", rgb, static_cast<size_t>(colours) * 3, &png);
+  append_png_chunk("IDAT", packed, packed_bytes, &png);
+  append_png_chunk("IEND", nullptr, 0, &png);
+  // PNG; shown over columns x rows cells; the cursor left where it is; no
+  // answer.
+  *out += "\x1b_Ga=T,f=100";
   *out += ",c=";
   append_number(columns, out);
   *out += ",r=";
   append_number(rows, out);
+  if (placement.id > 0) {
+    *out += ",i=";
+    append_number(placement.id, out);
+  }
+  if (placement.z != 0) {
+    *out += ",z=";
+    append_number(placement.z, out);
+  }
   *out += ",C=1,q=2";
   // Chunks of base64: 3072 data bytes make 4096.
+  const uint8_t* data = reinterpret_cast<const uint8_t*>(png.data());
+  const size_t size = png.size();
   const size_t step = kKittyChunk / 4 * 3;
-  for (size_t at = 0; at < packed_bytes || at == 0; at += step) {
-    const size_t n = std::min(step, static_cast<size_t>(packed_bytes) - at);
+  for (size_t at = 0; at < size; at += step) {
+    const size_t n = std::min(step, size - at);
     if (at > 0) *out += "\x1b_G";
     else *out += ',';
-    *out += at + n < packed_bytes ? "m=1;" : "m=0;";
-    append_base64(packed + at, n, out);
+    *out += at + n < size ? "m=1;" : "m=0;";
+    append_base64(data + at, n, out);
     *out += "\x1b\\";
-    if (at + n >= packed_bytes) break;
   }
   return true;
 }

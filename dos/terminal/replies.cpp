@@ -1,5 +1,6 @@
 // The terminal's answers to the start-up questions, which decide how the
 // graphics screen is shown.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,14 @@
 
 namespace dos::terminal {
 namespace {
+
+// What a screen's cell can be, in pixels, and the largest picture side.
+constexpr int kWidestCell = 64, kTallestCell = 128, kLargestImageSide = 8192;
+constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
+
+bool UsableCell(int w, int h) { return w >= 1 && w <= kWidestCell && h >= 1 && h <= kTallestCell; }
+// tmux's terminal type in its DA2 answer ('T').
+constexpr int kTmuxTerminalType = 84;
 
 std::vector<int> Numbers(const std::string& params) {
   std::vector<int> numbers;
@@ -25,9 +34,10 @@ std::vector<int> Numbers(const std::string& params) {
 // A kitty graphics query for a 1 x 1 image (id 31), answered only by a
 // terminal that has the protocol; the cell size in pixels; 256 sixel colour
 // registers asked for (a VT340's xterm has 16, too few for the PC's
-// palette); and DA1, which every terminal answers, last.
+// palette); DA2, which tells tmux (84) also where no TMUX says so (over SSH
+// from inside it); and DA1, which every terminal answers, last.
 const char kStartupQuestions[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[>c\x1b[c";
 
 TerminalReplies parse_replies(const std::string& bytes) {
   TerminalReplies r;
@@ -44,7 +54,8 @@ TerminalReplies parse_replies(const std::string& bytes) {
     if (bytes.compare(i, 2, "\x1b[") == 0) {
       size_t j = i + 2;
       const bool private_marker = j < bytes.size() && bytes[j] == '?';
-      if (private_marker) ++j;
+      const bool secondary = j < bytes.size() && bytes[j] == '>';
+      if (private_marker || secondary) ++j;
       const size_t params_start = j;
       while (j < bytes.size() && ((bytes[j] >= '0' && bytes[j] <= '9') || bytes[j] == ';')) ++j;
       if (j >= bytes.size()) break;
@@ -57,6 +68,11 @@ TerminalReplies parse_replies(const std::string& bytes) {
         i = j + 1;
         continue;
       }
+      if (secondary && final == 'c') {
+        r.tmux = Numbers(params)[0] == kTmuxTerminalType;
+        i = j + 1;
+        continue;
+      }
       if (private_marker && final == 'S') {
         const std::vector<int> numbers = Numbers(params);
         if (numbers.size() >= 3 && numbers[0] == 1 && numbers[1] == 0) r.colour_registers = numbers[2];
@@ -66,8 +82,11 @@ TerminalReplies parse_replies(const std::string& bytes) {
       if (!private_marker && final == 't') {
         const std::vector<int> numbers = Numbers(params);
         if (numbers.size() == 3 && numbers[0] == 6) {
-          r.cell_h = numbers[1];
-          r.cell_w = numbers[2];
+          // A size no screen's cell has is no answer: the default stays.
+          if (UsableCell(numbers[2], numbers[1])) {
+            r.cell_h = numbers[1];
+            r.cell_w = numbers[2];
+          }
           i = j + 1;
           continue;
         }
@@ -78,6 +97,21 @@ TerminalReplies parse_replies(const std::string& bytes) {
   // What is left unread is kept for the keys.
   if (i < bytes.size()) r.other += bytes.substr(i);
   return r;
+}
+
+void bound_cell_size(int columns, int rows, int* cell_w, int* cell_h) {
+  if (!UsableCell(*cell_w, *cell_h)) {
+    *cell_w = kDefaultCellWidth;
+    *cell_h = kDefaultCellHeight;
+  }
+  // Both shrunk alike, so that the cells keep their shape.
+  const double wide = static_cast<double>(std::max(columns, 1)) * *cell_w;
+  const double high = static_cast<double>(std::max(rows, 1)) * *cell_h;
+  const double scale = std::min({1.0, kLargestImageSide / wide, kLargestImageSide / high});
+  if (scale < 1) {
+    *cell_w = std::max(1, static_cast<int>(*cell_w * scale));
+    *cell_h = std::max(1, static_cast<int>(*cell_h * scale));
+  }
 }
 
 Graphics choose_graphics(const TerminalReplies& replies) {

@@ -28,12 +28,14 @@
 #include "dos/console_text.h"
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/terminal.h"
+#include "dos/terminal/terminal_input.h"
 #include "dos/terminal/terminal_parts.h"
 #include "dos/terminal/tty.h"
 
@@ -45,20 +47,14 @@ namespace {
 constexpr double kAdapterRefreshHz = 70;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
-// How long an Esc waits for the rest of a key's sequence before it counts as
-// the Esc key: short enough not to be felt, long enough for most links.
-constexpr int kEscapeWaitMs = 60;
-// Deletes the kitty images, data and all.
-constexpr char kKittyUndo[] = "\x1b_Ga=d,d=A\x1b\\";
-// Gives the sixel colour registers their default number again.
-constexpr char kSixelUndo[] = "\x1b[?1;2S";
-// What termkey holds of the input at once: a pasted line or two.
-constexpr size_t kKeyBufferBytes = 4096;
 // How long the terminal may take to answer the start-up questions.
 constexpr int kAnswerTimeoutMs = 1500;
 // A cell's shape when the terminal does not tell its pixels.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 constexpr int kLeftButton = 0, kRightButton = 1;
+// Black in the 256-colour palette's colour cube, which themes leave alone
+// (unlike the 16 colours' black).
+constexpr uint32_t kIndexedBlack = 16;
 
 // What the monitor shows at one moment, for the writer thread.
 struct Snapshot {
@@ -89,10 +85,15 @@ void TerminalSize(Snapshot* s) {
   }
 }
 
+// The PC's cursor: a blinking underline (DECSCUSR; the terminal's own shape
+// comes back with the graphics' undoing).
+constexpr char kUnderlineCursor[] = "\x1b[3 q";
+
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor) : encoder_(graphics, truecolor) {
+  Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer)
+      : encoder_(graphics, truecolor), updates_(graphics, multiplexer) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -144,10 +145,10 @@ class Presenter {
     if (s.redraw || s.mode != mode_ || s.columns != screen_.columns || s.rows != screen_.rows) {
       *out += "\x1b[0m\x1b[2J";
       shown_.reset(0, 0);
-      image_shown_ = false;
+      updates_.forget();
       mode_ = s.mode;
     }
-    screen_.reset(s.columns, s.rows);
+    screen_.reset(s.columns, s.rows, Margin());
     const CellArea where = area(s);
     bool cursor = false;
     if (s.mode == kModeGraphics) {
@@ -157,7 +158,17 @@ class Presenter {
         put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);
         append_changes(screen_, &shown_, out);
       } else {
-        AppendImage(s, where, out);
+        // The margins as cells; the image's cells are the image's.
+        if (shown_.columns != screen_.columns || shown_.rows != screen_.rows) {
+          TermCell unknown;
+          unknown.ch = kUnknownCharacter;
+          shown_.reset(screen_.columns, screen_.rows, unknown);
+        }
+        for (int row = where.top; row < where.top + where.rows && row < s.rows; ++row)
+          for (int column = where.left; column < where.left + where.columns && column < s.columns; ++column)
+            shown_.at(column, row) = screen_.at(column, row);
+        append_changes(screen_, &shown_, out);
+        updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
       }
     } else if (s.columns < kConsoleColumns || s.rows < kConsoleRows) {
       put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
@@ -175,41 +186,32 @@ class Presenter {
         cursor_column_ = column;
         cursor_row_ = row;
       }
-      if (!cursor_shown_) *out += "\x1b[?25h";
-    } else if (cursor_shown_) {
+      if (!cursor_shown_ || !cursor_known_) *out += "\x1b[?25h";
+      if (!cursor_shaped_) *out += kUnderlineCursor;
+      cursor_shaped_ = true;
+    } else if (cursor_shown_ || !cursor_known_) {
+      // Hidden over the first picture too, when no text screen came before
+      // (the terminal shows its cursor until told not to).
       *out += "\x1b[?25l";
     }
     cursor_shown_ = cursor;
+    cursor_known_ = true;
     if (!cursor) cursor_column_ = -1;
   }
 
-  // A sixel or kitty image of what changed since the last one. Sixel sends
-  // the band of cell rows that changed (typing in the form changes a few);
-  // kitty, whose images stack, the whole picture.
-  void AppendImage(const Snapshot& s, const CellArea& where, std::string* out) {
-    int first_row = 0, rows = where.rows;
-    const bool same_colours = image_shown_ && std::memcmp(image_dac_, s.dac, sizeof image_dac_) == 0;
-    if (same_colours) {
-      bool changed[kVgaHeight];
-      for (int y = 0; y < kVgaHeight; ++y)
-        changed[y] = std::memcmp(image_memory_ + y * kVgaWidth, s.memory + y * kVgaWidth, kVgaWidth) != 0;
-      changed_cell_rows(changed, where, s.cell_h, &first_row, &rows);
-      if (rows == 0) return;
-      // Kitty's images stack; a band of more than half the picture costs
-      // about as much as the whole, whose palette is then the picture's.
-      if (graphics() == Graphics::kKitty || 2 * rows > where.rows) first_row = 0, rows = where.rows;
-    }
-    append_move_to(where.left, where.top + first_row, out);
-    if (graphics() == Graphics::kKitty) *out += "\x1b_Ga=d,d=A\x1b\\";
-    encoder_.append_image_rows(s.memory, s.dac, where, s.cell_w, s.cell_h, first_row, rows, out);
-    std::memcpy(image_memory_, s.memory, kVgaBytes);
-    std::memcpy(image_dac_, s.dac, sizeof image_dac_);
-    image_shown_ = true;
+  // The PC's black, for the cells around the console or the picture: its
+  // border colour, whatever the terminal's own background is.
+  TermCell Margin() const {
+    TermCell cell;
+    cell.bg = encoder_.truecolor() ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
+    return cell;
   }
 
   void Write(const std::string& bytes) {
     const char* p = bytes.data();
     size_t n = bytes.size();
+    // A stopped run gave the terminal back; it is drawn anew once taken again.
+    if (!terminal_taken()) return;
     while (n > 0 && !gone_) {
       const ssize_t w = ::write(STDOUT_FILENO, p, n);
       if (w < 0 && errno == EINTR) continue;
@@ -229,13 +231,13 @@ class Presenter {
   }
 
   PictureEncoder encoder_;
+  ImageUpdates updates_;
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
-  bool image_shown_ = false;   // the image of image_memory_ and image_dac_ is shown
-  uint8_t image_memory_[kVgaBytes] = {};
-  DacEntry image_dac_[256] = {};
   bool cursor_shown_ = false;
+  bool cursor_known_ = false;   // the terminal was told whether to show it
+  bool cursor_shaped_ = false;  // the underline asked for
   int cursor_column_ = -1, cursor_row_ = -1;
   bool gone_ = false;
 
@@ -271,11 +273,12 @@ TerminalReplies AskTerminal() {
   return parse_replies(answers);
 }
 
-class TerminalFrontEnd : public FrontEnd {
+class TerminalFrontEnd : public FrontEnd, private InputEvents {
  public:
-  TerminalFrontEnd(TermKey* keys, Graphics graphics, bool truecolor, FrontEndStart start,
-                   const TerminalReplies& replies)
-      : keys_(keys), presenter_(graphics, truecolor), script_(std::move(start.script)) {
+  TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics graphics, bool truecolor,
+                   FrontEndStart start, const TerminalReplies& replies, const Multiplexer& multiplexer)
+      : input_(std::move(input)), presenter_(graphics, truecolor, multiplexer),
+        script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
     tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
     start_ = std::chrono::steady_clock::now();
@@ -283,7 +286,7 @@ class TerminalFrontEnd : public FrontEnd {
       answered_cell_w_ = replies.cell_w;
       answered_cell_h_ = replies.cell_h;
     }
-    Push(replies.other);
+    Input(replies.other);
     UpdateSize();
     Post();
   }
@@ -327,7 +330,7 @@ class TerminalFrontEnd : public FrontEnd {
   }
 
   void finish(int) override {
-    if (keys_ == nullptr) return;
+    if (input_ == nullptr) return;
     // With --screen-reader the farewell was said already.
     const bool text = video_mode() != kModeGraphics && !terminal_taken_plain();
     Close();
@@ -341,12 +344,11 @@ class TerminalFrontEnd : public FrontEnd {
 
  private:
   void Close() {
-    if (keys_ == nullptr) return;
+    if (input_ == nullptr) return;
     presenter_.Stop();
     restore_terminal();
     remove_signal_handlers();
-    termkey_destroy(keys_);
-    keys_ = nullptr;
+    input_.reset();
   }
 
   double NowMs() const {
@@ -361,6 +363,7 @@ class TerminalFrontEnd : public FrontEnd {
       snapshot_.cell_w = answered_cell_w_;
       snapshot_.cell_h = answered_cell_h_;
     }
+    bound_cell_size(snapshot_.columns, snapshot_.rows, &snapshot_.cell_w, &snapshot_.cell_h);
   }
 
   // Hands what the screen shows now to the writer.
@@ -437,66 +440,42 @@ class TerminalFrontEnd : public FrontEnd {
       UpdateSize();
       Post(true);
     }
+    // Stopped and continued: the terminal is taken again and drawn anew.
+    if (take_continued()) {
+      retake_terminal();
+      UpdateSize();
+      Post(true);
+    }
     script_.deliver_due(static_cast<uint64_t>(NowMs()));
   }
 
-  // Bytes from the terminal: mouse reports to the driver, the rest to termkey.
+  // Bytes from the terminal. A paste's wait starts again with each of its
+  // pieces.
   void Input(const std::string& bytes) {
-    std::vector<MouseReport> reports;
-    const std::string rest = mouse_reports_.take(bytes, &reports);
-    for (const MouseReport& report : reports) Mouse(report);
-    Push(rest);
+    input_->take(bytes, this);
+    if (input_->waiting()) escape_due_ = NowMs() + input_->wait_ms();
   }
 
-  // Hands bytes to termkey, taking the keys whenever its buffer is full.
-  void Push(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const size_t taken = termkey_push_bytes(keys_, bytes.data() + done, bytes.size() - done);
-      done += taken;
-      if (done < bytes.size() && !TakeReadyKeys() && taken == 0) break;
-    }
-  }
-
-  // The keys termkey has read whole; whether there were any.
-  bool TakeReadyKeys() {
-    TermKeyKey key;
-    bool any = false;
-    while (termkey_getkey(keys_, &key) == TERMKEY_RES_KEY) {
-      Key(key);
-      any = true;
-    }
-    return any;
-  }
-
-  // Every key termkey has read; a lone Esc once its wait is over.
+  // A sequence kept back whose wait is over is read as it is.
   void TakeKeys() {
-    TermKeyKey key;
-    TermKeyResult result;
-    while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
-    if (result != TERMKEY_RES_AGAIN && !mouse_reports_.holding()) {
+    if (!input_->waiting()) {
       escape_due_ = -1;
-      return;
-    }
-    if (escape_due_ < 0) {
-      escape_due_ = NowMs() + termkey_get_waittime(keys_);
-    } else if (NowMs() >= escape_due_) {
+    } else if (escape_due_ >= 0 && NowMs() >= escape_due_) {
       escape_due_ = -1;
-      // What looked like the start of a mouse report was none.
-      Push(mouse_reports_.flush());
-      while ((result = termkey_getkey(keys_, &key)) == TERMKEY_RES_KEY) Key(key);
-      while (termkey_getkey_force(keys_, &key) == TERMKEY_RES_KEY) Key(key);
+      input_->give_up_waiting(this);
     }
   }
 
-  void Key(const TermKeyKey& key) {
-    const BiosKey bios = bios_key_for(key);
+  void key(const BiosKey& bios) override {
     if (bios.kind == BiosKey::kOrdinary) push_key(bios.code);
     else if (bios.kind == BiosKey::kExtended) push_extended_key(bios.code);
   }
 
+  // Pasted text is typed as the window's paste types it.
+  void paste(const std::string& text) override { type_text(text); }
+
   // A mouse report: the pointer to its cell, the left and right buttons.
-  void Mouse(const MouseReport& report) {
+  void mouse(const MouseReport& report) override {
     if (report.wheel) return;
     Snapshot where = snapshot_;
     where.mode = video_mode();
@@ -531,7 +510,7 @@ class TerminalFrontEnd : public FrontEnd {
     exit_program(sig == SIGINT ? kExitInterrupted : 128 + sig);
   }
 
-  TermKey* keys_;
+  std::unique_ptr<TerminalInput> input_;
   Presenter presenter_;
   ScriptCursor script_;
   Snapshot snapshot_;  // the last one handed over (and the terminal's size)
@@ -541,8 +520,7 @@ class TerminalFrontEnd : public FrontEnd {
   std::chrono::steady_clock::time_point start_;
   uint64_t refreshed_tick_ = 0;
   bool frame_since_poll_ = false;
-  MouseReports mouse_reports_;
-  double escape_due_ = -1;  // when a pending Esc counts as the key (ms; -1 none)
+  double escape_due_ = -1;  // when what is kept back is read as it is (ms; -1 none)
   bool hung_up_ = false;
   bool pointer_shown_ = false;
   int pointer_x_ = -1, pointer_y_ = -1;  // where the pointer was last drawn
@@ -583,24 +561,23 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   }
   TerminalReplies replies;
   if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
-  if (!forced) graphics = choose_graphics(replies);
-  set_graphics_undo(graphics == Graphics::kKitty   ? kKittyUndo
-                    : graphics == Graphics::kSixel ? kSixelUndo
-                                                   : nullptr);
-  TermKey* keys = termkey_new_abstract(std::getenv("TERM") != nullptr ? std::getenv("TERM") : "xterm",
-                                       TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
-  if (keys == nullptr) {
+  Multiplexer multiplexer =
+      find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
+  std::string why_symbols;
+  graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
+  set_graphics_undo(graphics_undo(graphics, multiplexer));
+  // Kept with standard error until the terminal is given back, then seen.
+  if (!why_symbols.empty()) report(why_symbols);
+  auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
+  if (!input->ok()) {
     restore_terminal();
     remove_signal_handlers();
     report("cannot read keys from this terminal");
     return nullptr;
   }
-  termkey_set_canonflags(keys, TERMKEY_CANON_DELBS);
-  termkey_set_waittime(keys, kEscapeWaitMs);
-  termkey_set_buffer_size(keys, kKeyBufferBytes);
-  return std::make_unique<TerminalFrontEnd>(keys, graphics,
+  return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies);
+                                            std::move(start), replies, multiplexer);
 }
 
 }  // namespace dos

@@ -5,6 +5,13 @@
 #include "dos/report.h"
 #include "dos/terminal/terminal.h"
 
+// What the build lacks; the Windows build, which has no terminal front end
+// at all, says so in its own words.
+#ifndef ZENTAR_NO_TERMINAL_REASON
+#define ZENTAR_NO_TERMINAL_REASON \
+  "this build has no terminal front end (built without libchafa or libtermkey); run with --headless"
+#endif
+
 namespace dos {
 namespace {
 
@@ -17,8 +24,7 @@ const FrontEndRegistration kRegistration({"terminal", &MakeForRun});
 }  // namespace
 
 std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings&, FrontEndStart) {
-  report("this build has no terminal front end (built without libchafa or libtermkey); "
-         "run with --headless");
+  report(ZENTAR_NO_TERMINAL_REASON);
   return nullptr;
 }
 

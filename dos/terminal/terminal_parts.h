@@ -95,12 +95,18 @@ struct TerminalReplies {
   bool kitty = false;       // the kitty query was answered OK
   int cell_w = 0, cell_h = 0;
   int colour_registers = 0; // sixel colour registers the terminal now has (0: not told)
+  bool tmux = false;        // DA2 answered as tmux
   std::string other;        // bytes that answer nothing (keys typed meanwhile)
 };
 // The questions, written once at start-up.
 extern const char kStartupQuestions[];
 // Reads the answers in bytes (all that arrived so far).
 TerminalReplies parse_replies(const std::string& bytes);
+// The cell size to make pictures for, from what the terminal told (its
+// answer, or its size in pixels): one no screen has (zero, or beyond 64 x
+// 128 pixels) gives way to the default, 10 x 20, and the cells shrink
+// alike until the whole terminal is at most 8192 pixels a side.
+void bound_cell_size(int columns, int rows, int* cell_w, int* cell_h);
 // The best the answers allow: kitty, then sixel, then symbols.
 Graphics choose_graphics(const TerminalReplies& replies);
 // Symbols in 24-bit colour when COLORTERM says so, else in 256 colours.
@@ -148,27 +154,127 @@ class MouseReports {
 
 // ---- The picture ----------------------------------------------------------
 
-// The cell rows of a picture area (cells of cell_h pixels) that show a
-// source row (0..199) for which changed[row] holds: the first, and how many
-// from it (0 when none).
-void changed_cell_rows(const bool* changed, const CellArea& area, int cell_h, int* first_row,
-                       int* rows);
-
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba);
 
+// A rectangle of an image's pixels, from 0.
+struct PixelRect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
 // A sixel image of width x height pixels showing the whole screen (nearest
-// PC pixel; colour registers numbered as the DAC), or of its pixel rows top
+// PC pixel; colour registers numbered as the colours come), or of its pixel rows top
 // .. top + band_height - 1 only, written with the cursor where they go.
 void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
                         int band_height, std::string* out);
+// The part of that image inside part, to be written with the cursor at its
+// top left.
+void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, std::string* out);
+// The same over a picture that shows the video memory shown (through the
+// same DAC): the pixels that did not change may be left undrawn.
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
+                         int height, const PixelRect& part, std::string* out);
+// A kitty image's number (0: none given) and its place in the stack of
+// images (higher on top).
+struct KittyPlacement {
+  int id = 0, z = 0;
+};
 // A kitty image of the screen over columns x rows cells of area_width x
-// area_height pixels: the largest whole multiple of 320 x 200 that the area
-// holds, zlib-compressed, the terminal stretching it over the cells.
+// area_height pixels, at those pixels (nearest PC pixel), as an indexed PNG.
 // scratch keeps its memory between frames. False if it cannot be made.
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
                         std::string* out);
+// The part of a width x height picture inside part, shown over columns x
+// rows cells from the cursor.
+bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
+                       const PixelRect& part, int columns, int rows, const KittyPlacement& placement,
+                       std::vector<uint8_t>* scratch, std::string* out);
+
+// ---- Past a terminal multiplexer ------------------------------------------
+
+// Appends inner wrapped for tmux's passthrough (DCS tmux; ... ST, every ESC
+// of inner doubled), which tmux hands to the terminal outside it.
+void append_tmux_passthrough(const std::string& inner, std::string* out);
+
+// The multiplexer the program runs in and whether images get past it.
+struct Multiplexer {
+  enum Kind { kNone, kTmux, kScreen };
+  Kind kind = kNone;
+  bool passthrough = false;        // images may be wrapped for the outer terminal
+  int pane_left = 0, pane_top = 0; // where the pane sits in the outer terminal
+  bool outer_sixel = false, outer_kitty = false;  // what tmux knows the outer terminal shows
+  bool passthrough_unknown = false;  // tmux cannot be asked (an images kind given lets them through)
+  std::string why;                 // one line when images cannot (or may not) get past
+};
+// Reads tmux's answer to the question kTmuxQuestion (one line: passthrough,
+// pane left, pane top, client features, client terminal name, client
+// terminal type).
+extern const char kTmuxQuestion[];
+Multiplexer parse_tmux_answer(const std::string& answer);
+// The multiplexer seen from the environment (TMUX, STY) and, inside tmux,
+// the answer to the question (ask returns it; "" when tmux cannot be asked);
+// or a tmux that answered the device attributes as tmux where no TMUX says
+// so (reached over SSH from inside it: it cannot be asked, passthrough_unknown).
+Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
+                             std::string (*ask)());
+// The best the terminal outside tmux shows, as tmux knows it: kitty, sixel,
+// then symbols.
+Graphics graphics_past(const Multiplexer& multiplexer);
+// The graphics of the run: the kind asked for (forced) or the best the
+// terminal's answers allow, past the multiplexer; symbols where images
+// cannot get past, with why set to the line that says so (also when images
+// might have got past but the outer terminal is not known).
+Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
+                          Multiplexer* multiplexer, std::string* why);
+// What the graphics leave to undo when the terminal is given back, the
+// cursor's own shape too (static text).
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer);
+// Asks the tmux server of this pane (tmux display-message), within a second.
+std::string ask_tmux();
+
+// ---- Bringing an image up to date -----------------------------------------
+
+// What a sixel or kitty terminal shows of the picture, and the images that
+// bring it up to date: the cell rectangles that changed since the last
+// frame, each a small image over its cells; the whole picture after the
+// screen was cleared, when the colours changed, or when most of it changed.
+class ImageUpdates {
+ public:
+  ImageUpdates(Graphics graphics, const Multiplexer& multiplexer)
+      : graphics_(graphics), multiplexer_(multiplexer) {}
+  // The terminal shows none of the picture (its screen was cleared).
+  void forget() { shown_ = false; }
+  // Appends what brings the area (cells of cell_w x cell_h pixels) to video
+  // memory through the DAC.
+  void append(const uint8_t* memory, const DacEntry* dac, const CellArea& area, int cell_w,
+              int cell_h, std::string* out);
+
+ private:
+  void AppendWhole(const uint8_t* memory, const DacEntry* dac, std::string* out);
+  void AppendPart(const uint8_t* memory, const DacEntry* dac, const CellArea& cells,
+                  std::string* out);
+  std::vector<CellArea> ChangedCells(const uint8_t* memory) const;
+  void Send(const CellArea& cells, const std::string& image, std::string* out) const;
+
+  Graphics graphics_;
+  Multiplexer multiplexer_;
+  bool shown_ = false;
+  CellArea area_;
+  int cell_w_ = 1, cell_h_ = 1;
+  std::vector<uint8_t> memory_ = std::vector<uint8_t>(kVgaBytes);
+  DacEntry dac_[256] = {};
+  std::vector<uint8_t> scratch_;
+  // Kitty's small images still on the screen (their number and cells; the
+  // area's own, whole, is number 1) and the next number and stack place.
+  struct Shown {
+    int id;
+    CellArea cells;
+  };
+  std::vector<Shown> parts_;
+  int next_id_ = 2, next_z_ = 1;
+};
 
 // Writes the graphics screen's words (in drawing order) as text over the
 // symbols picture of the area, each in the cells its box covers, in its

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/termination.h"
@@ -18,20 +19,23 @@ namespace dos::terminal {
 namespace {
 
 // Alternate screen, autowrap off (the last cell of the screen must not
-// scroll it), mouse press, release and drag reported as SGR, cleared.
+// scroll it), mouse press, release and drag reported as SGR, pastes
+// bracketed (so that a pasted escape is text, not a key), cleared.
 constexpr char kTake[] =
-    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[0m\x1b[2J\x1b[H";
+    "\x1b[?1049h\x1b[?7l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[0m\x1b[2J\x1b[H";
 // First ST, ending an image sequence that may have been cut off; the
 // colours; the alternate screen cleared (a terminal resized meanwhile may
-// keep some of its lines); mouse reporting off; autowrap on; the cursor
-// shown; the normal screen.
+// keep some of its lines); bracketed paste and mouse reporting off;
+// autowrap on; the cursor shown; the normal screen.
 constexpr char kGiveBack[] =
-    "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h\x1b[?25h"
-    "\x1b[?1049l";
+    "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h"
+    "\x1b[?25h\x1b[?1049l";
 
 volatile std::sig_atomic_t g_taken = 0;
-// Taken with no sequences (take_terminal_plain): none to undo either.
+// Taken with no sequences (take_terminal_plain): none to undo either, and
+// none when taken again after a stop.
 volatile std::sig_atomic_t g_plain = 0;
+bool g_have_saved = false;
 const char* volatile g_graphics_undo = nullptr;
 volatile size_t g_graphics_undo_length = 0;
 struct termios g_saved;
@@ -53,7 +57,9 @@ void WriteAll(int fd, const char* p, size_t n) {
   }
 }
 
-void Wake() {
+}  // namespace
+
+void wake_waiter() {
   if (g_wake[1] >= 0) {
     const int saved = errno;
     const char c = 1;
@@ -62,9 +68,11 @@ void Wake() {
   }
 }
 
+namespace {
+
 void OnResize(int) {
   g_resized = 1;
-  Wake();
+  wake_waiter();
 }
 
 // Keeps standard error aside while it is the terminal.
@@ -95,11 +103,8 @@ void GiveBackStderr() {
   g_kept_stderr = g_real_stderr = -1;
 }
 
-}  // namespace
-
-bool take_terminal() {
-  if (g_taken) return true;
-  if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+// Raw settings, the modes on, standard error kept aside.
+bool Take() {
   struct termios raw = g_saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                         ICRNL | IXON);
@@ -116,14 +121,31 @@ bool take_terminal() {
   return true;
 }
 
+// Saves the settings to give back and takes the terminal, plain or not.
+bool TakeFirst(bool plain) {
+  if (g_taken) return true;
+  g_plain = plain ? 1 : 0;
+  if (tcgetattr(STDIN_FILENO, &g_saved) != 0) return false;
+  // An exit that passes the front end's finish by gives it back all the same.
+  if (!g_have_saved) std::atexit(&restore_terminal);
+  g_have_saved = true;
+  return Take();
+}
+
+}  // namespace
+
+bool take_terminal() { return TakeFirst(false); }
+
+bool take_terminal_plain() { return TakeFirst(true); }
+
 bool terminal_taken_plain() { return g_taken && g_plain; }
 
-bool take_terminal_plain() {
-  g_plain = 1;
-  if (take_terminal()) return true;
-  g_plain = 0;
-  return false;
+bool retake_terminal() {
+  if (g_taken) return true;
+  return g_have_saved && Take();
 }
+
+bool terminal_taken() { return g_taken != 0; }
 
 void set_graphics_undo(const char* sequence) {
   g_graphics_undo = nullptr;
@@ -138,7 +160,6 @@ void restore_terminal() {
   const char* undo = g_graphics_undo;
   if (undo != nullptr && !g_plain) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
   if (!g_plain) WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
-  g_plain = 0;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
   GiveBackStderr();
   errno = saved;
@@ -155,12 +176,14 @@ void install_signal_handlers() {
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &g_previous_winch);
+  install_job_control();
   g_installed = true;
 }
 
 void remove_signal_handlers() {
   if (!g_installed) return;
   sigaction(SIGWINCH, &g_previous_winch, nullptr);
+  remove_job_control();
   defer_interrupts(false);
   remove_termination_cleanup(&restore_terminal);
   g_installed = false;

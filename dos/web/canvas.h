@@ -1,13 +1,13 @@
 // The page's keys: KeyboardEvent.code names the physical key, which the
-// window's one key table then turns into a BIOS key, as SDL's scan codes do
-// in the window.
+// one key table (dos/host/physical_keys.h) then turns into a BIOS key, as the
+// window does with SDL's scan codes.
 #pragma once
-#include "dos/sdl/window_parts.h"
+#include "dos/host/physical_keys.h"
 
 namespace dos {
 
-// The scan code (USB usage, as SDL numbers them) of the keys the BIOS table
-// knows, by their KeyboardEvent.code; SDL_SCANCODE_UNKNOWN for others.
-SDL_Scancode scancode_for_code(const char* code);
+// The USB usage of the keys the BIOS table knows, by their
+// KeyboardEvent.code; 0 for others.
+int usage_for_code(const char* code);
 
 }  // namespace dos

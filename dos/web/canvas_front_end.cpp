@@ -24,8 +24,10 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
+#include "dos/host/physical_keys.h"
+#include "dos/screen/screen.h"
+#include "dos/screen/shown_screen.h"
 #include "dos/script_cursor.h"
-#include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 #include "dos/web/page_words.h"
@@ -45,21 +47,6 @@ namespace {
 
 // The console font the build embeds beside the data files.
 constexpr const char* kEmbeddedFontPath = "/font/console.psf";
-// The refresh clock of waits and blinking when frames are unpaced.
-constexpr double kAdapterRefreshHz = 70;
-// The cursor changes phase every 16 refreshes, blinking text every 32.
-constexpr uint64_t kCursorBlinkTicks = 16, kTextBlinkTicks = 32;
-
-// What was last published, to publish again only when something changed.
-struct Shown {
-  int mode = -1;
-  bool pointer = false;
-  int pointer_x = -1, pointer_y = -1;
-  Cell cells[kConsoleRows * kConsoleColumns];
-  TextLook look{};
-  DacEntry dac[256];
-};
-
 struct Canvas {
   ConsoleFont font;
   std::vector<uint32_t> argb;  // the PC's picture as the drawing code makes it
@@ -67,14 +54,14 @@ struct Canvas {
   int width = 0, height = 0;   // of the last published picture
   bool paced = true;
   bool integer_scaling = false;
-  double tick_ms = 1000 / kAdapterRefreshHz;
+  double tick_ms = 1000 / kAdapterRefreshHz;  // the adapter's clock when frames are unpaced
   double start_ms = 0;
   uint64_t refreshed_tick = 0;
   bool dirty = true;
   bool frame_since_poll = false;
   bool waiting_for_key = false;
   uint64_t frames = 0;  // mode-13h frames shown
-  Shown shown;
+  ShownScreen shown;  // what was last published, to publish again only when it changed
   ScriptCursor script;
 };
 
@@ -84,31 +71,21 @@ bool GraphicsMode() { return video_mode() == kModeGraphics; }
 double NowMs(const Canvas& c) { return emscripten_get_now() - c.start_ms; }
 uint64_t TickAt(const Canvas& c, double ms) { return static_cast<uint64_t>(ms / c.tick_ms); }
 
-TextLook CurrentLook(const Canvas& c) {
-  const uint64_t tick = TickAt(c, NowMs(c));
-  return {cursor_column(), cursor_row(), (tick / kCursorBlinkTicks) % 2 == 0,
-          (tick / kTextBlinkTicks) % 2 == 0};
-}
+TextLook CurrentLook(const Canvas& c) { return text_look_at(TickAt(c, NowMs(c))); }
 
 // Draws the PC's screen with the window's drawing code and hands it to the page.
 void Publish(Canvas& c) {
-  Shown& s = c.shown;
-  s.mode = video_mode();
-  s.pointer = mouse_pointer_shown();
-  s.pointer_x = mouse_x();
-  s.pointer_y = mouse_y();
+  ShownScreen& s = c.shown;
+  s.take(CurrentLook(c));
   if (GraphicsMode()) {
     // The driver's pointer is part of the shown picture in graphics; over
     // the text screen the page draws it.
-    std::memcpy(s.dac, dac_entries(), sizeof s.dac);
     uint8_t shown[kVgaBytes];
     compose_shown_picture(video_memory(), shown);
     draw_graphics_screen(shown, s.dac, c.argb.data());
     c.width = kVgaWidth;
     c.height = kVgaHeight;
   } else {
-    std::memcpy(s.cells, console_cells(), sizeof s.cells);
-    s.look = CurrentLook(c);
     draw_text_screen(s.cells, c.font, s.look, c.argb.data());
     c.width = kTextWidth;
     c.height = kTextHeight;
@@ -125,16 +102,7 @@ void Publish(Canvas& c) {
   c.dirty = false;
 }
 
-bool Changed(const Canvas& c) {
-  const Shown& s = c.shown;
-  if (c.dirty || s.mode != video_mode() || s.pointer != mouse_pointer_shown()) return true;
-  if (s.pointer && (s.pointer_x != mouse_x() || s.pointer_y != mouse_y())) return true;
-  if (GraphicsMode()) return std::memcmp(s.dac, dac_entries(), sizeof s.dac) != 0;
-  const TextLook look = CurrentLook(c);
-  return look.cursor_on != s.look.cursor_on || look.blink_on != s.look.blink_on ||
-         look.cursor_column != s.look.cursor_column || look.cursor_row != s.look.cursor_row ||
-         std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
-}
+bool Changed(const Canvas& c) { return c.dirty || c.shown.differs(CurrentLook(c)); }
 
 void RefreshOnTick(Canvas& c) {
   const uint64_t tick = TickAt(c, NowMs(c));
@@ -283,20 +251,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, int left_alt,
                                  int num_lock) {
-  const SDL_Scancode scancode = dos::scancode_for_code(code);
-  if (scancode == SDL_SCANCODE_UNKNOWN) return 0;
+  const int usage = dos::usage_for_code(code);
+  if (usage == 0) return 0;
   // Ctrl+letter takes the layout's letter, as the window's key code does.
-  SDL_Keycode keycode = 0;
+  char letter = 0;
   if (key != nullptr && key[0] != 0 && key[1] == 0) {
     const char k = key[0];
-    if (k >= 'a' && k <= 'z') keycode = k;
-    else if (k >= 'A' && k <= 'Z') keycode = k - 'A' + 'a';
+    if (k >= 'a' && k <= 'z') letter = k;
+    else if (k >= 'A' && k <= 'Z') letter = static_cast<char>(k - 'A' + 'a');
   }
-  uint16_t modifiers = 0;
-  if (ctrl) modifiers |= KMOD_LCTRL;
-  if (left_alt) modifiers |= KMOD_LALT;
-  if (num_lock) modifiers |= KMOD_NUM;
-  const dos::BiosKey bios = dos::bios_key_for_press(scancode, keycode, modifiers);
+  const dos::BiosKey bios =
+      dos::bios_key_for_physical_key(usage, letter, {ctrl != 0, left_alt != 0, num_lock != 0});
   dos::PushBiosKey(bios);
   return bios.kind != dos::BiosKeyKind::kNone ? 1 : 0;
 }

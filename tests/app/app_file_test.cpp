@@ -197,6 +197,22 @@ TEST_F(SaveDeathTest, AnAcronymThatIsNoPlainFileNameIsRefused) {
   }
 }
 
+// A device name opens the device on DOS and Windows: refused everywhere.
+TEST_F(SaveDeathTest, AnAcronymThatIsADeviceNameIsRefused) {
+  for (const char* acronym : {"CON", "nul", "Aux", "prn", "COM1", "lpt9", "CON "}) {
+    SetField(kAcronymField, acronym);
+    char name[81];
+    AppFileName(acronym, name);
+    EXPECT_EXIT(
+        {
+          dos::set_exit_hook(&ExitShowingBar);
+          SaveForm();
+        },
+        ::testing::ExitedWithCode(1), std::string("Cannot open file: ") + name);
+    EXPECT_TRUE(Entries().empty()) << acronym;
+  }
+}
+
 TEST_F(SaveDeathTest, AFailedWriteLeavesTheOldFile) {
   SetField(kAcronymField, "abc");
   std::ofstream(dir_ / "ABC.APP") << "old application";

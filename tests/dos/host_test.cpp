@@ -307,13 +307,18 @@ TEST(OptionTable, HelpIsPrintedFromTheTableAndDashHIsHelp) {
   EXPECT_FALSE(g_called);
   EXPECT_EQ(r.out.rfind("Usage: zentar-view [OPTION]... [FILE.3D]\nShow a 3D object.\n", 0), 0u)
       << r.out;
-  // Every row of the table is in the help, with its argument and its line.
+  // Every row of the table is in the help, with its argument and its line;
+  // the hidden ones (for tests) are not.
   dos::OptionTable table;
   dos::RunSettings settings;
   dos::add_host_options(&table, &settings);
   Viewer().add_options(table, settings);
   for (const dos::Option& o : table.options()) {
     const std::string left = "--" + o.name + (o.argument.empty() ? "" : " " + o.argument);
+    if (o.hidden) {
+      EXPECT_EQ(r.out.find("--" + o.name), std::string::npos) << o.name;
+      continue;
+    }
     const size_t at = r.out.find("  " + left + " ");
     ASSERT_NE(at, std::string::npos) << left;
     EXPECT_NE(r.out.find(o.help, at), std::string::npos) << o.name;

@@ -85,8 +85,10 @@ TEST_F(Run, HelpListsEveryOption) {
   for (const char* option :
        {"--headless", "--keys ", "--keys-file", "--machine", "--heap", "--refresh", "--dump",
         "--record", "--trace", "--data-dir", "--scale", "--fullscreen", "--integer-scaling",
-        "--font", "--fail-alloc", "--help", "--version"})
+        "--font", "--close-at-end", "--help", "--version"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
+  // Options for tests are accepted (see AFailedAllocation...) but not offered.
+  EXPECT_EQ(r.out.find("--fail-alloc"), std::string::npos) << r.out;
 }
 
 TEST_F(Run, VersionPrintsTheVersion) {

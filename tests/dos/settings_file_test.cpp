@@ -66,6 +66,7 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
         "--vsync off\n"
         "screenshot-dir /tmp/shots dir\r\n"
         "heap\t100\n"
+        "close-at-end\n"
         "headless");
   dos::RunSettings settings;
   dos::OptionTable table;
@@ -77,6 +78,7 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
   EXPECT_EQ(settings.window.vsync, dos::VsyncSetting::kOff);
   EXPECT_EQ(settings.window.screenshot_dir, "/tmp/shots dir");
   EXPECT_EQ(settings.heap_kb, 100u);
+  EXPECT_TRUE(settings.window.close_at_end);
   EXPECT_EQ(settings.front_end, "headless");
   // No file: nothing to apply.
   EXPECT_TRUE(dos::apply_settings_file((dir / "none.conf").string(), table, &error));

@@ -179,7 +179,8 @@ TEST_F(EditorTest, PastedTextIsTypedAndTheFieldTakesWhatFits) {
   } cases[] = {
       {"Pelkin's BBS", 20, "Pelkin's BBS"},
       {"two\r\nlines\n", 20, "twolines"},           // line ends dropped
-      {"tab\there", 20, "tabhere"},                   // and other control characters
+      {"tab\there", 20, "tab here"},                  // a tab between words is a space
+      {"a\x01\x1B" "b\x7F", 20, "ab"},                 // other control characters dropped
       {"caf\xC3\xA9 \xE2\x82\xAC" "5", 20, "caf 5"},  // characters beyond ASCII
       {"{Enter}~ !", 20, "{Enter}~ !"},               // no key script: typed as is
       {"abcdefghijklmnop", 8, "abcdefgh"},            // what fits

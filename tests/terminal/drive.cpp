@@ -52,12 +52,14 @@ std::string GoldenFormKeys() {
 
 // ---- A pseudo-terminal ----------------------------------------------------
 
-PtyRun::PtyRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows) {
+PtyRun::PtyRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows,
+               const PtyStart& how) {
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(columns);
   size.ws_row = static_cast<unsigned short>(rows);
   std::vector<std::string> argv_text = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
+  if (!how.shell_script.empty()) argv_text = {"/bin/bash", "-c", how.shell_script};
   std::vector<char*> argv;
   for (std::string& a : argv_text) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -70,6 +72,14 @@ PtyRun::PtyRun(const std::vector<std::string>& args, const fs::path& dir, int co
     if (login_tty(slave) != 0) _exit(126);
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("TERM", "xterm", 1);
+    setenv("ZENTAR_BINARY", ZENTAR_BINARY, 1);
+    setenv("ZENTAR_DATA_DIR", ZENTAR_DATA_DIR, 1);
+    int dead[2];
+    if (how.dead_stderr && pipe(dead) == 0) {
+      dup2(dead[1], STDERR_FILENO);
+      close(dead[0]);
+      close(dead[1]);
+    }
     unsetenv("COLORTERM");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
@@ -157,14 +167,20 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
-TmuxRun::TmuxRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows) {
+TmuxRun::TmuxRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows,
+                 const std::string& config) {
   if (access("/usr/bin/tmux", X_OK) != 0) return;
   socket_ = (dir / "tmux.socket").string();
+  std::string config_file = "/dev/null";
+  if (!config.empty()) {
+    config_file = (dir / "tmux.conf").string();
+    std::ofstream(config_file) << config;
+  }
   std::string command = "cd " + Quote(dir.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY " +
                         Quote(ZENTAR_BINARY) + " --data-dir " + Quote(ZENTAR_DATA_DIR);
   for (const std::string& a : args) command += " " + Quote(a);
   command += "; echo STATUS=$?; sleep 600";
-  Tmux({"-f", "/dev/null", "new-session", "-d", "-s", "z", "-x", std::to_string(columns), "-y",
+  Tmux({"-f", config_file, "new-session", "-d", "-s", "z", "-x", std::to_string(columns), "-y",
         std::to_string(rows), command});
   // The pane keeps the size asked for, whatever clients come.
   Tmux({"set-option", "-g", "window-size", "manual"});

@@ -17,12 +17,21 @@ bool WaitFor(double seconds, const std::function<bool()>& done);
 // The key script of the golden form, as written in the file.
 std::string GoldenFormKeys();
 
+// How a PtyRun starts.
+struct PtyStart {
+  // Standard error a pipe that nobody reads (its reading end closed).
+  bool dead_stderr = false;
+  // Not empty: this bash script runs in the terminal in place of the
+  // program, with ZENTAR_BINARY and ZENTAR_DATA_DIR in its environment.
+  std::string shell_script;
+};
+
 // The program in a pseudo-terminal: the test is the terminal.
 class PtyRun {
  public:
   // Starts zentar ARGS in dir, in a terminal of columns x rows, TERM=xterm.
   PtyRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns = 100,
-         int rows = 40);
+         int rows = 40, const PtyStart& how = {});
   ~PtyRun();
 
   // Reads what the program wrote so far; all of it.
@@ -52,11 +61,14 @@ class PtyRun {
 class TmuxRun {
  public:
   // Starts zentar ARGS in dir in a session of columns x rows; when it ends
-  // the session shows "STATUS=N" on the normal screen and stays.
+  // the session shows "STATUS=N" on the normal screen and stays. config:
+  // tmux's configuration (none when empty).
   TmuxRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns,
-          int rows);
+          int rows, const std::string& config = "");
   ~TmuxRun();
   bool ok() const { return ok_; }
+  // The server's socket, for a client of the test's own.
+  const std::string& socket() const { return socket_; }
 
   // The pane's text (with_colours: with SGR sequences, as capture-pane -e).
   std::string Capture(bool with_colours = false);

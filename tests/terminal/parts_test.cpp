@@ -142,38 +142,6 @@ TEST(Picture, CellsMapToTheMouseDriversUnits) {
   EXPECT_EQ(y, 196);
 }
 
-TEST(Picture, OnlyTheCellRowsThatShowChangedPixelsAreSentAgain) {
-  // 20 rows of 10 pixels: each cell row shows 10 of the 200 source rows.
-  const CellArea area{0, 0, 40, 20};
-  struct Case {
-    std::vector<int> changed;
-    int first, rows;
-  };
-  const Case cases[] = {
-      {{}, 0, 0},
-      {{0}, 0, 1},
-      {{9, 10}, 0, 2},
-      {{105}, 10, 1},
-      {{15, 150}, 1, 15},
-      {{199}, 19, 1},
-  };
-  for (const Case& c : cases) {
-    bool changed[dos::kVgaHeight] = {};
-    for (int y : c.changed) changed[y] = true;
-    int first = -1, rows = -1;
-    changed_cell_rows(changed, area, 10, &first, &rows);
-    EXPECT_EQ(first, c.first) << c.changed.size();
-    EXPECT_EQ(rows, c.rows) << c.changed.size();
-  }
-  // Rows of 13 pixels: a source row may be shown by two cell rows.
-  bool changed[dos::kVgaHeight] = {};
-  changed[28] = true;  // shown by pixel rows 64 and 65, of cell rows 4 and 5
-  int first = -1, rows = -1;
-  changed_cell_rows(changed, CellArea{0, 0, 100, 35}, 13, &first, &rows);
-  EXPECT_EQ(first, 4);
-  EXPECT_EQ(rows, 2);
-}
-
 // ---- What the terminal answered -------------------------------------------
 
 TEST(Replies, DecideTheGraphicsAndKeepWhatWasTyped) {

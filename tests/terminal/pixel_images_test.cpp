@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/terminal/terminal_parts.h"
+#include "tests/terminal/screen_model.h"
 
 using namespace dos::terminal;
 
@@ -94,6 +95,13 @@ Sixel ReadSixel(const std::string& s) {
 
 int Percent(uint8_t dac_value) { return (dos::dac_to_8bit(dac_value) * 100 + 127) / 255; }
 
+// Whether the image's pixel shows the DAC colour (in percent, as sixel
+// gives colours) of the PC pixel it stands for.
+bool ShowsColour(const Sixel& image, int x, int y, const dos::DacEntry& d) {
+  const int reg = image.pixels[static_cast<size_t>(y) * image.width + x];
+  return reg >= 0 && image.registers[reg] == std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)};
+}
+
 TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
   const Screen screen;
   struct Case {
@@ -104,6 +112,21 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
       {203, 97, 0, 97},     // smaller than the screen, odd sizes
       {1040, 780, 60, 45},  // a band of rows, not a multiple of six
   };
+  // Parts: the cells' rectangle only.
+  const PixelRect parts[] = {{130, 60, 30, 40}, {1030, 760, 10, 20}, {0, 0, 1, 7}};
+  for (const PixelRect& part : parts) {
+    std::string out;
+    append_sixel_part(screen.memory.data(), screen.dac, 1040, 780, part, &out);
+    const Sixel image = ReadSixel(out);
+    ASSERT_TRUE(image.ok) << part.left;
+    ASSERT_EQ(image.width, part.width);
+    ASSERT_EQ(image.height, part.height);
+    int wrong = 0;
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width; ++x)
+        if (!ShowsColour(image, x, y, screen.dac[screen.at(part.left + x, part.top + y, 1040, 780)])) ++wrong;
+    EXPECT_EQ(wrong, 0) << part.left << "," << part.top;
+  }
   for (const Case& c : cases) {
     std::string out;
     append_sixel_image(screen.memory.data(), screen.dac, c.width, c.height, c.top, c.band, &out);
@@ -115,14 +138,8 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
     int wrong = 0;
     for (int y = 0; y < c.band; ++y)
       for (int x = 0; x < c.width; ++x)
-        if (image.pixels[y * c.width + x] != screen.at(x, c.top + y, c.width, c.height)) ++wrong;
+        if (!ShowsColour(image, x, y, screen.dac[screen.at(x, c.top + y, c.width, c.height)])) ++wrong;
     EXPECT_EQ(wrong, 0) << name;
-    for (int colour = 0; colour < 256; ++colour) {
-      if (image.registers[colour].empty()) continue;
-      const dos::DacEntry& d = screen.dac[colour];
-      EXPECT_EQ(image.registers[colour], (std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)}))
-          << name << " register " << colour;
-    }
   }
 }
 
@@ -131,7 +148,7 @@ TEST(SixelImage, OneColourAcrossIsOneRepeatAndRegistersAreOnlyTheShownColours) {
   std::fill(screen.memory.begin(), screen.memory.end(), 9);
   std::string out;
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 0, 12, &out);
-  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#9;2;14;71;86#9!1040~-#9!1040~\x1b\\");
+  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#0;2;14;71;86#0!1040~-#0!1040~\x1b\\");
   out.clear();
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 12, 6, &out);
   EXPECT_EQ(out, "") << "a band outside the image";
@@ -169,40 +186,46 @@ std::string FromBase64(const std::string& text) {
   return out;
 }
 
-TEST(KittyImage, AWholeMultipleOfTheScreenCompressedAndStretchedOverTheCells) {
+TEST(KittyImage, AnIndexedPngAtTheCellsPixelsWholeOrAPartOverItsOwnCells) {
   const Screen screen;
   struct Case {
-    int columns, rows, width, height, across, down;
+    int columns, rows, width, height;
+    PixelRect part;
+    KittyPlacement placement;
+    std::string extra_keys;
   } cases[] = {
-      {104, 39, 1040, 780, 3, 3},
-      {40, 15, 320, 240, 1, 1},
-      {30, 10, 150, 100, 1, 1},  // smaller than the screen: the terminal shrinks it
-      {128, 40, 1280, 800, 4, 4},
+      {104, 39, 1040, 780, {0, 0, 1040, 780}, {}, ""},
+      {40, 15, 320, 240, {0, 0, 320, 240}, {1, 0}, ",i=1"},
+      {30, 10, 150, 100, {0, 0, 150, 100}, {}, ""},  // smaller than the screen
+      {3, 2, 1040, 780, {130, 60, 30, 40}, {7, 3}, ",i=7,z=3"},  // three cells by two of 104 x 39
   };
   for (const Case& c : cases) {
     std::string out, keys, base64;
     std::vector<uint8_t> scratch;
-    ASSERT_TRUE(append_kitty_image(screen.memory.data(), screen.dac, c.columns, c.rows, c.width, c.height,
-                                   &scratch, &out));
+    ASSERT_TRUE(append_kitty_part(screen.memory.data(), screen.dac, c.width, c.height, c.part, c.columns,
+                                  c.rows, c.placement, &scratch, &out));
     ASSERT_TRUE(ReadKitty(out, &keys, &base64)) << c.columns;
-    const int w = 320 * c.across, h = 200 * c.down;
-    EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=24,o=z,s=" + std::to_string(w) + ",v=" + std::to_string(h) +
-                        ",c=" + std::to_string(c.columns) + ",r=" + std::to_string(c.rows) + ",C=1,q=2");
-    const std::string packed = FromBase64(base64);
-    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3 + 1);
-    uLongf n = rgb.size();
-    ASSERT_EQ(uncompress(rgb.data(), &n, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
-    ASSERT_EQ(n, static_cast<uLongf>(w) * h * 3);
+    const int w = c.part.width, h = c.part.height;
+    EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=100,c=" + std::to_string(c.columns) +
+                                                       ",r=" + std::to_string(c.rows) + c.extra_keys + ",C=1,q=2");
+    int png_w = 0, png_h = 0;
+    std::vector<uint32_t> rgb;
+    ASSERT_TRUE(DecodePng(FromBase64(base64), &png_w, &png_h, &rgb));
+    ASSERT_EQ(png_w, w);
+    ASSERT_EQ(png_h, h);
     int wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const dos::DacEntry& d = screen.dac[screen.at(x, y, w, h)];
-        const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * w + x) * 3;
-        if (p[0] != dos::dac_to_8bit(d.red) || p[1] != dos::dac_to_8bit(d.green) || p[2] != dos::dac_to_8bit(d.blue))
-          ++wrong;
+        const dos::DacEntry& d = screen.dac[screen.at(c.part.left + x, c.part.top + y, c.width, c.height)];
+        if (rgb[static_cast<size_t>(y) * w + x] != ShownColour(d, false)) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << c.columns << " x " << c.rows;
   }
+  std::string out;
+  std::vector<uint8_t> scratch;
+  EXPECT_FALSE(append_kitty_part(screen.memory.data(), screen.dac, 100, 100, {90, 0, 20, 10}, 2, 1, {}, &scratch,
+                                 &out))
+      << "a part beyond the picture";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The terminal is given back as it was however the run ends: at a normal
-// end, a fatal error, Ctrl+C, SIGTERM, SIGHUP and a crash; and a dropped
-// link leaves nothing half-saved.
+// end, a fatal error, Ctrl+C, SIGTERM, SIGHUP, SIGUSR1, a crash and a
+// standard error that nobody reads; and a dropped link leaves nothing
+// half-saved.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -38,6 +39,21 @@ void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
 bool Exited(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
+// The terminal as it was before the run, and the modes the run turned on
+// turned off on the normal screen, nothing turned on again after.
+void ExpectGivenBack(PtyRun& run, const std::string& name) {
+  EXPECT_TRUE(SameSettings(run.Settings(), run.SettingsBefore())) << name;
+  const std::string& out = run.output();
+  const size_t left = out.rfind("\x1b[?1049l");
+  ASSERT_NE(left, std::string::npos) << name;
+  EXPECT_LT(out.rfind("\x1b[?1049h"), left) << name;
+  const std::string given_back = out.substr(out.rfind("\x1b\\\x1b[0m", left));
+  for (const char* mode :
+       {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1006l", "\x1b[?2004l", "\x1b[?25h", "\x1b[?7h"})
+    EXPECT_NE(given_back.find(mode), std::string::npos) << name << ": " << mode + 1;
+  EXPECT_EQ(out.find("\x1b[?", left + 1), std::string::npos) << name;
+}
+
 class Restore : public testing::TestWithParam<Ending> {};
 
 TEST_P(Restore, TheTerminalIsAsItWasAndTheLastWordsFollow) {
@@ -58,17 +74,10 @@ TEST_P(Restore, TheTerminalIsAsItWasAndTheLastWordsFollow) {
   e.end(run);
   const int status = run.Wait(30);
   EXPECT_TRUE(e.status(status)) << e.name << ": wait status " << status;
-  EXPECT_TRUE(SameSettings(run.Settings(), run.SettingsBefore())) << e.name;
   // Out of the alternate screen last, with nothing turned on again after it.
+  ExpectGivenBack(run, e.name);
   const std::string& out = run.output();
-  const size_t left = out.rfind("\x1b[?1049l");
-  ASSERT_NE(left, std::string::npos) << e.name;
-  EXPECT_LT(out.rfind("\x1b[?1049h"), left);
-  const std::string given_back = out.substr(out.rfind("\x1b\\\x1b[0m", left));
-  for (const char* mode : {"\x1b[?1000l", "\x1b[?1002l", "\x1b[?1006l", "\x1b[?25h", "\x1b[?7h"})
-    EXPECT_NE(given_back.find(mode), std::string::npos) << e.name << ": " << mode + 1;
-  const std::string afterwards = out.substr(left);
-  EXPECT_EQ(afterwards.find("\x1b[?", 1), std::string::npos) << e.name;
+  const std::string afterwards = out.substr(out.rfind("\x1b[?1049l"));
   EXPECT_NE(afterwards.find(e.after), std::string::npos) << e.name << ":\n" << afterwards;
 }
 
@@ -84,6 +93,9 @@ const Ending kEndings[] = {
      [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGTERM; }, ""},
     {"sighup", {}, true, [](PtyRun& r) { r.Signal(SIGHUP); },
      [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGHUP; }, ""},
+    // A signal no handler of the run's ending serves, to end by default.
+    {"sigusr1", {}, true, [](PtyRun& r) { r.Signal(SIGUSR1); },
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGUSR1; }, ""},
     // The crash takes its course after the terminal is back: the signal
     // itself, or the sanitizer's report in its builds.
     {"crash", {}, true, [](PtyRun& r) { r.Signal(SIGSEGV); },
@@ -98,6 +110,31 @@ INSTANTIATE_TEST_SUITE_P(EveryEnding, Restore, testing::ValuesIn(kEndings),
                              if (c == '-') c = '_';
                            return name;
                          });
+
+// Standard error is a pipe that nobody reads when the save says where the
+// form went: the line is lost, and the run still ends normally with the form
+// saved and the terminal given back (SIGPIPE never ends a run).
+TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
+  const fs::path dir = TerminalScratch("dead-stderr");
+  const fs::path golden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP";
+  fs::copy_file(golden, dir / "mine.app");
+  PtyStart how;
+  how.dead_stderr = true;
+  PtyRun run({"--terminal", "--terminal-graphics", "symbols", "--trace", "trace.txt", "--open",
+              "mine.app"}, dir, 100, 40, how);
+  ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
+  run.Type("x");
+  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  // To the form, down past every field, then Yes: saved as ZBBS.APP, its
+  // acronym's name.
+  std::string keys = " ";
+  for (int i = 0; i < 25; ++i) keys += "\x1b[B";
+  run.Type(keys + "y");
+  const int status = run.Wait(60);
+  EXPECT_TRUE(Exited(status, 0)) << status;
+  ExpectGivenBack(run, "dead stderr");
+  EXPECT_EQ(ReadFileText(dir / "ZBBS.APP"), ReadFileText(golden));
+}
 
 // The link drops while the form is being saved: the file is there whole, or
 // not at all, and no temporary file is left.

@@ -77,11 +77,15 @@ TEST(Tmux, StartUpReportInColoursIntroAsSymbolsAndEscToTheFarewell) {
   // The title bar is bright white on blue, the report light grey on black.
   const std::vector<std::string> coloured = Lines(tmux.Capture(true));
   ASSERT_GE(coloured.size(), 16u);
-  EXPECT_NE(coloured[7].find("\x1b[44m" + std::string(17, ' ') +
-                             "\x1b[97mZENTAR-NET Application: Courtesies of Pelkin\x1b[37m" +
-                             std::string(19, ' ')),
-            std::string::npos)
-      << coloured[7];
+  const std::string title =
+      "\x1b[44m" + std::string(17, ' ') + "\x1b[97mZENTAR-NET Application: Courtesies of Pelkin";
+  const size_t title_at = coloured[7].find(title);
+  ASSERT_NE(title_at, std::string::npos) << coloured[7];
+  // Then blanks on the same blue (a blank's foreground is not seen, so it
+  // may stay bright white).
+  std::string rest = coloured[7].substr(title_at + title.size());
+  if (rest.rfind("\x1b[37m", 0) == 0) rest = rest.substr(5);
+  EXPECT_EQ(rest.substr(0, 19), std::string(19, ' ')) << coloured[7];
   EXPECT_EQ(coloured[15].find("\x1b[97m"), std::string::npos);
 
   tmux.SendText("x");

@@ -95,7 +95,7 @@ test('a paste and keys by name typed as key presses do what the key script does'
   await page.goto(address({}));
   await waitUntilIdle(page);
   await toForm(page);
-  // A paste types the clipboard's printable text; Ctrl+V is left to the browser.
+  // A paste types the clipboard's printable text (a tab as a space); Ctrl+V is left to the browser.
   const ctrlV = await page.evaluate(() => {
     const screen = document.getElementById('screen');
     const key = new KeyboardEvent('keydown', { code: 'KeyV', key: 'v', ctrlKey: true, cancelable: true });
@@ -108,12 +108,12 @@ test('a paste and keys by name typed as key presses do what the key script does'
   assert.equal(ctrlV, false);
   await typeScript(page, keys.replace('{Esc}', ''));
   await waitUntilIdle(page);
-  await expectSamePicture(page, ['--keys', TO_FORM + 'Zircon!' + keys.replace('{Esc}', '')],
+  await expectSamePicture(page, ['--keys', TO_FORM + 'Zir con!' + keys.replace('{Esc}', '')],
     'after the paste and the named keys');
   // Esc in the form ends the run at once, as the script's {Esc} does.
   await page.keyboard.press('Escape');
   await page.waitForFunction(() => window.zentarPage.status !== null);
-  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', TO_FORM + 'Zircon!' + keys]);
+  const native = await runNative(cli.native, ['--machine', MACHINE, '--keys', TO_FORM + 'Zir con!' + keys]);
   assert.equal(await page.evaluate(() => window.zentarPage.finalText.trimEnd()), native.stdout.trimEnd());
   await closePage(page);
 });

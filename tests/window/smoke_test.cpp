@@ -1,6 +1,7 @@
 // The program in its window on a real X server (Xvfb), typed at with xdotool:
 // the start-up screen shows, a key starts the graphics, Esc ends the run with
-// the farewell on standard output and status 0.
+// the farewell on standard output and status 0; after a save the farewell
+// stays in the window until a key.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -234,7 +235,7 @@ TEST_F(XServer, FullScreenFromTheStartOnABareServer) {
 }
 
 TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
-  StartZentar();
+  StartZentar({"--close-at-end"});
   const std::string window = Xdotool("search --sync --name \"ZENTAR-NET Application\"");
   ASSERT_FALSE(window.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
   const std::string id = window.substr(0, window.find('\n'));
@@ -279,6 +280,37 @@ TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
   const std::string out = ReadFile(dir_ + "/out.txt");
   EXPECT_EQ(out.rfind("Well, what'd ya think?", 0), 0u) << out;
+}
+
+// Saved from the window: the farewell that names the file is on standard
+// output at once and stays in the window (2 s later it is still there, in
+// text mode) until a key, which ends the run with status 0.
+TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
+  std::string form = ReadFile(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
+  while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
+  StartZentar({"--keys", "x{wait 300} " + form + "y"});
+  ASSERT_FALSE(FindWindow().empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  ASSERT_TRUE(WaitUntil(60, [&] {
+    return ReadFile(dir_ + "/out.txt").find("saved as ZBBS.APP") != std::string::npos;
+  })) << "no save: " << ReadFile(dir_ + "/err.txt");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "the window ended with the run";
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  ASSERT_TRUE(Screenshot(1, &w, &h, &rgb)) << ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 400);
+  EXPECT_NE(std::count(rgb.begin(), rgb.end(), 0), static_cast<long>(rgb.size()))
+      << "the farewell's screen is blank";
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "PrintScreen ended the last screen";
+
+  Xdotool("key space");
+  const int status = WaitFor(zentar_, 10);
+  ASSERT_NE(status, -1) << "a key did not end the last screen";
+  zentar_ = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(access((dir_ + "/ZBBS.APP").c_str(), F_OK), 0);
 }
 
 }  // namespace

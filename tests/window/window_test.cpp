@@ -20,6 +20,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/exit.h"
 #include "dos/key_script.h"
+#include "dos/sdl/desktop.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
 #include "dos/sdl/window.h"
@@ -64,10 +65,11 @@ class Window : public ::testing::Test {
   }
 
   // Opens the window at --scale scale, unpaced so that tests run at once.
-  void Open(int scale, bool integer_scaling = false) {
+  void Open(int scale, bool integer_scaling = false, bool close_at_end = false) {
     WindowSettings settings;
     settings.scale = scale;
     settings.integer_scaling = integer_scaling;
+    settings.close_at_end = close_at_end;
     front_ = make_window_front_end(settings, {{}, 0});
     ASSERT_NE(front_, nullptr);
     set_front_end(front_.get());
@@ -383,7 +385,7 @@ TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
   } cases[] = {
       {"hello", "hello"},
       {"line one\r\nline two\n", "line oneline two"},
-      {"a\tb\x1b" "c", "abc"},
+      {"a\tb\x1b" "c", "a bc"},  // a tab is a space, other control characters go
       {"na\xC3\xAFve \xE2\x82\xAC" "1", "nave 1"},
       {"", ""},
   };
@@ -472,14 +474,30 @@ TEST_F(Window, ShownPointerIsDrawnOverThePictureOnly) {
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
+// The last text screen goes to standard output at the end; the window
+// closes then with --close-at-end, else it keeps the screen until a key
+// (a modifier alone is no key).
 TEST_F(Window, FinishWritesTheLastTextScreen) {
-  Open(2);
-  textcolor(10);
-  cprintf("Well, what'd ya think?\r\n\r\nBye");
-  testing::internal::CaptureStdout();
-  front_->finish(0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Well, what'd ya think?\n\nBye\n");
-  EXPECT_EQ(window_handle(), nullptr);
+  for (const bool close_at_end : {true, false}) {
+    console_reset();
+    Open(2, false, close_at_end);
+    textcolor(10);
+    cprintf("Well, what'd ya think?\r\n\r\nBye");
+    testing::internal::CaptureStdout();
+    front_->finish(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Well, what'd ya think?\n\nBye\n");
+    EXPECT_EQ(window_handle() == nullptr, close_at_end);
+    for (const SDL_Scancode key : {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_SPACE}) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.keysym.scancode = key;
+      SDL_PushEvent(&e);
+    }
+    front_->keep_last_screen();
+    EXPECT_EQ(window_handle(), nullptr);
+    set_front_end(nullptr);
+    front_.reset();
+  }
 }
 
 TEST_F(Window, ClosingTheWindowEndsTheRunWithoutSaving) {
@@ -574,13 +592,73 @@ TEST(WindowRun, TheTraceIsWholeAfterTheWindowClosesAndTheStatusIsTheRunsOwn) {
                {[] { dos::exit_program(dos::kExitFatal); }, dos::kExitFatal}};
   for (const Case& c : cases) {
     const std::string trace = (dir / "trace.txt").string();
-    InProcessRun r = RunInProcess({"--window", "--refresh", "0", "--trace", trace}, c.program);
+    InProcessRun r = RunInProcess(
+        {"--window", "--refresh", "0", "--close-at-end", "--trace", trace}, c.program);
     EXPECT_EQ(r.status, c.status) << r.err;
     const std::vector<std::string> lines = ReadLines(trace);
     ASSERT_FALSE(lines.empty());
     const std::string& last = lines.back();
     EXPECT_EQ(last.substr(last.find(' ')), " exit " + std::to_string(c.status)) << last;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Without --close-at-end the run's last text screen stays after the end:
+// the window is presented again once the outputs are written, and the run
+// ends with its own status at the key script's next key (as at a key typed
+// into the window).
+TEST(WindowRun, TheLastScreenStaysUntilAKeyThenTheStatusIsTheRunsOwn) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  static int presents_after_end;
+  static bool ended;
+  dos::set_window_present_hook([] { presents_after_end += ended ? 1 : 0; });
+  struct Case {
+    void (*program)();
+    int status;
+  } cases[] = {{[] {
+                  dos::delay(5);
+                  ended = true;
+                },
+                dos::kExitNormal},
+               {[] {
+                  ended = true;
+                  dos::exit_program(dos::kExitFatal);
+                },
+                dos::kExitFatal}};
+  for (const Case& c : cases) {
+    presents_after_end = 0;
+    ended = false;
+    InProcessRun r = RunInProcess({"--window", "--refresh", "0", "--keys", "ab{wait 300}x"},
+                                  c.program);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_GT(presents_after_end, 0) << "the last screen was not shown after the end, status " << c.status;
+  }
+  dos::set_window_present_hook(nullptr);
+}
+
+// The no-display line names what is missing in plain words, SDL's after.
+TEST(NoDisplayWords, PlainWordsFirstThenSdls) {
+  struct Case {
+    const char *display, *wayland, *driver;
+    const char* want;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set; SDL: x"},
+      {"", "", nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set; SDL: x"},
+      {":5", nullptr, nullptr, "the X display :5 could not be opened; SDL: x"},
+      {nullptr, "wayland-1", nullptr, "the Wayland display wayland-1 could not be opened; SDL: x"},
+      {":5", "wayland-1", nullptr,
+       "neither the Wayland display wayland-1 nor the X display :5 could be opened; SDL: x"},
+      {":5", nullptr, "kmsdrm", "SDL_VIDEODRIVER=kmsdrm opened no display; SDL: x"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dos::no_display_words(c.display, c.wayland, c.driver, "x"), c.want);
+  EXPECT_EQ(dos::no_display_words(":5", nullptr, nullptr, ""),
+            "the X display :5 could not be opened");
 }
 
 }  // namespace

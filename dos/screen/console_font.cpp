@@ -1,4 +1,4 @@
-// The console font of the window: a PSF1 or PSF2 file (gzipped or plain,
+// The console font of the text screen: a PSF1 or PSF2 file (gzipped or plain,
 // read through zlib) turned into the 256 glyphs of code page 437 in the
 // adapter's 9 x 16 cells.
 #include <unistd.h>
@@ -8,8 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/regular_file.h"
-#include "dos/sdl/window_parts.h"
+#include "dos/screen/screen.h"
 
 namespace dos {
 namespace {

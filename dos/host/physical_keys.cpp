@@ -1,13 +1,15 @@
-// Host keys to BIOS key codes (dos/bios_keys.h), and text input through
+// Physical keys to BIOS key codes (dos/bios_keys.h), and text input through
 // code page 437.
 //
-// Printable characters come from SDL's text input, so the user's keyboard
-// layout holds; everything else comes from the physical key through one
-// table, as the PC's keyboard BIOS would translate it.
+// Printable characters come from the host's text input, so the user's
+// keyboard layout holds; everything else comes from the physical key through
+// one table, as the PC's keyboard BIOS would translate it.
+#include "dos/host/physical_keys.h"
+
 #include <cstddef>
 
 #include "dos/bios_keys.h"
-#include "dos/sdl/window_parts.h"
+#include "dos/cp437.h"
 
 namespace dos {
 namespace {
@@ -16,7 +18,7 @@ namespace {
 // its extended scan code with Alt. keypad: only with Num Lock off (with it on
 // the key types a digit through text input).
 struct KeyRow {
-  SDL_Scancode scancode;
+  int usage;
   uint8_t code;
   uint8_t scan;
   uint8_t ctrl_code;
@@ -25,33 +27,33 @@ struct KeyRow {
 };
 
 constexpr KeyRow kFixedRows[] = {
-    {SDL_SCANCODE_RETURN, kCodeEnter, 0, 0, 0, false},
-    {SDL_SCANCODE_KP_ENTER, kCodeEnter, 0, 0, 0, false},
-    {SDL_SCANCODE_ESCAPE, kCodeEsc, 0, 0, 0, false},
-    {SDL_SCANCODE_BACKSPACE, kCodeBackspace, 0, kCodeCtrlBackspace, 0, false},
-    {SDL_SCANCODE_TAB, kCodeTab, 0, 0, 0, false},
-    {SDL_SCANCODE_UP, 0, kScanUp, 0, 0, false},
-    {SDL_SCANCODE_DOWN, 0, kScanDown, 0, 0, false},
-    {SDL_SCANCODE_LEFT, 0, kScanLeft, 0, 0, false},
-    {SDL_SCANCODE_RIGHT, 0, kScanRight, 0, 0, false},
-    {SDL_SCANCODE_HOME, 0, kScanHome, 0, 0, false},
-    {SDL_SCANCODE_END, 0, kScanEnd, 0, 0, false},
-    {SDL_SCANCODE_PAGEUP, 0, kScanPgUp, 0, 0, false},
-    {SDL_SCANCODE_PAGEDOWN, 0, kScanPgDn, 0, 0, false},
-    {SDL_SCANCODE_INSERT, 0, kScanIns, 0, 0, false},
-    {SDL_SCANCODE_DELETE, 0, kScanDel, 0, 0, false},
-    {SDL_SCANCODE_F11, 0, kScanF11, 0, 0, false},
-    {SDL_SCANCODE_F12, 0, kScanF12, 0, 0, false},
-    {SDL_SCANCODE_KP_8, 0, kScanUp, 0, 0, true},
-    {SDL_SCANCODE_KP_2, 0, kScanDown, 0, 0, true},
-    {SDL_SCANCODE_KP_4, 0, kScanLeft, 0, 0, true},
-    {SDL_SCANCODE_KP_6, 0, kScanRight, 0, 0, true},
-    {SDL_SCANCODE_KP_7, 0, kScanHome, 0, 0, true},
-    {SDL_SCANCODE_KP_1, 0, kScanEnd, 0, 0, true},
-    {SDL_SCANCODE_KP_9, 0, kScanPgUp, 0, 0, true},
-    {SDL_SCANCODE_KP_3, 0, kScanPgDn, 0, 0, true},
-    {SDL_SCANCODE_KP_0, 0, kScanIns, 0, 0, true},
-    {SDL_SCANCODE_KP_PERIOD, 0, kScanDel, 0, 0, true},
+    {usb_key::kReturn, kCodeEnter, 0, 0, 0, false},
+    {usb_key::kKeypadEnter, kCodeEnter, 0, 0, 0, false},
+    {usb_key::kEscape, kCodeEsc, 0, 0, 0, false},
+    {usb_key::kBackspace, kCodeBackspace, 0, kCodeCtrlBackspace, 0, false},
+    {usb_key::kTab, kCodeTab, 0, 0, 0, false},
+    {usb_key::kUp, 0, kScanUp, 0, 0, false},
+    {usb_key::kDown, 0, kScanDown, 0, 0, false},
+    {usb_key::kLeft, 0, kScanLeft, 0, 0, false},
+    {usb_key::kRight, 0, kScanRight, 0, 0, false},
+    {usb_key::kHome, 0, kScanHome, 0, 0, false},
+    {usb_key::kEnd, 0, kScanEnd, 0, 0, false},
+    {usb_key::kPageUp, 0, kScanPgUp, 0, 0, false},
+    {usb_key::kPageDown, 0, kScanPgDn, 0, 0, false},
+    {usb_key::kInsert, 0, kScanIns, 0, 0, false},
+    {usb_key::kDelete, 0, kScanDel, 0, 0, false},
+    {usb_key::kF11, 0, kScanF11, 0, 0, false},
+    {usb_key::kF12, 0, kScanF12, 0, 0, false},
+    {usb_key::kKeypad8, 0, kScanUp, 0, 0, true},
+    {usb_key::kKeypad2, 0, kScanDown, 0, 0, true},
+    {usb_key::kKeypad4, 0, kScanLeft, 0, 0, true},
+    {usb_key::kKeypad6, 0, kScanRight, 0, 0, true},
+    {usb_key::kKeypad7, 0, kScanHome, 0, 0, true},
+    {usb_key::kKeypad1, 0, kScanEnd, 0, 0, true},
+    {usb_key::kKeypad9, 0, kScanPgUp, 0, 0, true},
+    {usb_key::kKeypad3, 0, kScanPgDn, 0, 0, true},
+    {usb_key::kKeypad0, 0, kScanIns, 0, 0, true},
+    {usb_key::kKeypadPeriod, 0, kScanDel, 0, 0, true},
 };
 
 // The fixed rows, then F1..F10 and the letters, built once.
@@ -65,10 +67,10 @@ constexpr KeyTable BuildKeyTable() {
   int n = 0;
   for (const KeyRow& row : kFixedRows) table.rows[n++] = row;
   for (int i = 0; i < 10; ++i)
-    table.rows[n++] = {static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i), 0,
+    table.rows[n++] = {usb_key::kF1 + i, 0,
                        function_key_scan(i + 1), 0, 0, false};
   for (int i = 0; i < 26; ++i)
-    table.rows[n++] = {static_cast<SDL_Scancode>(SDL_SCANCODE_A + i), 0, 0,
+    table.rows[n++] = {usb_key::kA + i, 0, 0,
                        ctrl_letter_code(i), kLetterScan[i], false};
   table.count = n;
   return table;
@@ -77,9 +79,9 @@ constexpr KeyTable BuildKeyTable() {
 // The one table from physical keys to BIOS codes.
 constexpr KeyTable kKeyTable = BuildKeyTable();
 
-const KeyRow* FindRow(SDL_Scancode scancode) {
+const KeyRow* FindRow(int usage) {
   for (int i = 0; i < kKeyTable.count; ++i)
-    if (kKeyTable.rows[i].scancode == scancode) return &kKeyTable.rows[i];
+    if (kKeyTable.rows[i].usage == usage) return &kKeyTable.rows[i];
   return nullptr;
 }
 
@@ -106,17 +108,17 @@ uint32_t NextCharacter(const unsigned char** p) {
 
 }  // namespace
 
-BiosKey bios_key_for_press(SDL_Scancode scancode, SDL_Keycode keycode, uint16_t modifiers) {
-  const KeyRow* row = FindRow(scancode);
+BiosKey bios_key_for_physical_key(int usage, char layout_letter, KeyModifiers modifiers) {
+  const KeyRow* row = FindRow(usage);
   if (row == nullptr) return {BiosKeyKind::kNone, 0};
-  if (row->keypad && (modifiers & KMOD_NUM) != 0) return {BiosKeyKind::kNone, 0};
-  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  if (row->keypad && modifiers.num_lock) return {BiosKeyKind::kNone, 0};
+  const bool ctrl = modifiers.ctrl;
   // Only the left Alt: the right one is AltGr on many layouts, which types.
-  const bool alt = (modifiers & KMOD_LALT) != 0;
+  const bool alt = modifiers.left_alt;
   if (alt && !ctrl && row->alt_scan != 0) return {BiosKeyKind::kExtended, row->alt_scan};
   if (ctrl && !alt && row->ctrl_code != 0) {
-    if (keycode >= SDLK_a && keycode <= SDLK_z)
-      return {BiosKeyKind::kOrdinary, static_cast<uint8_t>(keycode - SDLK_a + 1)};
+    if (layout_letter >= 'a' && layout_letter <= 'z')
+      return {BiosKeyKind::kOrdinary, static_cast<uint8_t>(layout_letter - 'a' + 1)};
     return {BiosKeyKind::kOrdinary, row->ctrl_code};
   }
   if (row->code != 0) return {BiosKeyKind::kOrdinary, row->code};

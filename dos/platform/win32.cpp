@@ -1,0 +1,463 @@
+// The platform seam on Windows (mingw-w64). Paths arrive as UTF-8 and reach
+// the system through its wide-character calls; errors leave as POSIX errors
+// with strerror's words, so that messages read as on Linux.
+//
+// A save is a temporary file beside the name, written through to the disk,
+// then put over the name by ReplaceFileW (which keeps the old file's
+// attributes and security) or, for a new name, MoveFileExW with
+// write-through. The front ends are linked into the programs: there are no
+// modules to load.
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/device_names.h"
+#include "dos/platform/platform.h"
+#include "dos/platform/win32_parts.h"
+#include "dos/regular_file.h"
+#include "dos/termination.h"
+
+namespace dos {
+namespace win32 {
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return L"";
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                    static_cast<int>(utf8.size()), nullptr, 0);
+  if (n <= 0) return L"";
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
+                      wide.data(), n);
+  // A name with a NUL inside names no file.
+  return wide.find(L'\0') == std::wstring::npos ? wide : L"";
+}
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return "";
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                    nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return "";
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+int PosixError(unsigned long win32_error) {
+  switch (win32_error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EIO;
+  }
+}
+
+}  // namespace win32
+
+namespace platform {
+namespace {
+
+using win32::PosixError;
+using win32::Utf8;
+using win32::Wide;
+
+// errno and *reason from the last Win32 error; false, for returning.
+bool Failed(std::string* reason, int error) {
+  errno = error;
+  if (reason != nullptr) *reason = std::strerror(error);
+  return false;
+}
+
+bool Failed(std::string* reason) { return Failed(reason, PosixError(GetLastError())); }
+
+// A handle that is closed when it goes.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (open()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  HANDLE release() {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// A device's name (CON, NUL, COM1 ...), in any folder, opens the device,
+// which may wait for it: such a name is never opened to be read.
+bool NamesADevice(const std::string& path) {
+  const std::string::size_type cut = path.find_last_of("/\\:");
+  return is_device_name(path.c_str() + (cut == std::string::npos ? 0 : cut + 1));
+}
+
+bool NotARegularFile(std::string* reason) {
+  errno = EINVAL;
+  if (reason != nullptr) *reason = "not a regular file";
+  return false;
+}
+
+// Opens PATH for reading, folders too (to tell them), without waiting on
+// anyone: a file that others have open for writing or deleting is read.
+HANDLE OpenForReading(const std::wstring& path, bool follow_links) {
+  DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+  if (!follow_links) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+  return CreateFileW(path.c_str(), GENERIC_READ,
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, flags, nullptr);
+}
+
+FileKind KindOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info, bool follow_links) {
+  if (GetFileType(handle) != FILE_TYPE_DISK) return FileKind::kOther;  // a device, a pipe
+  if (!GetFileInformationByHandle(handle, info)) return FileKind::kUnknown;
+  if (!follow_links && (info->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    return FileKind::kOther;
+  if ((info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::kDirectory;
+  return FileKind::kRegular;
+}
+
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileIdentity identity;
+  identity.known = true;
+  identity.device = info.dwVolumeSerialNumber;
+  identity.file = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return identity;
+}
+
+}  // namespace
+
+FileKind file_kind(const std::string& path, bool follow_links) {
+  if (NamesADevice(path)) return FileKind::kOther;
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) {
+    errno = ENOENT;
+    return FileKind::kMissing;
+  }
+  Handle file(OpenForReading(wide, follow_links));
+  if (!file.open()) {
+    const int error = PosixError(GetLastError());
+    errno = error;
+    if (error == ENOENT || error == ENOTDIR) return FileKind::kMissing;
+    // A file that this user may not open is still there: ask its attributes.
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::kUnsearchable;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::kDirectory : FileKind::kRegular;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  return KindOf(file.get(), &info, follow_links);
+}
+
+FileIdentity regular_file_identity(const std::string& path) {
+  if (NamesADevice(path)) return FileIdentity{};
+  Handle file(OpenForReading(Wide(path), false));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!file.open() || KindOf(file.get(), &info, false) != FileKind::kRegular) return FileIdentity{};
+  return IdentityOf(info);
+}
+
+bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* bytes,
+                      std::string* reason, FileIdentity* identity) {
+  bytes->clear();
+  if (NamesADevice(path)) return NotARegularFile(reason);
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return Failed(reason, ENOENT);
+  Handle file(OpenForReading(wide, true));
+  if (!file.open()) return Failed(reason);
+  BY_HANDLE_FILE_INFORMATION info{};
+  switch (KindOf(file.get(), &info, true)) {
+    case FileKind::kRegular:
+      break;
+    case FileKind::kDirectory:
+      return Failed(reason, EISDIR);
+    case FileKind::kUnknown:
+      return Failed(reason);
+    default:
+      return NotARegularFile(reason);
+  }
+  if (identity != nullptr) *identity = IdentityOf(info);
+  char chunk[65536];
+  while (bytes->size() < max_bytes) {
+    const DWORD want = static_cast<DWORD>(std::min(sizeof chunk, max_bytes - bytes->size()));
+    DWORD got = 0;
+    if (!ReadFile(file.get(), chunk, want, &got, nullptr)) return Failed(reason);
+    if (got == 0) break;
+    bytes->append(chunk, got);
+  }
+  return true;
+}
+
+SaveTarget save_target(const std::string& name) {
+  const std::wstring wide = Wide(name);
+  const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return SaveTarget::kNew;
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+    return SaveTarget::kNew;  // not a regular file: the save makes its own (and fails for a folder)
+  if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return SaveTarget::kRefused;
+  // A file this user may not write: opening it so tells.
+  Handle file(CreateFileW(wide.c_str(), GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, 0, nullptr));
+  if (!file.open() && GetLastError() == ERROR_ACCESS_DENIED) return SaveTarget::kRefused;
+  return SaveTarget::kReplaces;
+}
+
+namespace {
+
+// The temporary file of the save in progress, for the clean-up; empty when
+// there is none. Written only with the ending held.
+wchar_t g_save_temp[32768];
+
+void RemoveSaveTemp() {
+  if (g_save_temp[0] != L'\0') DeleteFileW(g_save_temp);
+}
+
+void ForgetSaveTemp() {
+  g_save_temp[0] = L'\0';
+  remove_termination_cleanup(&RemoveSaveTemp);
+}
+
+// PATH made absolute (ReplaceFileW is not dependable with relative names);
+// "" stays "".
+std::wstring FullPath(const std::wstring& path) {
+  if (path.empty()) return path;
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return path;
+  full.resize(n);
+  return full;
+}
+
+// NAME's folder with its separator ("" for the current one).
+std::wstring FolderOf(const std::wstring& name) {
+  const std::wstring::size_type cut = name.find_last_of(L"/\\:");
+  return cut == std::wstring::npos ? L"" : name.substr(0, cut + 1);
+}
+
+// Makes the temporary file beside NAME and notes it for the clean-up; the
+// handle, or INVALID_HANDLE_VALUE with the Win32 error kept.
+HANDLE MakeSaveTemp(const std::wstring& name, const char* prefix) {
+  static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::wstring base = FolderOf(name) + Wide(prefix);
+  // Six letters from the process and the time, so that two saves at once
+  // rarely try the same name first (CREATE_NEW settles it when they do).
+  uint64_t seed = (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::wstring temp = base;
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005u + 1442695040888963407u;
+      temp += kLetters[(seed >> 33) % 36];
+    }
+    if (temp.size() >= sizeof g_save_temp / sizeof g_save_temp[0]) break;
+    hold_termination(true);
+    std::wcscpy(g_save_temp, temp.c_str());
+    add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+    const DWORD error = GetLastError();
+    if (file == INVALID_HANDLE_VALUE) ForgetSaveTemp();
+    hold_termination(false);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+      SetLastError(error);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    DWORD wrote = 0;
+    if (!WriteFile(file, bytes.data() + done, want, &wrote, nullptr) || wrote == 0) return false;
+    done += wrote;
+  }
+  return true;
+}
+
+// Puts the temporary file over NAME: ReplaceFileW where NAME is a file (its
+// attributes and security go to the new file), else a write-through move.
+// ReplaceFileW may fail after it removed the old file and before the new one
+// took its name (ERROR_UNABLE_TO_MOVE_REPLACEMENT): the move then finishes it.
+// A folder of that name is not replaced (EISDIR, as POSIX's rename says).
+// 0, or the POSIX error.
+int PutInPlace(const std::wstring& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
+    if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr))
+      return 0;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
+      return PosixError(error);
+  }
+  if (MoveFileExW(g_save_temp, name.c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+  return PosixError(GetLastError());
+}
+
+}  // namespace
+
+SaveResult save_file_whole(const std::string& name, const std::string& bytes,
+                           const char* temp_prefix) {
+  SaveResult result;
+  const std::wstring wide = FullPath(Wide(name));
+  if (wide.empty() || save_target(name) == SaveTarget::kRefused) {
+    result.outcome = SaveResult::kCannotCreate;
+    result.error = wide.empty() ? ENOENT : EACCES;
+    return result;
+  }
+  Handle file(MakeSaveTemp(wide, temp_prefix));
+  if (!file.open()) {
+    result.outcome = SaveResult::kCannotCreate;
+    result.error = PosixError(GetLastError());
+    return result;
+  }
+  bool ok = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+  int error = ok ? 0 : PosixError(GetLastError());
+  if (!CloseHandle(file.release()) && ok) {
+    ok = false;
+    error = PosixError(GetLastError());
+  }
+  if (ok) {
+    hold_termination(true);
+    error = PutInPlace(wide);
+    ok = error == 0;
+    if (ok) ForgetSaveTemp();
+    hold_termination(false);
+  }
+  if (!ok) {
+    hold_termination(true);
+    RemoveSaveTemp();
+    ForgetSaveTemp();
+    hold_termination(false);
+    result.outcome = SaveResult::kCannotWrite;
+    result.error = error;
+  }
+  return result;
+}
+
+std::string executable_dir() {
+  std::wstring path(32768, L'\0');
+  const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  if (n == 0 || n >= path.size()) return ".";
+  path.resize(n);
+  const std::wstring::size_type cut = path.find_last_of(L"\\/");
+  if (cut == std::wstring::npos) return ".";
+  std::string dir = Utf8(path.substr(0, cut));
+  for (char& c : dir)
+    if (c == '\\') c = '/';
+  return dir.empty() ? "." : dir;
+}
+
+std::string settings_dir() {
+  const wchar_t* app_data = _wgetenv(L"APPDATA");
+  if (app_data == nullptr || app_data[0] == L'\0') return "";
+  std::string dir = Utf8(app_data);
+  for (char& c : dir)
+    if (c == '\\') c = '/';
+  return dir;
+}
+
+const char* module_suffix() { return ".dll"; }
+
+bool is_readable(const std::string& path) {
+  return _waccess(Wide(path).c_str(), 4) == 0;
+}
+
+bool load_module(const std::string& path, std::string* error) {
+  *error = "cannot open " + path + ": the front ends of this build are linked into the program";
+  return false;
+}
+
+bool is_terminal(Stream stream) {
+  const int fd = stream == Stream::kInput ? 0 : stream == Stream::kOutput ? 1 : 2;
+  return _isatty(fd) != 0;
+}
+
+void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
+  void* memory = _aligned_malloc(bytes == 0 ? 1 : bytes, alignment);
+  if (memory != nullptr) std::memset(memory, 0, bytes);
+  return memory;
+}
+
+void free_zeroed_aligned(void* memory) { _aligned_free(memory); }
+
+}  // namespace platform
+
+int open_regular_file(const std::string& path, std::string* reason) {
+  if (platform::NamesADevice(path)) {
+    platform::NotARegularFile(reason);
+    return -1;
+  }
+  const std::wstring wide = win32::Wide(path);
+  if (wide.empty()) {
+    platform::Failed(reason, ENOENT);
+    return -1;
+  }
+  platform::Handle file(platform::OpenForReading(wide, true));
+  if (!file.open()) {
+    platform::Failed(reason);
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  switch (platform::KindOf(file.get(), &info, true)) {
+    case platform::FileKind::kRegular:
+      break;
+    case platform::FileKind::kDirectory:
+      platform::Failed(reason, EISDIR);
+      return -1;
+    case platform::FileKind::kUnknown:
+      platform::Failed(reason);
+      return -1;
+    default:
+      platform::NotARegularFile(reason);
+      return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    platform::Failed(reason, EMFILE);
+    return -1;
+  }
+  file.release();  // the descriptor owns it now
+  return fd;
+}
+
+}  // namespace dos

@@ -1,0 +1,191 @@
+// Images past a terminal multiplexer. tmux keeps its own screen of cells
+// and drops sixel and kitty sequences, unless its allow-passthrough option
+// lets a program wrap them for the terminal outside; that is asked of the
+// tmux server itself, as a user's setting is not to be guessed. GNU screen
+// passes only short strings through, too short for an image.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/terminal/terminal_parts.h"
+
+extern char** environ;
+
+namespace dos::terminal {
+namespace {
+
+constexpr int kTmuxAnswerMs = 1000;
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = line.find(separator, start);
+    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
+constexpr char kHowToAllow[] =
+    "sixel and kitty images need tmux's passthrough: run tmux set -g allow-passthrough on "
+    "(or put it in ~/.tmux.conf) and start again; block symbols meanwhile";
+
+}  // namespace
+
+void append_tmux_passthrough(const std::string& inner, std::string* out) {
+  *out += "\x1bPtmux;";
+  for (char c : inner) {
+    if (c == '\x1b') *out += '\x1b';
+    *out += c;
+  }
+  *out += "\x1b\\";
+}
+
+const char kTmuxQuestion[] =
+    "#{allow-passthrough}|#{pane_left}|#{pane_top}|#{client_termfeatures}|#{client_termname}|"
+    "#{client_termtype}";
+
+Multiplexer parse_tmux_answer(const std::string& answer) {
+  Multiplexer m;
+  m.kind = Multiplexer::kTmux;
+  std::string line = answer.substr(0, answer.find('\n'));
+  const std::vector<std::string> f = Fields(line, '|');
+  if (f.size() != 6) {
+    m.why = std::string("inside tmux, whose settings could not be read; ") + kHowToAllow;
+    return m;
+  }
+  // A flag shows as 1 or on; "all" (newer tmux) lets invisible panes through too.
+  m.passthrough = f[0] == "1" || f[0] == "on" || f[0] == "all";
+  m.pane_left = std::max(0, std::atoi(f[1].c_str()));
+  m.pane_top = std::max(0, std::atoi(f[2].c_str()));
+  for (const std::string& feature : Fields(f[3], ','))
+    m.outer_sixel = m.outer_sixel || feature == "sixel";
+  // The outer terminal's name, and what it answered tmux about itself
+  // ("kitty(0.26.5)", "foot(1.13.1)", "WezTerm 20230408", "XTerm(379)"; an
+  // xterm shows sixel only as a VT340, which it does not say).
+  const std::string& name = f[4];
+  const std::string& type = f[5];
+  auto starts = [&](const char* prefix) { return type.rfind(prefix, 0) == 0; };
+  m.outer_kitty = name.find("kitty") != std::string::npos || starts("kitty") || starts("WezTerm") ||
+                  starts("ghostty");
+  m.outer_sixel = m.outer_sixel || starts("foot") || starts("mlterm") || starts("WezTerm");
+  if (!m.passthrough) {
+    m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
+  } else if (!m.outer_sixel && !m.outer_kitty) {
+    m.why = "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
+            "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
+  }
+  return m;
+}
+
+Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
+                             std::string (*ask)()) {
+  Multiplexer m;
+  if (tmux_env != nullptr && *tmux_env != 0) return parse_tmux_answer(ask());
+  if (answered_as_tmux) {
+    m.kind = Multiplexer::kTmux;
+    m.passthrough_unknown = true;
+    m.why = "inside tmux (by its answer), which cannot be asked from here (no TMUX, as over SSH) "
+            "whether it passes images: --terminal-graphics sixel (or kitty) sends them through, "
+            "once tmux set -g allow-passthrough on; block symbols meanwhile";
+    return m;
+  }
+  if (sty_env != nullptr && *sty_env != 0) {
+    m.kind = Multiplexer::kScreen;
+    m.why = "inside GNU screen, which passes no sixel or kitty images through; block symbols "
+            "(run outside screen, or in tmux with allow-passthrough on, for images)";
+  }
+  return m;
+}
+
+Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
+                          Multiplexer* multiplexer, std::string* why) {
+  const bool symbols_asked = forced && asked == Graphics::kSymbols;
+  // Images asked for past a tmux that cannot be asked: the user vouches.
+  if (multiplexer->passthrough_unknown && forced && !symbols_asked) multiplexer->passthrough = true;
+  if (multiplexer->kind == Multiplexer::kNone) return forced ? asked : choose_graphics(replies);
+  if (!multiplexer->passthrough) {
+    // Images would never reach the terminal.
+    if (!symbols_asked) *why = multiplexer->why;
+    return Graphics::kSymbols;
+  }
+  if (forced) return asked;
+  const Graphics past = graphics_past(*multiplexer);
+  // Not knowing what the outer terminal shows is said too.
+  if (past == Graphics::kSymbols) *why = multiplexer->why;
+  return past;
+}
+
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer) {
+  // Each first ends a sequence that may have been cut off, and last gives
+  // the cursor the terminal's own shape back: kitty's images deleted, data
+  // and all; the sixel colour registers' default number; the same past tmux.
+  static const char kSymbols[] = "\x1b\\\x1b[0 q";
+  static const char kKitty[] = "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q";
+  static const char kSixel[] = "\x1b\\\x1b[?1;2S\x1b[0 q";
+  static const char kTmuxKitty[] = "\x1b\\\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\\x1b[0 q";
+  static const char kTmuxSixel[] = "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q";
+  const bool tmux = multiplexer.kind == Multiplexer::kTmux;
+  switch (graphics) {
+    case Graphics::kKitty: return tmux ? kTmuxKitty : kKitty;
+    case Graphics::kSixel: return tmux ? kTmuxSixel : kSixel;
+    case Graphics::kSymbols: break;
+  }
+  return kSymbols;
+}
+
+Graphics graphics_past(const Multiplexer& multiplexer) {
+  if (multiplexer.outer_kitty) return Graphics::kKitty;
+  if (multiplexer.outer_sixel) return Graphics::kSixel;
+  return Graphics::kSymbols;
+}
+
+std::string ask_tmux() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return "";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // This pane's own settings (a pane option may differ from the global one).
+  const char* pane = std::getenv("TMUX_PANE");
+  std::vector<std::string> args = {"tmux", "display-message", "-p"};
+  if (pane != nullptr && *pane != 0) args.insert(args.end(), {"-t", pane});
+  args.push_back(kTmuxQuestion);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string answer;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTmuxAnswerMs);
+  while (spawned == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now()).count();
+    struct pollfd in {fds[0], POLLIN, 0};
+    if (left <= 0 || ::poll(&in, 1, static_cast<int>(left)) <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (spawned == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return answer;
+}
+
+}  // namespace dos::terminal

@@ -1,0 +1,129 @@
+// The images of what changed, read back as a sixel or kitty terminal reads
+// them: after every frame the screen shows what the whole picture would,
+// while a few changed pixels cost a small part of the whole.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dos/terminal/terminal_parts.h"
+#include "tests/terminal/screen_model.h"
+
+using namespace dos::terminal;
+
+namespace {
+
+struct Frame {
+  std::vector<uint8_t> memory = std::vector<uint8_t>(dos::kVgaBytes);
+  dos::DacEntry dac[256] = {};
+  Frame() {
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x) memory[y * 320 + x] = static_cast<uint8_t>((x / 3 + y / 5) % 40 + (x > y ? 100 : 0));
+    for (int i = 0; i < 256; ++i)
+      dac[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 5) % 64), static_cast<uint8_t>(63 - i % 64)};
+  }
+  void Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) memory[y * 320 + x] = colour;
+  }
+};
+
+struct Step {
+  const char* what;
+  void (*change)(Frame*);
+  bool whole;  // the whole picture is sent again
+};
+
+const Step kSteps[] = {
+    {"the first frame", [](Frame*) {}, true},
+    {"one pixel", [](Frame* f) { f->memory[50 * 320 + 100] = 7; }, false},
+    {"a field and a far pixel", [](Frame* f) { f->Fill(40, 150, 120, 160, 3), f->memory[10 * 320 + 300] = 9; }, false},
+    {"the same field again", [](Frame* f) { f->Fill(40, 150, 120, 160, 4); }, false},
+    {"nothing", [](Frame*) {}, false},
+    {"the corner pixels", [](Frame* f) { f->memory[0] = 1, f->memory[199 * 320 + 319] = 2; }, false},
+    {"a colour of the palette", [](Frame* f) { f->dac[3] = {63, 0, 0}; }, true},
+    {"most of the picture", [](Frame* f) { f->Fill(0, 0, 300, 180, 5); }, true},
+    {"a field after", [](Frame* f) { f->Fill(200, 190, 260, 199, 6); }, false},
+};
+
+struct Layout {
+  const char* name;
+  Graphics graphics;
+  int columns, rows, cell_w, cell_h;
+  bool tmux;
+};
+
+class ImageUpdatesTest : public testing::TestWithParam<Layout> {};
+
+TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
+  const Layout& setup = GetParam();
+  const bool sixel = setup.graphics == Graphics::kSixel;
+  Multiplexer multiplexer;
+  if (setup.tmux) multiplexer.kind = Multiplexer::kTmux, multiplexer.passthrough = true;
+  ImageUpdates updates(setup.graphics, multiplexer);
+  const CellArea area = picture_cells(setup.columns, setup.rows, setup.cell_w, setup.cell_h, true);
+  ScreenModel screen(setup.columns, setup.rows, setup.cell_w, setup.cell_h);
+  Frame frame;
+  size_t whole_bytes = 0;
+  for (const Step& step : kSteps) {
+    step.change(&frame);
+    std::string out;
+    updates.append(frame.memory.data(), frame.dac, area, setup.cell_w, setup.cell_h, &out);
+    if (setup.tmux) {
+      // Past tmux, nothing of an image but inside the wrapping (where
+      // every ESC is doubled).
+      const std::string start = sixel ? "\x1bP0" : "\x1b_G";
+      for (size_t at = out.find(start); at != std::string::npos; at = out.find(start, at + 1))
+        EXPECT_TRUE(at > 0 && out[at - 1] == '\x1b') << step.what;
+      if (!out.empty()) {
+        EXPECT_NE(out.find("\x1bPtmux;"), std::string::npos) << step.what;
+      }
+    }
+    screen.Feed(out);
+    ASSERT_EQ(screen.errors(), 0) << step.what;
+    EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area, setup.cell_w,
+                                                      setup.cell_h, sixel))
+        << step.what;
+    if (step.whole) {
+      whole_bytes = out.size();
+    } else if (std::string(step.what) != "nothing") {
+      EXPECT_LT(out.size() * 8, whole_bytes) << step.what << ": " << out.size() << " of " << whole_bytes;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+  }
+}
+
+TEST_P(ImageUpdatesTest, ManySmallChangesLeaveABoundedStackOfImages) {
+  const Layout& setup = GetParam();
+  ImageUpdates updates(setup.graphics, Multiplexer{});
+  const CellArea area = picture_cells(setup.columns, setup.rows, setup.cell_w, setup.cell_h, true);
+  ScreenModel screen(setup.columns, setup.rows, setup.cell_w, setup.cell_h);
+  Frame frame;
+  int most_images = 0;
+  for (int k = 0; k < 400; ++k) {
+    // A cursor moving along a row, and a counter in a corner.
+    frame.memory[100 * 320 + k % 320] = static_cast<uint8_t>(k);
+    frame.memory[(k * 7 % 200) * 320 + (k * 13 % 320)] = static_cast<uint8_t>(k + 1);
+    std::string out;
+    updates.append(frame.memory.data(), frame.dac, area, setup.cell_w, setup.cell_h, &out);
+    screen.Feed(out);
+    most_images = std::max(most_images, screen.kitty_images());
+  }
+  ASSERT_EQ(screen.errors(), 0);
+  EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area, setup.cell_w,
+                                                    setup.cell_h, setup.graphics == Graphics::kSixel));
+  EXPECT_LE(most_images, 130);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ImageUpdatesTest,
+    testing::Values(Layout{"sixel", Graphics::kSixel, 120, 40, 10, 20, false},
+                    Layout{"kitty", Graphics::kKitty, 120, 40, 10, 20, false},
+                    Layout{"sixel_odd_cells", Graphics::kSixel, 97, 31, 7, 15, false},
+                    Layout{"kitty_odd_cells", Graphics::kKitty, 97, 31, 7, 15, false},
+                    Layout{"sixel_past_tmux", Graphics::kSixel, 120, 40, 10, 20, true},
+                    Layout{"kitty_past_tmux", Graphics::kKitty, 120, 40, 10, 20, true}),
+    [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+}  // namespace

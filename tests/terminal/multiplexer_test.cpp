@@ -1,0 +1,243 @@
+// Images past tmux: wrapped for its passthrough when tmux allows it (its
+// client's terminal then gets the images), else block symbols and one line
+// saying how to allow it; tmux's answers read; GNU screen named.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "dos/terminal/terminal_parts.h"
+#include "tests/terminal/drive.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace dos::terminal;
+
+namespace {
+
+TEST(Passthrough, EveryEscapeInsideIsDoubled) {
+  std::string out;
+  append_tmux_passthrough("\x1bPq#0!5~\x1b\\", &out);
+  EXPECT_EQ(out, "\x1bPtmux;\x1b\x1bPq#0!5~\x1b\x1b\\\x1b\\");
+}
+
+TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
+  struct Case {
+    const char* answer;
+    bool passthrough;
+    int left, top;
+    bool sixel, kitty;
+    const char* why;  // a piece of the line, or "" for none
+  } cases[] = {
+      {"1|0|0|||\n", true, 0, 0, false, false, "does not tell whether"},
+      {"on|40|2|256,RGB,sixel,title|xterm-256color|XTerm(379)\n", true, 40, 2, true, false, ""},
+      {"all|0|0||xterm-kitty|", true, 0, 0, false, true, ""},
+      {"1|0|0||xterm-256color|foot(1.13.1)", true, 0, 0, true, false, ""},
+      {"1|0|0||xterm-256color|WezTerm 20230408", true, 0, 0, true, true, ""},
+      {"0|0|0|sixel|xterm|\n", false, 0, 0, true, false, "tmux set -g allow-passthrough on"},
+      {"", false, 0, 0, false, false, "could not be read"},
+      {"garbage", false, 0, 0, false, false, "could not be read"},
+  };
+  for (const Case& c : cases) {
+    const Multiplexer m = parse_tmux_answer(c.answer);
+    EXPECT_EQ(m.kind, Multiplexer::kTmux) << c.answer;
+    EXPECT_EQ(m.passthrough, c.passthrough) << c.answer;
+    EXPECT_EQ(m.pane_left, c.left) << c.answer;
+    EXPECT_EQ(m.pane_top, c.top) << c.answer;
+    EXPECT_EQ(m.outer_sixel, c.sixel) << c.answer;
+    EXPECT_EQ(m.outer_kitty, c.kitty) << c.answer;
+    if (*c.why == 0) EXPECT_EQ(m.why, "") << c.answer;
+    else EXPECT_NE(m.why.find(c.why), std::string::npos) << m.why;
+  }
+}
+
+std::string g_asked;
+std::string Answer() { return g_asked; }
+
+TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
+  g_asked = "1|0|0||xterm-kitty|";
+  Multiplexer m = find_multiplexer("/tmp/tmux-1000/default,123,0", nullptr, false, &Answer);
+  EXPECT_EQ(m.kind, Multiplexer::kTmux);
+  EXPECT_TRUE(m.passthrough);
+  EXPECT_EQ(graphics_past(m), Graphics::kKitty);
+  m = find_multiplexer(nullptr, "1234.pts-0.host", false, &Answer);
+  EXPECT_EQ(m.kind, Multiplexer::kScreen);
+  EXPECT_FALSE(m.passthrough);
+  EXPECT_NE(m.why.find("GNU screen"), std::string::npos);
+  m = find_multiplexer("", "", false, &Answer);
+  EXPECT_EQ(m.kind, Multiplexer::kNone);
+  EXPECT_EQ(m.why, "");
+  // Over SSH from inside tmux: its answer tells it, but it cannot be asked.
+  g_asked = "";
+  m = find_multiplexer(nullptr, nullptr, true, &Answer);
+  EXPECT_EQ(m.kind, Multiplexer::kTmux);
+  EXPECT_FALSE(m.passthrough);
+  EXPECT_TRUE(m.passthrough_unknown);
+  EXPECT_NE(m.why.find("--terminal-graphics sixel"), std::string::npos);
+}
+
+TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
+  TerminalReplies sixel_terminal;
+  sixel_terminal.sixel = true;
+  Multiplexer none, allowed, refused, unknown, screen;
+  allowed.kind = refused.kind = unknown.kind = Multiplexer::kTmux;
+  allowed.passthrough = true;
+  allowed.outer_kitty = true;
+  refused.why = "refused";
+  unknown.passthrough_unknown = true;
+  unknown.why = "unknown";
+  screen.kind = Multiplexer::kScreen;
+  screen.why = "screen";
+  struct Case {
+    const char* name;
+    Graphics asked;
+    bool forced;
+    Multiplexer multiplexer;
+    Graphics expected;
+    const char* why;
+  } cases[] = {
+      {"no multiplexer", Graphics::kSymbols, false, none, Graphics::kSixel, ""},
+      {"no multiplexer, kitty asked", Graphics::kKitty, true, none, Graphics::kKitty, ""},
+      {"passthrough on", Graphics::kSymbols, false, allowed, Graphics::kKitty, ""},
+      {"passthrough off", Graphics::kSymbols, false, refused, Graphics::kSymbols, "refused"},
+      {"passthrough off, sixel asked", Graphics::kSixel, true, refused, Graphics::kSymbols, "refused"},
+      {"passthrough off, symbols asked", Graphics::kSymbols, true, refused, Graphics::kSymbols, ""},
+      {"tmux not to be asked", Graphics::kSymbols, false, unknown, Graphics::kSymbols, "unknown"},
+      {"tmux not to be asked, sixel asked", Graphics::kSixel, true, unknown, Graphics::kSixel, ""},
+      {"screen", Graphics::kSymbols, false, screen, Graphics::kSymbols, "screen"},
+  };
+  for (Case& c : cases) {
+    std::string why;
+    EXPECT_EQ(graphics_for_run(c.asked, c.forced, sixel_terminal, &c.multiplexer, &why), c.expected) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  // What is undone at the end: the images past tmux wrapped, the cursor's
+  // own shape always.
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, allowed)), "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kKitty, none)), "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSymbols, none)), "\x1b\\\x1b[0 q");
+}
+
+TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
+  struct Case {
+    const char* answers;
+    bool tmux;
+  } cases[] = {
+      {"\x1b[>84;0;0c\x1b[?1;2c", true},        // tmux
+      {"\x1b[>41;379;0c\x1b[?63;1;2;4c", false},  // xterm
+      {"\x1b[?62;4c", false},                     // no DA2 answer
+  };
+  for (const Case& c : cases) {
+    const TerminalReplies r = parse_replies(c.answers);
+    EXPECT_TRUE(r.attributes) << c.answers;
+    EXPECT_EQ(r.tmux, c.tmux) << c.answers;
+    EXPECT_EQ(r.other, "") << "no answer taken for keys";
+  }
+}
+
+// A tmux client in a pseudo-terminal of the test's: what tmux sends to the
+// terminal outside it.
+class TmuxClient {
+ public:
+  TmuxClient(const std::string& socket, int columns, int rows) {
+    struct winsize size {};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      unsetenv("TMUX");
+      setenv("TERM", "xterm-256color", 1);
+      execl("/usr/bin/tmux", "tmux", "-S", socket.c_str(), "attach-session", "-t", "z", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  }
+  ~TmuxClient() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  const std::string& output() {
+    char buffer[65536];
+    ssize_t n;
+    while (master_ >= 0 && (n = read(master_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+    return output_;
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::string output_;
+};
+
+bool HasBlockSymbols(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i)
+    if (text[i] == '\xe2' && text[i + 1] == '\x96' && static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
+      return true;
+  return false;
+}
+
+struct TmuxCase {
+  const char* name;
+  const char* graphics;
+  const char* image_start;  // what the outer terminal gets of an image
+};
+
+class InTmux : public testing::TestWithParam<TmuxCase> {};
+
+TEST_P(InTmux, WithPassthroughAllowedTheOuterTerminalGetsTheImages) {
+  const TmuxCase& c = GetParam();
+  const fs::path dir = TerminalScratch(std::string("tmux-passthrough-") + c.name);
+  TmuxRun tmux({"--terminal", "--terminal-graphics", c.graphics}, dir, 100, 40,
+               "set -g allow-passthrough on\nset -g status off\n");
+  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  TmuxClient client(tmux.socket(), 100, 40);
+  ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
+  // The client is attached once tmux has drawn the pane on it (tmux draws
+  // its blanks as cursor moves, so the words do not show whole).
+  ASSERT_TRUE(WaitFor(10, [&] { return client.output().find("Hit") != std::string::npos; }));
+  tmux.SendText("x");
+  ASSERT_TRUE(WaitFor(20, [&] { return client.output().find(c.image_start) != std::string::npos; }))
+      << "no image reached the client";
+  EXPECT_FALSE(HasBlockSymbols(tmux.Capture()));
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForText("STATUS=0", 20)) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("allow-passthrough"), std::string::npos) << tmux.Capture();
+}
+
+TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
+  const TmuxCase& c = GetParam();
+  const fs::path dir = TerminalScratch(std::string("tmux-no-passthrough-") + c.name);
+  TmuxRun tmux({"--terminal", "--terminal-graphics", c.graphics}, dir, 100, 40);
+  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  TmuxClient client(tmux.socket(), 100, 41);
+  ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
+  tmux.SendText("x");
+  ASSERT_TRUE(WaitFor(20, [&] { return HasBlockSymbols(tmux.Capture()); })) << tmux.Capture();
+  EXPECT_EQ(client.output().find(c.image_start), std::string::npos);
+  tmux.SendKey("Escape");
+  ASSERT_TRUE(tmux.WaitForText("STATUS=0", 20)) << tmux.Capture();
+  const std::string after = tmux.Capture();
+  EXPECT_NE(after.find("allow-passthrough off"), std::string::npos) << after;
+  EXPECT_NE(after.find("tmux set -g allow-passthrough on"), std::string::npos) << after;
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, InTmux,
+                         testing::Values(TmuxCase{"sixel", "sixel", "\x1bP0;1;0q"},
+                                         TmuxCase{"kitty", "kitty", "\x1b_Ga=T,f=100"}),
+                         [](const testing::TestParamInfo<TmuxCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The program as a user on Windows meets it, end to end. make test-windows
+// runs these cases against zentar.exe under Wine (ZENTAR_E2E_PROGRAM);
+// ctest runs them against the Linux build, which must behave the same.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_zentar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGolden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden";
+// Past "Hit any key...", a key later that skips the intro.
+const std::string kToForm = "x{wait 300} ";
+
+std::string Repeat(const std::string& key, int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
+}
+
+std::string FillForm() {
+  std::string keys = ReadText(kGolden / "fill_form.keys");
+  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
+  return keys;
+}
+
+// The keys that put ACRONYM in the acronym field of an empty form and save.
+std::string SaveAs(const std::string& acronym) {
+  return kToForm + Repeat("{Down}", 14) + acronym + Repeat("{Down}", 11) + "y";
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What every run leaves beside what the program itself writes.
+const std::vector<std::string> kRunFiles = {"dump", "stderr.txt", "stdout.txt", "trace.txt"};
+
+std::vector<std::string> RunFilesAnd(std::vector<std::string> more) {
+  more.insert(more.end(), kRunFiles.begin(), kRunFiles.end());
+  std::sort(more.begin(), more.end());
+  return more;
+}
+
+bool RunsTheWindowsProgram() {
+  const std::vector<std::string> command = ProgramCommand();
+  const std::string& program = command.back();
+  return program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0;
+}
+
+TEST(OnWindows, TheGoldenFormSavesTheGoldenFileAndNothingElse) {
+  fs::path dir = ScratchDir("windows-form");
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+}
+
+// The save over an application of the same name replaces it whole, and so
+// does the save of an application that was opened to be amended.
+TEST(OnWindows, AnOldFileIsReplacedWhole) {
+  fs::path dir = ScratchDir("windows-replace");
+  std::ofstream(dir / "ZBBS.APP", std::ios::binary) << "an older application\r\n";
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+
+  ProgramRun amended =
+      RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", "ZBBS.APP"}, dir);
+  EXPECT_EQ(amended.status, 0) << amended.err;
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), ReadText(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+}
+
+TEST(OnWindows, BadInputEndsWithItsStatus) {
+  fs::path dir = ScratchDir("windows-bad-input");
+  const std::string golden = ReadText(kGolden / "ZBBS.APP");
+  std::ofstream(dir / "CUT.APP", std::ios::binary) << golden.substr(0, golden.size() / 2);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // in standard output or standard error
+  } cases[] = {
+      {{"--no-such-option"}, 2, "--no-such-option"},
+      {{"--check", "CUT.APP"}, 1, "CUT.APP: line "},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run = RunZentar(c.args, dir);
+    EXPECT_EQ(run.status, c.status) << c.args[0] << run.err;
+    EXPECT_NE((run.out + run.err).find(c.said), std::string::npos) << run.out << run.err;
+  }
+}
+
+// Names beyond ASCII come through the command line and the file system
+// whole (UTF-8 inside, the system's wide characters outside).
+TEST(OnWindows, FileNamesBeyondAsciiAreOpened) {
+  fs::path dir = ScratchDir("windows-names");
+  const std::string name = "Z\xc3\xbcrich \xce\xa9.APP";  // "Zürich Ω.APP": no ANSI code page has both
+  fs::copy_file(kGolden / "ZBBS.APP", dir / fs::u8path(name));
+  ProgramRun run = RunZentar({"--check", name}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string out = run.out;  // Windows' standard output ends its lines in CR LF
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  EXPECT_EQ(out, name + ": ok\n");
+}
+
+TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
+  fs::path dir = ScratchDir("windows-read-only");
+  const std::string old = "an older application\r\n";
+  std::ofstream(dir / "ZBBS.APP", std::ios::binary) << old;
+  fs::permissions(dir / "ZBBS.APP", fs::perms::owner_read | fs::perms::group_read |
+                                        fs::perms::others_read);
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_FALSE(run.text_rows().empty());
+  EXPECT_EQ(run.text_rows()[0], " Cannot open file: ZBBS.APP");
+  EXPECT_EQ(ReadText(dir / "ZBBS.APP"), old);
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+}
+
+// The rename over the name fails (a folder of that name): the temporary
+// file goes, and the folder stays as it was.
+TEST(OnWindows, AFailedSaveLeavesNoTemporaryFile) {
+  fs::path dir = ScratchDir("windows-failed-save");
+  fs::create_directory(dir / "ZBBS.APP");
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  ASSERT_FALSE(run.text_rows().empty());
+  EXPECT_EQ(run.text_rows()[0], " Cannot write file: ZBBS.APP (Is a directory)");
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
+  EXPECT_TRUE(fs::is_empty(dir / "ZBBS.APP"));
+}
+
+// On Windows such a name would open the device; on Linux it would make a
+// file that no board's machine can take.
+TEST(OnWindows, AnAcronymThatIsADeviceNameIsRefused) {
+  for (const char* acronym : {"CON", "nul", "Com1", "LPT9"}) {
+    fs::path dir = ScratchDir(std::string("windows-device-") + acronym);
+    ProgramRun run = RunZentar({"--machine", "486", "--keys", SaveAs(acronym)}, dir);
+    EXPECT_EQ(run.status, 1) << acronym << run.err;
+    std::string name = acronym;
+    std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+    ASSERT_FALSE(run.text_rows().empty());
+    EXPECT_EQ(run.text_rows()[0], " Cannot open file: " + name + ".APP");
+    EXPECT_EQ(Entries(dir), RunFilesAnd({})) << acronym;
+  }
+}
+
+TEST(OnWindows, TheTerminalIsSaidToBeMissing) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
+  fs::path dir = ScratchDir("windows-terminal");
+  ProgramRun run = RunZentar({"--terminal"}, dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--terminal is not available on Windows"), std::string::npos) << run.err;
+}
+
+}  // namespace

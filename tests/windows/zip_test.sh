@@ -1,0 +1,44 @@
+#!/bin/sh
+# The zip as a user gets it: its files, the texts in CR LF, the programs'
+# icon and version; zentar.exe, started from another folder, finding its data
+# files beside itself; and its window, with the console font beside it
+# (tests/windows/window_smoke.sh; inside Xvfb, WINEPREFIX set).
+#   tests/windows/zip_test.sh ZIP
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL the zip: $*"; exit 1; }
+
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$listed" = "CONSOLE-FONT.txt CONSOLE.PSF FONTLOW.DAT LICENSE.txt PALETTE.DAT README.txt ZENTAR.3D zentar-view.exe zentar.exe " ] ||
+  fail "it holds: $listed"
+mkdir "$dir/unpacked" "$dir/elsewhere"
+unzip -q "$zip" -d "$dir/unpacked"
+for text in README.txt LICENSE.txt CONSOLE-FONT.txt; do
+  lines=$(wc -l < "$dir/unpacked/$text")
+  crlf=$(grep -c "$(printf '\r')\$" "$dir/unpacked/$text")
+  [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "$text: $crlf of $lines lines end in CR LF"
+done
+grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
+grep -q "^ZENTAR-NET Application [0-9][0-9.]* for Windows" "$dir/unpacked/README.txt" ||
+  fail "README.txt names no version"
+# Explorer shows each program's icon and version from its resources.
+for program in zentar zentar-view; do
+  x86_64-w64-mingw32-objdump -h "$dir/unpacked/$program.exe" | grep -q '\.rsrc' ||
+    fail "$program.exe has no resources"
+  strings -el "$dir/unpacked/$program.exe" | grep -qx "$program.exe" || fail "$program.exe has no version"
+done
+cd "$dir/elsewhere" || exit 1
+"$here/wine-run" "$dir/unpacked/zentar.exe" --headless --machine 486 --keys "x{wait 300}{Esc}" \
+  --dump dump >out.txt 2>err.txt
+status=$?
+[ $status -eq 0 ] || { cat err.txt; fail "zentar.exe from another folder ended with $status"; }
+grep -q "^Well, what'd ya think?" dump/text.txt || fail "no farewell"
+[ "$(ls)" = "dump
+err.txt
+out.txt" ] || fail "left in the folder: $(ls | tr '\n' ' ')"
+echo "ok the zip holds its files, and zentar.exe finds its data beside itself"
+cd "$dir" || exit 1
+"$here/window_smoke.sh" "$dir/unpacked/zentar.exe"
