@@ -70,6 +70,7 @@ export function a11yTests(env) {
     const all = nodes(await page.accessibility.snapshot());
     assert.ok(all.some((n) => n.role === 'button' && n.name === 'Open an application…'),
       'the file chooser is a named button');
+    assert.equal(all.filter((n) => n.name === 'Open an application…').length, 1, 'said once');
     // The screen keeps Tab for the PC: from the bar's first button on.
     const reached = [];
     await page.focus('#fullscreen');
