@@ -5,19 +5,21 @@
 
 #include <string>
 
+#include "dos/host/front_ends.h"
 #include "dos/host/options.h"
 #include "dos/host/run.h"
 #include "zentar/program_options.h"
 
 namespace {
 
-// The program's table as its entry builds it: the host's rows and the
-// program's own (its apply functions are never called here).
+// The program's table as its entry builds it: the host's rows, the front
+// ends' and the program's own (its apply functions are never called here).
 const dos::OptionTable& ProgramTable() {
   static const dos::OptionTable table = [] {
     static dos::RunSettings settings;
     dos::OptionTable t;
     dos::add_host_options(&t, &settings);
+    dos::add_front_end_options(&t, &settings);
     dos::Program program;
     AddApplicationFileOptions(&program);
     program.add_options(t, settings);

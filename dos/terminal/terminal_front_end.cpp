@@ -528,7 +528,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  TerminalSettings terminal = settings.terminal;
+  TerminalSettings terminal = terminal_settings(settings);
   // The screen reader's transcript shows no picture: nothing to ask the terminal.
   if (terminal.screen_reader) terminal.graphics = "symbols";
   return make_terminal_front_end(terminal, std::move(start));
