@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "dos/host/front_ends.h"
 #include "dos/host/options.h"
 #include "dos/host/page_address.h"
 #include "dos/host/run.h"
@@ -13,14 +14,15 @@
 
 namespace {
 
-// The program's table as its entry builds it: the host's rows and the
-// program's own, filling settings of their own (only asks_for_help applies
-// them, to tell whether ?help is answered).
+// The program's table as its entry builds it: the host's rows, the front
+// ends' and the program's own, filling settings of their own (only
+// asks_for_help applies them, to tell whether ?help is answered).
 const dos::OptionTable& ProgramTable() {
   static const dos::OptionTable table = [] {
     static dos::RunSettings settings;
     dos::OptionTable t;
     dos::add_host_options(&t, &settings);
+    dos::add_front_end_options(&t, &settings);
     dos::Program program;
     AddApplicationFileOptions(&program);
     program.add_options(t, settings);

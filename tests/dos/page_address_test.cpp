@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "dos/host/front_ends.h"
 #include "dos/host/run.h"
 
 namespace {
@@ -18,6 +19,7 @@ const dos::OptionTable& HostTable() {
     static dos::RunSettings settings;
     dos::OptionTable t;
     dos::add_host_options(&t, &settings);
+    dos::add_front_end_options(&t, &settings);
     return t;
   }();
   return table;
@@ -85,6 +87,7 @@ TEST(PageAddress, TheArgumentsParseAsTheValuesGiven) {
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   const dos::PageCommandLine line =
       dos::read_page_address("?keys=%7BEsc%7D%26x%3Dy&heap=300", table);
   ASSERT_EQ(line.error, "");
