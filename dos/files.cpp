@@ -6,6 +6,7 @@
 
 #include "dos/platform/platform.h"
 #include "dos/report.h"
+#include "dos/shown_name.h"
 
 // Where an install keeps the data, relative to the program's folder.
 #ifndef ZENTAR_INSTALLED_DATA_DIR
@@ -48,7 +49,7 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   if (platform::read_file_prefix(name, max_bytes, bytes, &reason)) return true;
   if (name[0] == '/') {
     const int error = errno;
-    report("cannot open " + std::string(name) + ": " + reason);
+    report(shown_name("cannot open " + std::string(name) + ": " + reason));
     errno = error;
     return false;
   }
@@ -59,8 +60,9 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
   const int error = errno == ENOENT ? first_error : errno;
-  report("cannot open " + std::string(name) + ": looked in ./" + name + " (" + here_reason +
-         ") and " + there + " (" + reason + ")");
+  // The data folder is the user's (--data-dir): shown escaped.
+  report(shown_name("cannot open " + std::string(name) + ": looked in ./" + name + " (" +
+                    here_reason + ") and " + there + " (" + reason + ")"));
   errno = error;
   bytes->clear();
   return false;

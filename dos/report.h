@@ -17,8 +17,13 @@ void report(const std::string& line);
 // device") when some was lost; the callers end with a failure status then.
 std::string flush_standard_output();
 
+// Writes text on standard output and flushes it; a failure is remembered
+// with its reason for flush_standard_output, which the stream itself loses
+// (its later flushes fail with errno unset).
+void write_standard_output(const std::string& text);
+
 // An output the user asked for (dumps, recorded frames, trace) could not be
-// written: reported, and a run that would end with status 0 ends with
+// written: reported (shown escaped, as the output's name may hold anything), and a run that would end with status 0 ends with
 // kExitOutputFailed instead. The host clears the mark when a run starts.
 void report_output_failure(const std::string& line);
 bool output_failed();

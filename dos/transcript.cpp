@@ -46,7 +46,14 @@ void Echo(const std::string& characters) {
 
 }  // namespace
 
+void transcript_end_echo() {
+  if (g_sink == nullptr || !g_echoing) return;
+  g_sink->echo("\n");
+  g_echoing = false;
+}
+
 void set_transcript_sink(const TranscriptSink* sink) {
+  transcript_end_echo();
   g_sink = sink;
   g_echoing = false;
   g_unsaid_row = 0;
@@ -60,10 +67,7 @@ void transcript_line(const std::string& text) {
   if (g_sink == nullptr) return;
   std::string said = Trimmed(text);
   if (said.empty()) return;
-  if (g_echoing) {
-    g_sink->echo("\n");
-    g_echoing = false;
-  }
+  transcript_end_echo();
   g_sink->line(said);
 }
 

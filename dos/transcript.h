@@ -21,6 +21,11 @@ struct TranscriptSink {
 void set_transcript_sink(const TranscriptSink* sink);
 bool transcript_on();
 
+// Ends the line of echoed characters when one is open, so that nothing else
+// is written on it: before a report on standard error, and when the sink is
+// set again or stopped (a run that ends while a field is typed into).
+void transcript_end_echo();
+
 // Says one line (trailing blanks dropped; an empty line is not said).
 void transcript_line(const std::string& text);
 // A character typed into a field, and the erase of one.

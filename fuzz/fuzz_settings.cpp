@@ -10,6 +10,8 @@
 #include "dos/far_heap.h"
 #include "dos/host/run.h"
 #include "dos/host/settings_file.h"
+#include "dos/sdl/window_settings.h"
+#include "dos/terminal/terminal_settings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -51,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
+  dos::add_window_options(&table, &settings);
+  dos::add_terminal_options(&table, &settings);
   std::string error;
   if (!dos::apply_settings_file(path, table, &error)) {
     const std::string head = path + ":";
@@ -63,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A value either stayed the default or is one its row takes.
   const dos::RunSettings defaults;
   if (!settings.keys.empty()) Fail("a key script came from the settings file", "");
-  if (settings.window.scale != defaults.window.scale &&
-      (settings.window.scale < 1 || settings.window.scale > 16))
-    Fail("scale out of range", std::to_string(settings.window.scale));
+  const int scale = dos::window_settings(settings).scale;
+  if (scale != dos::window_settings(defaults).scale && (scale < 1 || scale > 16))
+    Fail("scale out of range", std::to_string(scale));
   if (settings.heap_kb < 1 || settings.heap_kb > dos::kMaxHeapBytes / 1024)
     Fail("heap out of range", std::to_string(settings.heap_kb));
   if (settings.refresh_hz < 0 || settings.refresh_hz > 1000) Fail("refresh out of range", "");

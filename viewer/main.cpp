@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dos/host/run.h"
+#include "dos/sdl/window_settings.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
       "PgUp/PgDn move it nearer/farther, S shows or hides the shadow, F5 loads the\n"
       "file again, Esc ends; in the window PrintScreen saves the picture.";
   program.add_options = [](dos::OptionTable& table, dos::RunSettings& settings) {
-    settings.window.title = "ZENTAR-NET Object Viewer";
+    dos::window_settings(&settings).title = "ZENTAR-NET Object Viewer";
     table.add_positional({"FILE.3D", 0, 1, "the object file (default: the shipped ZENTAR.3D)",
                           [](const std::string& value, std::string*) {
                             view::SetObjectFile(value);

@@ -70,8 +70,7 @@ class HeadlessFrontEnd : public FrontEnd {
     // With --screen-reader the transcript said it already.
     if (!echo_text_screen_ || video_mode() != kModeText || transcript_on()) return;
     const std::string text = console_text(console_cells(), {TextCharacters::kAscii, false, false});
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    write_standard_output(text);
   }
 
  private:

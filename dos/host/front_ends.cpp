@@ -1,6 +1,7 @@
 // The registry of front ends.
 #include "dos/host/front_ends.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "dos/host/front_end_modules.h"
@@ -16,9 +17,21 @@ std::vector<FrontEndFactory>& Registry() {
 }
 
 // The rows of module front ends, registered apart from their factories.
-std::vector<AddFrontEndOptions>& OptionRows() {
-  static std::vector<AddFrontEndOptions> rows;
+struct ApartRows {
+  AddFrontEndOptions add;
+  std::string front_end;  // whose choosing row they follow
+};
+std::vector<ApartRows>& OptionRows() {
+  static std::vector<ApartRows> rows;
   return rows;
+}
+
+// Where the row --name is in the table's order; past the end when none.
+size_t RowPlace(const OptionTable& table, const std::string& name) {
+  const std::vector<Option> rows = table.options();
+  size_t place = 0;
+  while (place < rows.size() && rows[place].name != name) ++place;
+  return place;
 }
 
 // Leaves why the front end did not start for the host, or, made without
@@ -61,14 +74,29 @@ FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& 
   return made;
 }
 
-void register_front_end_options(AddFrontEndOptions add_options) {
-  OptionRows().push_back(add_options);
+void register_front_end_options(AddFrontEndOptions add_options, const char* front_end) {
+  OptionRows().push_back({add_options, front_end != nullptr ? front_end : ""});
 }
 
 void add_front_end_options(OptionTable* table, RunSettings* settings) {
   for (const FrontEndFactory& f : Registry())
     if (f.add_options != nullptr) f.add_options(table, settings);
-  for (AddFrontEndOptions add : OptionRows()) add(table, settings);
+  std::vector<ApartRows> apart = OptionRows();
+  std::vector<size_t> places;
+  for (const ApartRows& rows : apart) places.push_back(RowPlace(*table, rows.front_end));
+  std::vector<size_t> order(apart.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&places](size_t a, size_t b) { return places[a] < places[b]; });
+  for (size_t i : order) apart[i].add(table, settings);
+}
+
+ApplyOption choose_front_end_option(RunSettings* settings, const char* name) {
+  return [settings, name](const std::string&, std::string*) {
+    settings->front_end = name;
+    settings->front_end_given = true;
+    return true;
+  };
 }
 
 void register_front_end(const FrontEndFactory& factory) {

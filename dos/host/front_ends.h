@@ -36,8 +36,13 @@ void register_front_end(const FrontEndFactory& factory);
 const FrontEndFactory* find_front_end(const std::string& name);
 std::vector<std::string> front_end_names();
 // Adds every registered front end's own rows, in the order registered,
-// then those registered apart (register_front_end_options).
+// then those registered apart (register_front_end_options) in the order of
+// the rows that choose their front ends (--window before --terminal), so
+// that --help reads the same whatever order the registrations ran in.
 void add_front_end_options(OptionTable* table, RunSettings* settings);
+// The apply of the row --NAME that chooses front end NAME; the choice is
+// the user's, so no other is tried in its place.
+ApplyOption choose_front_end_option(RunSettings* settings, const char* name);
 
 // Why a front end did not start.
 enum class StartFailure {
@@ -78,12 +83,15 @@ struct FrontEndRegistration {
 
 // The rows of a front end built as a module, which is opened only after the
 // command line is read: registered at static initialisation from a source
-// of its folder that the program links (not the module's), while its
-// factory, in the module, leaves add_options null.
-void register_front_end_options(AddFrontEndOptions add_options);
+// of its folder that the program links (not the module's: zentar_front_end's
+// OPTIONS in dos/CMakeLists.txt), while its factory, in the module, leaves
+// add_options null. front_end names the front end whose choosing row they
+// follow; rows of a name no row chooses come last, in the order registered.
+void register_front_end_options(AddFrontEndOptions add_options, const char* front_end = "");
 struct FrontEndOptionsRegistration {
-  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options) {
-    register_front_end_options(add_options);
+  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options,
+                                       const char* front_end = "") {
+    register_front_end_options(add_options, front_end);
   }
 };
 

@@ -1,16 +1,16 @@
-// The host's option rows: the machine, the key script, the outputs and the
-// front ends' settings.
+// The host's option rows: the choice of front end, the machine, the key
+// script and the outputs. The front ends bring their own (front_ends.h).
 #include <string>
 
 #include "dos/cpu_probe.h"
 #include "dos/far_heap.h"
+#include "dos/host/front_ends.h"
 #include "dos/host/run.h"
 
 namespace dos {
 namespace {
 
 constexpr unsigned long kMaxHeapKb = kMaxHeapBytes / 1024;
-constexpr unsigned long kMaxScale = 16;
 constexpr unsigned long kMaxAllocationNumber = 999999999;
 
 const char kEpilogue[] =
@@ -28,46 +28,17 @@ const char kEpilogue[] =
     "no display opens (or no window is installed) and it runs in a terminal, it\n"
     "runs in the terminal.\n";
 
-ApplyOption Flag(bool* target) {
-  return [target](const std::string&, std::string*) {
-    *target = true;
-    return true;
-  };
-}
-
-// Chooses the run's front end; the choice is the user's, so no other is
-// tried in its place.
-ApplyOption ChooseFrontEnd(RunSettings* s, const char* name) {
-  return [s, name](const std::string&, std::string*) {
-    s->front_end = name;
-    s->front_end_given = true;
-    return true;
-  };
-}
-
-// A path: any text but the empty one.
-ApplyOption Path(const char* option, std::string* target) {
-  return [option, target](const std::string& value, std::string* error) {
-    if (value.empty()) {
-      *error = std::string("option '--") + option + "' needs a value";
-      return false;
-    }
-    *target = value;
-    return true;
-  };
-}
-
 }  // namespace
 
 const char* host_help_epilogue() { return kEpilogue; }
 
 void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"headless", "", "run without a window; keys come from the key script",
-              ChooseFrontEnd(s, "headless"), ""});
+              choose_front_end_option(s, "headless"), ""});
   table->add({"window", "", "run in a window (the default where a display opens)",
-              ChooseFrontEnd(s, "window"), ""});
+              choose_front_end_option(s, "window"), ""});
   table->add({"terminal", "", "run in this terminal: text, graphics and keys in it",
-              ChooseFrontEnd(s, "terminal"), ""});
+              choose_front_end_option(s, "terminal"), ""});
   table->add({"keys", "SCRIPT", "type this key script (see below)",
               [s](const std::string& value, std::string*) {
                 s->keys.push_back({value, ""});
@@ -124,69 +95,22 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               },
               ""}, kFitsPage);
   table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
-              Path("dump", &s->dump_dir), ""});
+              path_option("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
-              Path("record", &s->record_dir), ""});
+              path_option("record", &s->record_dir), ""});
   table->add({"gif", "FILE", "record every shown frame into FILE as an animated GIF",
-              Path("gif", &s->gif_file), ""});
-  table->add({"trace", "FILE", "write one line per machine event", Path("trace", &s->trace_file),
-              ""});
+              path_option("gif", &s->gif_file), ""});
+  table->add({"trace", "FILE", "write one line per machine event",
+              path_option("trace", &s->trace_file), ""});
   table->add({"screen-reader", "",
               "say the screen as plain lines for screen readers, on standard output",
               [s](const std::string&, std::string*) {
-                s->screen_reader = s->terminal.screen_reader = true;
+                s->screen_reader = true;
                 return true;
               },
               ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
-              Path("data-dir", &s->data_dir), ""});
-  table->add({"scale", "N", "window size as N times 320 x 240",
-              [s](const std::string& value, std::string* error) {
-                unsigned long scale = 0;
-                if (!parse_whole_number(value, 1, kMaxScale, &scale)) {
-                  *error = "bad scale '" + value + "': give 1 to " + std::to_string(kMaxScale);
-                  return false;
-                }
-                s->window.scale = static_cast<int>(scale);
-                return true;
-              },
-              "window"});
-  table->add({"fullscreen", "", "start in full screen (Alt+Enter toggles)",
-              Flag(&s->window.fullscreen), "window"});
-  table->add({"integer-scaling", "", "scale the window's picture by whole multiples only",
-              Flag(&s->window.integer_scaling), "window"}, kFitsPage);
-  table->add({"font", "PSF", "console font of the window (a PSF file)",
-              Path("font", &s->window.font_path), "window"});
-  table->add({"vsync", "MODE",
-              "auto (when the display tells its rate), on or off: present on its vertical blank",
-              [s](const std::string& value, std::string* error) {
-                if (value == "auto") s->window.vsync = VsyncSetting::kAuto;
-                else if (value == "on") s->window.vsync = VsyncSetting::kOn;
-                else if (value == "off") s->window.vsync = VsyncSetting::kOff;
-                else {
-                  *error = "bad vsync '" + value + "': give auto, on or off";
-                  return false;
-                }
-                return true;
-              },
-              "window"});
-  table->add({"screenshot-dir", "DIR",
-              "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
-              Path("screenshot-dir", &s->window.screenshot_dir), "window"});
-  table->add({"close-at-end", "",
-              "close the window at the end, not at a key (scripted runs)",
-              Flag(&s->window.close_at_end), "window"});
-  table->add({"terminal-graphics", "KIND",
-              "sixel, kitty or symbols (default: ask the terminal)",
-              [s](const std::string& value, std::string* error) {
-                if (value != "sixel" && value != "kitty" && value != "symbols") {
-                  *error = "unknown terminal graphics '" + value + "' (sixel, kitty, symbols)";
-                  return false;
-                }
-                s->terminal.graphics = value;
-                return true;
-              },
-              "terminal"});
+              path_option("data-dir", &s->data_dir), ""});
   // For tests only: accepted, out of --help, in the manual's own section.
   table->add({"fail-alloc", "N", "make the N-th far-heap allocation fail (for tests)",
               [s](const std::string& value, std::string* error) {

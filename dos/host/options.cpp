@@ -208,4 +208,15 @@ bool parse_real_number(const std::string& text, double lo, double hi, double* va
   return true;
 }
 
+ApplyOption path_option(const char* option, std::string* target) {
+  return [option, target](const std::string& value, std::string* error) {
+    if (value.empty()) {
+      *error = std::string("option '--") + option + "' needs a value";
+      return false;
+    }
+    *target = value;
+    return true;
+  };
+}
+
 }  // namespace dos

@@ -95,4 +95,8 @@ bool parse_whole_number(const std::string& text, unsigned long lo, unsigned long
                         unsigned long* value);
 bool parse_real_number(const std::string& text, double lo, double hi, double* value);
 
+// The apply of a path row: any text but the empty one ("option '--NAME'
+// needs a value").
+ApplyOption path_option(const char* option, std::string* target);
+
 }  // namespace dos

@@ -1,10 +1,10 @@
 // The transcript on standard output.
 #include "dos/host/screen_reader.h"
 
-#include <cstdio>
 #include <string>
 
 #include "dos/cp437.h"
+#include "dos/report.h"
 #include "dos/transcript.h"
 
 namespace dos {
@@ -23,15 +23,9 @@ std::string Utf8(const std::string& text) {
   return out;
 }
 
-void Line(const std::string& text) {
-  std::fputs((Utf8(text) + "\n").c_str(), stdout);
-  std::fflush(stdout);
-}
+void Line(const std::string& text) { write_standard_output(Utf8(text) + "\n"); }
 
-void Echo(const std::string& characters) {
-  std::fputs(Utf8(characters).c_str(), stdout);
-  std::fflush(stdout);
-}
+void Echo(const std::string& characters) { write_standard_output(Utf8(characters)); }
 
 const TranscriptSink kStdout{&Line, &Echo};
 

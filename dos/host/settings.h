@@ -1,6 +1,6 @@
 // The run's settings, as the host's option rows fill them. Each front end
-// reads its own part (the window its WindowSettings) and is handed the key
-// script already parsed.
+// reads its own part, which its own rows fill (the window's WindowSettings,
+// dos/sdl/window_settings.h), and is handed the key script already parsed.
 #pragma once
 #include <any>
 #include <map>
@@ -19,29 +19,10 @@ inline constexpr double kMaxRefreshHz = 1000;
 // A key file larger than this is refused (scripts are a few KB).
 inline constexpr size_t kMaxKeyFileBytes = 1u << 20;
 
-// --vsync: presents on the display's vertical blank when it tells its rate
-// (auto), always (on), or on the program's own clock (off).
-enum class VsyncSetting { kAuto, kOn, kOff };
-
-struct WindowSettings {
-  int scale = 0;               // --scale N; 0: the default size
-  bool fullscreen = false;     // --fullscreen
-  bool integer_scaling = false;  // --integer-scaling
-  std::string font_path;       // --font PSF; "": the default console font
-  VsyncSetting vsync = VsyncSetting::kAuto;  // --vsync auto|on|off
-  std::string screenshot_dir;  // --screenshot-dir DIR; "": the current directory
-  bool close_at_end = false;   // --close-at-end: no waiting for a key on the last screen
-  std::string title;           // the program's window title; "": the application's
-};
-
-struct TerminalSettings {
-  std::string graphics;        // --terminal-graphics: sixel, kitty, symbols; "": ask the terminal
-  bool screen_reader = false;  // --screen-reader: no picture, the transcript only
-};
-
 // The settings of front ends that bring their own option rows
-// (FrontEndFactory::add_options), each under its front end's name: its rows
-// fill its part, its make reads it. The host's files name none of them.
+// (FrontEndFactory::add_options, FrontEndOptionsRegistration), each under
+// its front end's name: its rows fill its part, its make reads it. The
+// host's files name none of them.
 class FrontEndSettings {
  public:
   // The part NAME, made with its defaults on first use.
@@ -80,9 +61,7 @@ struct RunSettings {
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;              // --gif FILE
   bool screen_reader = false;        // --screen-reader: the transcript on standard output
-  WindowSettings window;
-  TerminalSettings terminal;
-  FrontEndSettings front_end_settings;  // those of front ends with rows of their own
+  FrontEndSettings front_end_settings;  // the front ends' own, filled by their rows
 };
 
 struct FrontEndMade;

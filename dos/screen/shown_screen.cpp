@@ -49,4 +49,9 @@ bool ShownScreen::differs(const TextLook& look_now) const {
          std::memcmp(cells, console_cells(), sizeof cells) != 0;
 }
 
+bool ShownScreen::text_differs() const {
+  return mode != video_mode() || cursor_column() != look.cursor_column ||
+         cursor_row() != look.cursor_row || std::memcmp(cells, console_cells(), sizeof cells) != 0;
+}
+
 }  // namespace dos

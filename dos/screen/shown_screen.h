@@ -39,6 +39,11 @@ struct ShownScreen {
   void take(const TextLook& look_now);
   // Whether showing the machine's screen now, with this look, would differ.
   bool differs(const TextLook& look_now) const;
+  // Whether the mode, the text cells or the cursor's place differ from what
+  // was taken in text mode: the check of a front end that blinks the cursor
+  // and the blinking characters itself and draws no pointer over text (the
+  // terminal).
+  bool text_differs() const;
 };
 
 }  // namespace dos

@@ -767,7 +767,7 @@ void SetIcon(SDL_Window* window) {
 }
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  return make_window_front_end(settings.window, std::move(start));
+  return make_window_front_end(window_settings(settings), std::move(start));
 }
 
 const FrontEndRegistration kRegistration({"window", &MakeForRun});

@@ -5,6 +5,7 @@
 
 #include "dos/front_end.h"
 #include "dos/host/settings.h"
+#include "dos/sdl/window_settings.h"
 
 namespace dos {
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dos/screen/screen.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
@@ -65,11 +66,7 @@ const char* graphics_name(Graphics graphics) {
 
 void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   uint8_t colours[256][3];
-  for (int i = 0; i < 256; ++i) {
-    colours[i][0] = dac_to_8bit(dac[i].red);
-    colours[i][1] = dac_to_8bit(dac[i].green);
-    colours[i][2] = dac_to_8bit(dac[i].blue);
-  }
+  dac_to_rgb(dac, 256, colours);
   for (int i = 0; i < kVgaBytes; ++i) {
     const uint8_t* c = colours[memory[i]];
     rgba[4 * i] = c[0];

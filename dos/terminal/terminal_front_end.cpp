@@ -32,6 +32,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/report.h"
+#include "dos/screen/shown_screen.h"
 #include "dos/script_cursor.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/terminal.h"
@@ -43,8 +44,6 @@ namespace dos {
 namespace terminal {
 namespace {
 
-// The refresh clock used for waits when frames are unpaced.
-constexpr double kAdapterRefreshHz = 70;
 // A poll that finds nothing to do twice in a row gives the host this long.
 constexpr int kIdlePollMs = 1;
 // How long the terminal may take to answer the start-up questions.
@@ -280,6 +279,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
       : input_(std::move(input)), presenter_(graphics, truecolor, multiplexer),
         script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
+    // Unpaced, waits follow the adapter's refresh clock.
     tick_ms_ = 1000 / (paced_ ? start.refresh_hz : kAdapterRefreshHz);
     start_ = std::chrono::steady_clock::now();
     if (replies.cell_w > 0 && replies.cell_h > 0) {
@@ -369,6 +369,9 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   // Hands what the screen shows now to the writer.
   void Post(bool redraw = false) {
     if (terminal_taken_plain()) return;  // --screen-reader: the transcript is all there is
+    // The terminal blinks the cursor and the blinking characters itself:
+    // their phases are never part of what changed.
+    shown_.take(text_look_at(0));
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -384,12 +387,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   }
 
   // Whether the text screen differs from what was last handed over.
-  bool TextChanged() const {
-    const Snapshot& s = snapshot_;
-    return s.mode != video_mode() || s.cursor_column != cursor_column() ||
-           s.cursor_row != cursor_row() ||
-           std::memcmp(s.cells, console_cells(), sizeof s.cells) != 0;
-  }
+  bool TextChanged() const { return shown_.text_differs(); }
 
   // On each new refresh tick, hands over a text screen that changed.
   void RefreshOnTick() {
@@ -514,6 +512,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   Presenter presenter_;
   ScriptCursor script_;
   Snapshot snapshot_;  // the last one handed over (and the terminal's size)
+  ShownScreen shown_;  // the same, for the change check
   int answered_cell_w_ = 0, answered_cell_h_ = 0;
   bool paced_ = true;
   double tick_ms_ = 1000 / kAdapterRefreshHz;
@@ -528,7 +527,7 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  TerminalSettings terminal = settings.terminal;
+  TerminalSettings terminal = terminal_settings(settings);
   // The screen reader's transcript shows no picture: nothing to ask the terminal.
   if (terminal.screen_reader) terminal.graphics = "symbols";
   return make_terminal_front_end(terminal, std::move(start));

@@ -16,7 +16,7 @@ namespace dos {
 namespace {
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings& settings, FrontEndStart start) {
-  return make_terminal_front_end(settings.terminal, std::move(start));
+  return make_terminal_front_end(terminal_settings(settings), std::move(start));
 }
 
 const FrontEndRegistration kRegistration({"terminal", &MakeForRun});

@@ -28,6 +28,7 @@
 #include "dos/screen/screen.h"
 #include "dos/screen/shown_screen.h"
 #include "dos/script_cursor.h"
+#include "dos/sdl/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 #include "dos/web/page_words.h"
@@ -216,7 +217,8 @@ std::unique_ptr<FrontEnd> MakeCanvas(const RunSettings& settings, FrontEndStart 
   c->rgba.resize(c->argb.size() * 4);
   c->paced = start.refresh_hz > 0;
   c->tick_ms = 1000 / (c->paced ? start.refresh_hz : kAdapterRefreshHz);
-  c->integer_scaling = settings.window.integer_scaling;
+  // The window's --integer-scaling, which a page takes from its address too.
+  c->integer_scaling = window_settings(settings).integer_scaling;
   c->start_ms = emscripten_get_now();
   g_canvas = c;
   start_page_words();  // the page's mirror for screen readers

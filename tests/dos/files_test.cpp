@@ -65,6 +65,18 @@ TEST_F(Files, AFileFoundNowhereIsReportedWithThePlacesSearched) {
                  " (No such file or directory)\n");
 }
 
+// The data folder comes from the user: a name that would drive the terminal
+// is shown escaped.
+TEST_F(Files, TheDataFolderIsShownEscaped) {
+  dos::set_data_dir((root_ / "da\x1b[31mta").string());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Read("FONTLOW.DAT"), "(none)");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find((root_ / "da\\033[31mta" / "FONTLOW.DAT").string()), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+}
+
 TEST_F(Files, OnlyRegularFilesAreDataFilesAndNoneBlocks) {
   // A FIFO, a link to a device and a directory in the current directory are
   // passed over without waiting; a link to a regular file is a data file.

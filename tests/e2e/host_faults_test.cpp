@@ -329,6 +329,10 @@ TEST(FullStandardOutput, AnAnswerThatIsLostIsAFailure) {
       {{"--check", "ZBBS.APP"}, 1},
       {{"--help"}, 2},
       {{"--version"}, 2},
+      // The last text screen, and the screen reader's lines, written as the
+      // run goes: the reason of the first failed write is the one said.
+      {{"--headless", "--keys", "x{wait 300} {Esc}"}, 4},
+      {{"--headless", "--screen-reader", "--keys", "x{wait 300} {Esc}"}, 4},
   };
   ChildSetup setup;
   setup.out_path = "/dev/full";

@@ -53,4 +53,36 @@ export function a11yTests(env) {
     assert.match(about, /screen readers/);
     await env.closePage(page);
   });
+
+  // What a keyboard or a screen reader alone can reach: the file chooser is a
+  // button in the tab order, and the mirror follows the run to its last
+  // screen, the farewell naming the saved file.
+  test('screen readers: the Open button is reachable, the mirror ends on the farewell', async () => {
+    const page = await openPage(env.browser());
+    const keys = `x{wait 300} ${'{Down}'.repeat(14)}zb${'{Down}'.repeat(11)}y`;
+    await page.goto(env.address({ keys }));
+    await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 30000 });
+    assert.equal(await page.evaluate(() => window.zentarPage.status), 0);
+    const mirror = await page.$eval('#screen-text', (e) => e.textContent);
+    assert.match(mirror, /The application is saved as ZB\.APP/);
+    assert.doesNotMatch(mirror, /Are ya sure/);
+
+    const all = nodes(await page.accessibility.snapshot());
+    assert.ok(all.some((n) => n.role === 'button' && n.name === 'Open an application…'),
+      'the file chooser is a named button');
+    assert.equal(all.filter((n) => n.name === 'Open an application…').length, 1, 'said once');
+    // The screen keeps Tab for the PC: from the bar's first button on.
+    const reached = [];
+    await page.focus('#fullscreen');
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      reached.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.ok(reached.includes('open-file'), `Tab reaches the file chooser (${reached})`);
+    // The browser is shared by the tests: its kept copy goes.
+    await page.waitForFunction(() => window.zentarPage.kept.includes('ZB.APP'));
+    await page.click('#kept-list li[data-name="ZB.APP"] button:nth-of-type(3)');
+    await page.waitForFunction(() => !window.zentarPage.kept.includes('ZB.APP'));
+    await env.closePage(page);
+  });
 }

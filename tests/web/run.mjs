@@ -240,6 +240,8 @@ test('a bad option in the address shows its one-line error, the program\'s own',
     ['machine=486&font=x.psf', "option '--font' is not available in the page"],
     ['open=ZBBS.APP', "option '--open' is not available in the page"],
     ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
+    ['keys=a%00b', "the address has a NUL character (%00) in 'keys=a%00b'"],
+    ['bad%0Aname', "unknown option '--bad\\nname'"],
   ];
   for (const [query, error] of refused) {
     await page.goto(`${site.url}?${query}`);
@@ -251,6 +253,19 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   await page.goto(`${site.url}?keys=--gif%3Dx.gif&machine=486`);
   await waitUntilIdle(page);
   assert.equal(await page.evaluate(() => window.zentarPage.status), null);
+  await closePage(page);
+});
+
+test('?help shows the options a page takes, as its address spells them', async () => {
+  const page = await openPage(browser);
+  await page.goto(`${site.url}?help`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.equal(await page.evaluate(() => window.zentarPage.status), 0);
+  const help = await page.$eval('#final-text', (e) => e.textContent);
+  assert.match(help, /^ {2}\?machine=NAME /m);
+  assert.match(help, /^ {2}\?keys=SCRIPT /m);
+  assert.match(help, /^Key script:/m);
+  assert.doesNotMatch(help, /--dump|--headless|Settings file/);
   await closePage(page);
 });
 

@@ -132,8 +132,7 @@
       page.runs === run);
   };
 
-  function refresh() {
-    requestAnimationFrame(refresh);
+  function readScreen() {
     if (!running()) return;
     const version = mod._web_screen_version();
     if (version === shown) return;
@@ -142,12 +141,20 @@
     content.replaceChildren(...(kind === 'graphics' ? graphicsScreen(lines) : textScreen(lines)));
   }
 
+  function refresh() {
+    requestAnimationFrame(refresh);
+    readScreen();
+  }
+
   window.zentarA11y = {
     attach(module) {
       mod = module;
       run = window.zentarPage ? window.zentarPage.runs : 0;
       shown = null;
     },
+    // The run is ending: its last screen (the farewell, written just before
+    // the end, with no frame between) is read while the program still answers.
+    ending: readScreen,
     say,
   };
   requestAnimationFrame(refresh);

@@ -65,38 +65,18 @@
 
   // ---- Options --------------------------------------------------------------
 
-  // The address's options, each name and value decoded once: [{name,
-  // value}], or {error} when an escape is broken.
-  function addressOptions(search) {
-    const options = [];
-    for (const part of search.replace(/^\?/, '').split('&')) {
-      if (!part) continue;
-      const eq = part.indexOf('=');
-      const [rawName, rawValue] = eq < 0 ? [part, ''] : [part.slice(0, eq), part.slice(eq + 1)];
-      try {
-        const decode = (text) => decodeURIComponent(text.replace(/\+/g, ' '));
-        options.push({ name: decode(rawName), value: decode(rawValue) });
-      } catch (e) {
-        return { error: `the address has a broken escape in '${part}'` };
-      }
-    }
-    return { options };
-  }
-
-  // The options as the program's command line. The program's own option
-  // table says which options a page takes (its "fits a page" column) and
-  // which take a value; the value always travels inside its own argument,
-  // so no value can become an option. {error} for an option refused.
-  function commandLine(m, options) {
-    const argv = [];
-    for (const { name, value } of options) {
-      const kind = withString(m, name, (p) => m._web_option_kind(p));
-      if (kind < 0) return { error: `unknown option '--${name}'` };
-      if (kind === 0) return { error: `option '--${name}' is not available in the page` };
-      // A flag given a value is the program's to refuse, with its own words.
-      argv.push(kind === 1 && value === '' ? `--${name}` : `--${name}=${value}`);
-    }
-    return { argv };
+  // The program's command line from the address's query string, read by
+  // the program itself (web_page_address): the names its option table lets
+  // a page take, each value inside its own argument. {argv}, {help} (the
+  // page's own, for ?help) or {error}.
+  function commandLine(m, search) {
+    const at = withString(m, search, (p) => m._web_page_address(p));
+    const heap = m.HEAPU8;
+    let end = at;
+    while (heap[end] !== 0 || heap[end + 1] !== 0) end += 1;
+    const [kind, ...items] = new TextDecoder().decode(heap.subarray(at, end)).split('\0');
+    if (kind === 'help') return { help: items[0] };
+    return kind === 'argv' ? { argv: items } : { error: items[0] };
   }
 
   // Calls fn with text as a C string in the module's memory.
@@ -507,7 +487,7 @@
       setStatus('Not started.');
       return;
     }
-    const address = addressOptions(location.search);
+    const search = location.search;
     setStatus('Starting…');
     shownGraphics = false;
     savedAs = '';
@@ -528,6 +508,7 @@
         },
         finish: (status, text) => {
           if (m !== mod) return;
+          if (window.zentarA11y) window.zentarA11y.ending();
           offerSaves(m);
           page.finalText = text;
           $('final-summary').textContent = 'The last screen as text';
@@ -548,11 +529,17 @@
       if (binary) m.wasmBinary = binary;
       return createZentar(m);
     }).then(async () => {
-      const line = address.error ? address : commandLine(m, address.options);
+      const line = commandLine(m, search);
       if (line.error) {
         stderr.push(`zentar: ${line.error}`);
         ended(m, 2);
         setStatus('Not started.');
+        return;
+      }
+      // ?help: the page's own options, shown as the program's output.
+      if (line.help) {
+        stdout.push(line.help.replace(/\n$/, ''));
+        ended(m, 0);
         return;
       }
       if (opened && !(await openApplication(m, opened))) return;

@@ -14,6 +14,7 @@
 #include "dos/console_text.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/run.h"
+#include "dos/sdl/window_settings.h"
 #include "dos/keyboard.h"
 #include "dos/regular_file.h"
 #include "dos/report.h"
@@ -212,6 +213,11 @@ INSTANTIATE_TEST_SUITE_P(
                        return std::vector<std::string>{"--dump", (d / "afile" / "dump").string()};
                      },
                      "cannot write the dumps in"},
+        FailedOutput{"dump-named-with-an-escape",
+                     [](const fs::path&) {
+                       return std::vector<std::string>{"--dump", "/proc/zentar\x1b[31mdump"};
+                     },
+                     "cannot write the dumps in /proc/zentar\\033[31mdump:"},
         FailedOutput{"dump-in-proc",
                      [](const fs::path&) {
                        return std::vector<std::string>{"--dump", "/proc/zentar-dump"};
@@ -307,6 +313,7 @@ TEST(OptionTable, HelpIsPrintedFromTheTableAndDashHIsHelp) {
   dos::OptionTable table;
   dos::RunSettings settings;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   Viewer().add_options(table, settings);
   for (const dos::Option& o : table.options()) {
     const std::string left = "--" + o.name + (o.argument.empty() ? "" : " " + o.argument);
@@ -325,12 +332,13 @@ TEST(OptionTable, ASettingIsAppliedByItsCommandLineName) {
   dos::OptionTable table;
   dos::RunSettings settings;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   std::string error;
   EXPECT_TRUE(table.apply("heap", "64", &error)) << error;
   EXPECT_TRUE(table.apply("fullscreen", "", &error)) << error;
   EXPECT_TRUE(table.apply("headless", "", &error)) << error;
   EXPECT_EQ(settings.heap_kb, 64u);
-  EXPECT_TRUE(settings.window.fullscreen);
+  EXPECT_TRUE(dos::window_settings(settings).fullscreen);
   EXPECT_EQ(settings.front_end, "headless");
   EXPECT_FALSE(table.apply("heap", "lots", &error));
   EXPECT_EQ(error, "bad heap size 'lots': give 1 to 578 KB");

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "dos/host/front_ends.h"
 #include "dos/host/options.h"
 #include "dos/host/run.h"
 
@@ -15,6 +16,7 @@ std::set<std::string> RowsThatFitAPage() {
   dos::OptionTable table;
   dos::RunSettings settings;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   std::set<std::string> names;
   for (const dos::Option& o : table.options())
     if (o.fits_page) names.insert(o.name);
@@ -31,6 +33,7 @@ TEST(PageOptions, NoRowThatNamesAFileOrAFolderFitsAPage) {
   dos::OptionTable table;
   dos::RunSettings settings;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   for (const dos::Option& o : table.options()) {
     const bool names_a_path = o.argument == "FILE" || o.argument == "DIR" || o.argument == "PSF";
     EXPECT_FALSE(names_a_path && o.fits_page) << o.name;

@@ -13,6 +13,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/host/run.h"
+#include "dos/sdl/window_settings.h"
 #include "dos/vga.h"
 #include "tests/support/run_in_process.h"
 
@@ -407,10 +408,10 @@ TEST(CommandLine, TheWindowsOptionsAreKeptForIt) {
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end, "window");
-  EXPECT_EQ(settings.window.scale, 3);
-  EXPECT_TRUE(settings.window.fullscreen);
-  EXPECT_TRUE(settings.window.integer_scaling);
-  EXPECT_EQ(settings.window.font_path, "x.psf");
+  EXPECT_EQ(dos::window_settings(settings).scale, 3);
+  EXPECT_TRUE(dos::window_settings(settings).fullscreen);
+  EXPECT_TRUE(dos::window_settings(settings).integer_scaling);
+  EXPECT_EQ(dos::window_settings(settings).font_path, "x.psf");
   EXPECT_EQ(settings.refresh_hz, 60);
   ASSERT_EQ(script.size(), 2u);
   EXPECT_EQ(script[0].value, 'a');

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "dos/console.h"
+#include "dos/host/front_ends.h"
 #include "dos/host/run.h"
+#include "dos/sdl/window_settings.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
@@ -71,14 +73,15 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   std::string error;
   ASSERT_TRUE(dos::apply_settings_file((dir / "z.conf").string(), table, &error)) << error;
-  EXPECT_EQ(settings.window.scale, 3);
-  EXPECT_TRUE(settings.window.fullscreen);
-  EXPECT_EQ(settings.window.vsync, dos::VsyncSetting::kOff);
-  EXPECT_EQ(settings.window.screenshot_dir, "/tmp/shots dir");
+  EXPECT_EQ(dos::window_settings(settings).scale, 3);
+  EXPECT_TRUE(dos::window_settings(settings).fullscreen);
+  EXPECT_EQ(dos::window_settings(settings).vsync, dos::VsyncSetting::kOff);
+  EXPECT_EQ(dos::window_settings(settings).screenshot_dir, "/tmp/shots dir");
   EXPECT_EQ(settings.heap_kb, 100u);
-  EXPECT_TRUE(settings.window.close_at_end);
+  EXPECT_TRUE(dos::window_settings(settings).close_at_end);
   EXPECT_EQ(settings.front_end, "headless");
   // No file: nothing to apply.
   EXPECT_TRUE(dos::apply_settings_file((dir / "none.conf").string(), table, &error));
@@ -110,6 +113,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
     dos::RunSettings settings;
     dos::OptionTable table;
     dos::add_host_options(&table, &settings);
+    dos::add_front_end_options(&table, &settings);
     std::string error;
     EXPECT_FALSE(dos::apply_settings_file((dir / "z.conf").string(), table, &error)) << c.text;
     EXPECT_EQ(error, (dir / "z.conf").string() + ":" + c.error);
@@ -118,6 +122,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   EXPECT_FALSE(dos::apply_settings_file(dir.string(), table, &error));  // a directory
   EXPECT_EQ(error.rfind(dir.string() + ": ", 0), 0u) << error;
 }
@@ -130,6 +135,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
+  dos::add_front_end_options(&table, &settings);
   std::string error;
   const bool applied = dos::apply_settings_file(path.string(), table, &error);
   std::fprintf(stderr, "[%s]", error.c_str());
