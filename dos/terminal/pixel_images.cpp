@@ -156,7 +156,10 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
     return register_of[c];
   };
-  std::string body, ground_way, changed_way;
+  std::string body, tries[6];
+  std::vector<std::string> lines;
+  std::vector<uint8_t> drawn(run_count), allowed(run_count), later;
+  int last_chosen = -1;
   for (int band = 0; band < band_height; band += 6) {
     const int rows = std::min(6, band_height - band);
     bool in_band[256] = {};
@@ -175,51 +178,78 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         pixels[c] += runs[i].count;
       }
     }
-    // Two ways to draw the band (a later colour wins where two draw):
-    // - its commonest colour over all of it first, then every other colour
-    //   where it is: text on a background costs the text only;
+    // Ways to draw the band (a later colour wins where two draw), the
+    // shortest sent:
+    // - every pixel, the first colour over all of it: text on a background
+    //   costs the text only;
     // - only what changed, each colour where it changed (and, to lengthen
     //   repeats, where it is and stays): a few changed pixels cost a few.
-    int ground = 0;
-    for (int k = 1; k < colour_count; ++k)
-      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
-    std::swap(colours[0], colours[ground]);
-    ground_way.clear();
-    changed_way.clear();
+    // Each colour may also draw where a later one draws over it, so its
+    // repeats run on across them; which colours go first changes what that
+    // saves, so three orders are tried: commonest first, commonest first
+    // but the ground last, rarest first.
+    std::sort(colours, colours + colour_count, [&](uint8_t a, uint8_t b) {
+      return pixels[a] != pixels[b] ? pixels[a] > pixels[b] : a < b;
+    });
     std::fill(all.begin(), all.end(), static_cast<uint8_t>((1 << rows) - 1));
-    const std::vector<uint8_t> none(run_count, 0);
-    for (int k = 0; k < colour_count; ++k) {
-      const uint8_t c = colours[k];
-      uint8_t* c_must = must.data() + c * run_count;
-      uint8_t* c_may = may.data() + c * run_count;
-      if (k > 0) ground_way += '$';  // back to the band's first column
-      ground_way += '#';
-      ground_way += static_cast<char>(c);  // the colour, numbered once chosen
-      if (k == 0) {
-        append_colour_line(all.data(), none.data(), runs, &ground_way);
-      } else {
-        // Every pixel of the colour must be drawn over the ground.
-        std::vector<uint8_t> every(run_count);
-        for (size_t i = 0; i < run_count; ++i) every[i] = c_must[i] | c_may[i];
-        append_colour_line(every.data(), none.data(), runs, &ground_way);
+    auto draw = [&](const uint8_t* order, bool whole, std::string* way) {
+      way->clear();
+      later.assign(run_count, 0);
+      for (int k = colour_count - 1; k >= 0; --k) {
+        const uint8_t c = order[k];
+        const uint8_t* c_must = must.data() + c * run_count;
+        const uint8_t* c_may = may.data() + c * run_count;
+        std::string& line = lines[static_cast<size_t>(k)];
+        line.clear();
+        if (whole) {
+          for (size_t i = 0; i < run_count; ++i) drawn[i] = c_must[i] | c_may[i];
+        } else {
+          if (std::none_of(c_must, c_must + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+          std::copy(c_must, c_must + run_count, drawn.begin());
+        }
+        for (size_t i = 0; i < run_count; ++i) allowed[i] = (whole ? 0 : c_may[i]) | later[i];
+        line += '#';
+        line += static_cast<char>(c);  // the colour, numbered once chosen
+        append_colour_line(whole && k == 0 ? all.data() : drawn.data(), allowed.data(), runs, &line);
+        for (size_t i = 0; i < run_count; ++i) later[i] |= drawn[i];
       }
-      if (std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; })) {
-        if (!changed_way.empty()) changed_way += '$';
-        changed_way += '#';
-        changed_way += static_cast<char>(c);
-        append_colour_line(c_must, c_may, runs, &changed_way);
+      for (int k = 0; k < colour_count; ++k) {
+        const std::string& line = lines[static_cast<size_t>(k)];
+        if (line.empty()) continue;
+        if (!way->empty()) *way += '$';  // back to the band's first column
+        *way += line;
+      }
+    };
+    if (lines.size() < static_cast<size_t>(colour_count)) lines.resize(static_cast<size_t>(colour_count));
+    uint8_t orders[3][256];
+    std::copy(colours, colours + colour_count, orders[0]);
+    std::copy(colours + 1, colours + colour_count, orders[1]);
+    orders[1][colour_count - 1] = colours[0];
+    std::reverse_copy(colours, colours + colour_count, orders[2]);
+    const std::string* way = nullptr;
+    for (int o = 0; o < (colour_count > 1 ? 3 : 1); ++o) {
+      for (int whole = 0; whole < 2; ++whole) {
+        std::string& tried = tries[o * 2 + whole];
+        draw(orders[o], whole == 1, &tried);
+        if (way == nullptr || tried.size() < way->size()) way = &tried;
       }
     }
-    const bool by_change = changed_way.size() < ground_way.size();
     for (int k = 0; k < colour_count; ++k) {
       std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
       std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
     }
-    // The colours, written as one byte after '#', as their registers.
-    const std::string& way = by_change ? changed_way : ground_way;
-    for (size_t i = 0; i < way.size(); ++i) {
-      body += way[i];
-      if (way[i] == '#') append_number(colour_register(static_cast<uint8_t>(way[++i])), &body);
+    // The colours, written as one byte after '#', as their registers; the
+    // colour still chosen from the band above is not chosen again.
+    for (size_t i = 0; i < way->size(); ++i) {
+      if ((*way)[i] != '#') {
+        body += (*way)[i];
+        continue;
+      }
+      const int chosen = colour_register(static_cast<uint8_t>((*way)[++i]));
+      if (i == 1 && chosen == last_chosen) continue;
+      body += '#';
+      append_number(chosen, &body);
+      last_chosen = chosen;
     }
     if (band + 6 < band_height) body += '-';
   }
