@@ -112,21 +112,32 @@ namespace {
 
 // One colour's line of a band: at each run a sixel that draws every pixel
 // of must and no pixel outside must | may (those may be drawn: they show the
-// colour already), kept as the one before where it can be, for long repeats.
+// colour already, or a later colour draws over them). Each sixel is kept
+// for as many runs as it can be (the fewest repeats), and draws no more
+// than those runs must. What it draws at each run goes to drawn, when asked.
 void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vector<ColumnRun>& runs,
-                        std::string* out) {
+                        std::string* out, uint8_t* drawn = nullptr) {
+  const size_t n = runs.size();
   uint8_t value = 0;
   long count = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const uint8_t allowed = must[i] | may[i];
-    uint8_t next = value;
-    if ((must[i] & ~value) != 0 || (value & ~allowed) != 0) next = must[i] == 0 ? 0 : allowed;
-    if (next != value && count > 0) {
+  for (size_t i = 0; i < n;) {
+    // The longest stretch from i that one sixel can draw.
+    uint8_t within = 0xff, needed = 0;
+    long columns = 0;
+    size_t j = i;
+    for (; j < n; ++j) {
+      const uint8_t w = within & (must[j] | may[j]), u = needed | must[j];
+      if ((u & ~w) != 0) break;
+      within = w, needed = u, columns += runs[j].count;
+    }
+    if (needed != value && count > 0) {
       append_sixels(value, count, out);
       count = 0;
     }
-    value = next;
-    count += runs[i].count;
+    value = needed;
+    count += columns;
+    if (drawn != nullptr) std::fill(drawn + i, drawn + j, value);
+    i = j;
   }
   // Nothing to draw at the end of the line: left out.
   if (value != 0) append_sixels(value, count, out);
@@ -156,9 +167,11 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
     return register_of[c];
   };
-  std::string body, tries[6];
+  constexpr int kOrders = 6;
+  std::string body, tries[kOrders * 3];
   std::vector<std::string> lines;
   std::vector<uint8_t> drawn(run_count), allowed(run_count), later;
+  std::vector<uint8_t> needed(256 * run_count), after(256 * run_count);
   int last_chosen = -1;
   for (int band = 0; band < band_height; band += 6) {
     const int rows = std::min(6, band_height - band);
@@ -166,6 +179,7 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     uint8_t colours[256];
     int colour_count = 0;
     long pixels[256] = {};
+
     for (int r = 0; r < rows; ++r) {
       const long offset = source_offset(band + r);
       const uint8_t* row = memory + offset;
@@ -220,19 +234,72 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         *way += line;
       }
     };
+    // Only what changed, but each colour may also draw over what a later
+    // colour shows and stays (which that colour then draws again): where
+    // the ground goes last, text drawn on runs across unchanged ground.
+    auto draw_over = [&](const uint8_t* order, std::string* way) {
+      way->clear();
+      for (int k = 0; k < colour_count; ++k)
+        std::copy_n(must.data() + order[k] * run_count, run_count, needed.begin() + k * run_count);
+      later.assign(run_count, 0);
+      for (int k = colour_count - 1; k >= 0; --k) {
+        const uint8_t* c_may = may.data() + order[k] * run_count;
+        const uint8_t* c_needed = needed.data() + k * run_count;
+        for (size_t i = 0; i < run_count; ++i)
+          after[k * run_count + i] = later[i], later[i] |= c_needed[i] | c_may[i];
+      }
+      for (int k = 0; k < colour_count; ++k) {
+        const uint8_t c = order[k];
+        const uint8_t* c_may = may.data() + c * run_count;
+        const uint8_t* c_needed = needed.data() + k * run_count;
+        if (std::none_of(c_needed, c_needed + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+        for (size_t i = 0; i < run_count; ++i) allowed[i] = c_may[i] | after[k * run_count + i];
+        if (!way->empty()) *way += '$';
+        *way += '#';
+        *way += static_cast<char>(c);
+        append_colour_line(c_needed, allowed.data(), runs, way, drawn.data());
+        // What it drew over a later colour's pixels, that colour draws again.
+        for (int j = k + 1; j < colour_count; ++j) {
+          const uint8_t* j_may = may.data() + order[j] * run_count;
+          uint8_t* j_needed = needed.data() + j * run_count;
+          for (size_t i = 0; i < run_count; ++i) j_needed[i] |= drawn[i] & j_may[i];
+        }
+      }
+    };
     if (lines.size() < static_cast<size_t>(colour_count)) lines.resize(static_cast<size_t>(colour_count));
-    uint8_t orders[3][256];
+    // Each order also with the colour still chosen from the band above
+    // moved first: it is not chosen again.
+    uint8_t orders[kOrders][256];
     std::copy(colours, colours + colour_count, orders[0]);
     std::copy(colours + 1, colours + colour_count, orders[1]);
     orders[1][colour_count - 1] = colours[0];
     std::reverse_copy(colours, colours + colour_count, orders[2]);
+    const int chosen_colour = last_chosen >= 0 ? colour_of[last_chosen] : -1;
+    const bool carry = chosen_colour >= 0 && in_band[chosen_colour] && colour_count > 1;
+    for (int o = 0; o < kOrders / 2; ++o) {
+      uint8_t* moved = orders[kOrders / 2 + o];
+      std::copy(orders[o], orders[o] + colour_count, moved);
+      if (carry) std::rotate(moved, std::find(moved, moved + colour_count, chosen_colour), moved + colour_count);
+    }
     const std::string* way = nullptr;
-    for (int o = 0; o < (colour_count > 1 ? 3 : 1); ++o) {
+    size_t way_cost = 0;
+    auto consider = [&](const std::string& tried) {
+      // Two bytes stand for the '#' and the colour of a choice.
+      const bool carried = tried.size() >= 2 && static_cast<uint8_t>(tried[1]) == chosen_colour;
+      const size_t cost = tried.size() - (carried ? 2 : 0);
+      if (way == nullptr || cost < way_cost) way = &tried, way_cost = cost;
+    };
+    const int order_count = colour_count == 1 ? 1 : carry ? kOrders : kOrders / 2;
+    for (int o = 0; o < order_count; ++o) {
       for (int whole = 0; whole < 2; ++whole) {
-        std::string& tried = tries[o * 2 + whole];
+        std::string& tried = tries[o * 3 + whole];
         draw(orders[o], whole == 1, &tried);
-        if (way == nullptr || tried.size() < way->size()) way = &tried;
+        consider(tried);
       }
+      if (shown == nullptr) continue;
+      std::string& tried = tries[o * 3 + 2];
+      draw_over(orders[o], &tried);
+      consider(tried);
     }
     for (int k = 0; k < colour_count; ++k) {
       std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
@@ -251,8 +318,10 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       append_number(chosen, &body);
       last_chosen = chosen;
     }
-    if (band + 6 < band_height) body += '-';
+    body += '-';
   }
+  // Bands with nothing drawn at the end are left out.
+  while (!body.empty() && body.back() == '-') body.pop_back();
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
   // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
