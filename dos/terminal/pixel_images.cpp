@@ -157,23 +157,16 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   // Six pixel rows at a time. For every colour of the six, the pixels that
   // must be drawn in it (bit r for row r) and those that may (they show it).
   std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
-  // Colour registers numbered in the order the colours come (short numbers
-  // for the colours of a small part); the DAC index of each.
-  int register_of[256];
-  std::fill(register_of, register_of + 256, -1);
-  uint8_t colour_of[256];
-  int registers = 0;
-  auto colour_register = [&](uint8_t c) {
-    if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
-    return register_of[c];
-  };
   constexpr int kOrders = 6;
   std::string body, tries[kOrders * 3];
   std::vector<std::string> lines;
   std::vector<uint8_t> drawn(run_count), allowed(run_count), later;
   std::vector<uint8_t> needed(256 * run_count), after(256 * run_count);
-  int last_chosen = -1;
+  // The colour chosen last (-1: none yet), bands not yet ended with '-'.
+  int chosen_colour = -1;
+  size_t pending_bands = 0;
   for (int band = 0; band < band_height; band += 6) {
+    if (band > 0) ++pending_bands;
     const int rows = std::min(6, band_height - band);
     bool in_band[256] = {};
     uint8_t colours[256];
@@ -274,7 +267,6 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     std::copy(colours + 1, colours + colour_count, orders[1]);
     orders[1][colour_count - 1] = colours[0];
     std::reverse_copy(colours, colours + colour_count, orders[2]);
-    const int chosen_colour = last_chosen >= 0 ? colour_of[last_chosen] : -1;
     const bool carry = chosen_colour >= 0 && in_band[chosen_colour] && colour_count > 1;
     for (int o = 0; o < kOrders / 2; ++o) {
       uint8_t* moved = orders[kOrders / 2 + o];
@@ -291,7 +283,8 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     };
     const int order_count = colour_count == 1 ? 1 : carry ? kOrders : kOrders / 2;
     for (int o = 0; o < order_count; ++o) {
-      for (int whole = 0; whole < 2; ++whole) {
+      // With nothing shown before, every pixel changed: only the first way.
+      for (int whole = shown == nullptr ? 1 : 0; whole < 2; ++whole) {
         std::string& tried = tries[o * 3 + whole];
         draw(orders[o], whole == 1, &tried);
         consider(tried);
@@ -305,23 +298,28 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
       std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
     }
-    // The colours, written as one byte after '#', as their registers; the
-    // colour still chosen from the band above is not chosen again.
-    for (size_t i = 0; i < way->size(); ++i) {
-      if ((*way)[i] != '#') {
-        body += (*way)[i];
-        continue;
-      }
-      const int chosen = colour_register(static_cast<uint8_t>((*way)[++i]));
-      if (i == 1 && chosen == last_chosen) continue;
-      body += '#';
-      append_number(chosen, &body);
-      last_chosen = chosen;
-    }
-    body += '-';
+    // The colour still chosen from the band above is not chosen again;
+    // a band with nothing drawn is only its '-'.
+    if (way->empty()) continue;
+    body.append(pending_bands, '-');
+    pending_bands = 0;
+    const bool carried = static_cast<uint8_t>((*way)[1]) == chosen_colour;
+    body.append(*way, carried ? 2 : 0, std::string::npos);
+    for (size_t i = 0; i < way->size(); ++i)
+      if ((*way)[i] == '#') chosen_colour = static_cast<uint8_t>((*way)[++i]);
   }
-  // Bands with nothing drawn at the end are left out.
-  while (!body.empty() && body.back() == '-') body.pop_back();
+  // The colours, written as one byte after '#' so far, as registers: the
+  // most often chosen get the shortest numbers.
+  long choices[256] = {};
+  for (size_t i = 0; i < body.size(); ++i)
+    if (body[i] == '#') ++choices[static_cast<uint8_t>(body[++i])];
+  uint8_t colour_of[256];
+  int registers = 0;
+  for (int c = 0; c < 256; ++c)
+    if (choices[c] > 0) colour_of[registers++] = static_cast<uint8_t>(c);
+  std::stable_sort(colour_of, colour_of + registers, [&](uint8_t a, uint8_t b) { return choices[a] > choices[b]; });
+  int register_of[256];
+  for (int r = 0; r < registers; ++r) register_of[colour_of[r]] = r;
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
   // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
@@ -340,7 +338,10 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     *out += ';';
     append_number(percent(dac[c].blue), out);
   }
-  *out += body;
+  for (size_t i = 0; i < body.size(); ++i) {
+    *out += body[i];
+    if (body[i] == '#') append_number(register_of[static_cast<uint8_t>(body[++i])], out);
+  }
   *out += "\x1b\\";
 }
 
