@@ -260,8 +260,9 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       }
     };
     if (lines.size() < static_cast<size_t>(colour_count)) lines.resize(static_cast<size_t>(colour_count));
-    // Each order also with the colour still chosen from the band above
-    // moved first: it is not chosen again.
+    // And the first order with the colour still chosen from the band above
+    // moved first: it is not chosen again. (The others so moved save
+    // little and would double the time.)
     uint8_t orders[kOrders][256];
     std::copy(colours, colours + colour_count, orders[0]);
     std::copy(colours + 1, colours + colour_count, orders[1]);
@@ -281,7 +282,7 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
       const size_t cost = tried.size() - (carried ? 2 : 0);
       if (way == nullptr || cost < way_cost) way = &tried, way_cost = cost;
     };
-    const int order_count = colour_count == 1 ? 1 : carry ? kOrders : kOrders / 2;
+    const int order_count = colour_count == 1 ? 1 : carry ? kOrders / 2 + 1 : kOrders / 2;
     for (int o = 0; o < order_count; ++o) {
       // With nothing shown before, every pixel changed: only the first way.
       for (int whole = shown == nullptr ? 1 : 0; whole < 2; ++whole) {
