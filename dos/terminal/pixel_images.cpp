@@ -290,7 +290,9 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         draw(orders[o], whole == 1, &tried);
         consider(tried);
       }
-      if (shown == nullptr) continue;
+      // Drawing over what stays pays where the ground goes last (the text
+      // runs on over it); in the other orders it saves little for its time.
+      if (shown == nullptr || o != 1) continue;
       std::string& tried = tries[o * 3 + 2];
       draw_over(orders[o], &tried);
       consider(tried);
