@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -115,5 +116,35 @@ void BM_TerminalImage(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_TerminalImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Sixel's costliest change: the form's list scrolled by a line of text
+// (every text row of the picture's middle changed), drawn as a change over
+// what was shown.
+void BM_TerminalSixelScroll(benchmark::State& state) {
+  const Frame& frame = FormFrame();
+  if (!frame.ok) return state.SkipWithError("no frame");
+  constexpr int kLine = 8, kFrom = 40, kTo = 180;
+  std::vector<uint8_t> scrolled = frame.memory;
+  for (int y = kFrom; y < kTo; ++y)
+    std::copy_n(frame.memory.begin() + (y + kLine) * dos::kVgaWidth, dos::kVgaWidth,
+                scrolled.begin() + y * dos::kVgaWidth);
+  const CellArea area = picture_cells(kColumns, kRows, kCellW, kCellH, true);
+  const int width = area.columns * kCellW, height = area.rows * kCellH;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string out;
+    append_sixel_change(scrolled.data(), frame.memory.data(), frame.dac, width, height,
+                        {0, 0, width, height}, &out);
+    bytes = out.size();
+    benchmark::DoNotOptimize(out.data());
+  }
+  Rate(state);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TerminalSixelScroll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -203,13 +203,16 @@ Figures Measure(const std::string& graphics, long bytes_per_second) {
 
 }  // namespace
 
-int main() {
+// Arguments: the modes to measure (all three when none is named).
+int main(int argc, char** argv) {
   std::printf("Bytes written to a terminal of %d x %d cells (%d x %d pixels each)\n", kColumns,
               kRows, kCellW, kCellH);
   std::printf("%-8s %12s %12s %12s\n", "mode", "start-up", "intro", "form");
   int failures = 0;
-  const char* kModes[] = {"symbols", "sixel", "kitty"};
-  for (const char* graphics : kModes) {
+  std::vector<std::string> kModes = {"symbols", "sixel", "kitty"};
+  if (argc > 1) kModes.assign(argv + 1, argv + argc);
+  for (const std::string& mode : kModes) {
+    const char* graphics = mode.c_str();
     const Figures f = Measure(graphics, 0);
     if (!f.ok) {
       std::printf("%-8s did not run through\n", graphics);
@@ -222,7 +225,8 @@ int main() {
               "typed at once), read as fast as it comes and over a %ld Mbit/s link\n",
               kSlowLinkBytesPerSecond * 8 / 1000000);
   std::printf("%-8s %12s %12s\n", "mode", "fast", "2 Mbit/s");
-  for (const char* graphics : kModes) {
+  for (const std::string& mode : kModes) {
+    const char* graphics = mode.c_str();
     const Figures fast = Measure(graphics, 0), slow = Measure(graphics, kSlowLinkBytesPerSecond);
     if (!fast.ok || !slow.ok) {
       std::printf("%-8s did not run through\n", graphics);

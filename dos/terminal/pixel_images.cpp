@@ -112,21 +112,32 @@ namespace {
 
 // One colour's line of a band: at each run a sixel that draws every pixel
 // of must and no pixel outside must | may (those may be drawn: they show the
-// colour already), kept as the one before where it can be, for long repeats.
+// colour already, or a later colour draws over them). Each sixel is kept
+// for as many runs as it can be (the fewest repeats), and draws no more
+// than those runs must. What it draws at each run goes to drawn, when asked.
 void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vector<ColumnRun>& runs,
-                        std::string* out) {
+                        std::string* out, uint8_t* drawn = nullptr) {
+  const size_t n = runs.size();
   uint8_t value = 0;
   long count = 0;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const uint8_t allowed = must[i] | may[i];
-    uint8_t next = value;
-    if ((must[i] & ~value) != 0 || (value & ~allowed) != 0) next = must[i] == 0 ? 0 : allowed;
-    if (next != value && count > 0) {
+  for (size_t i = 0; i < n;) {
+    // The longest stretch from i that one sixel can draw.
+    uint8_t within = 0xff, needed = 0;
+    long columns = 0;
+    size_t j = i;
+    for (; j < n; ++j) {
+      const uint8_t w = within & (must[j] | may[j]), u = needed | must[j];
+      if ((u & ~w) != 0) break;
+      within = w, needed = u, columns += runs[j].count;
+    }
+    if (needed != value && count > 0) {
       append_sixels(value, count, out);
       count = 0;
     }
-    value = next;
-    count += runs[i].count;
+    value = needed;
+    count += columns;
+    if (drawn != nullptr) std::fill(drawn + i, drawn + j, value);
+    i = j;
   }
   // Nothing to draw at the end of the line: left out.
   if (value != 0) append_sixels(value, count, out);
@@ -146,23 +157,22 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   // Six pixel rows at a time. For every colour of the six, the pixels that
   // must be drawn in it (bit r for row r) and those that may (they show it).
   std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
-  // Colour registers numbered in the order the colours come (short numbers
-  // for the colours of a small part); the DAC index of each.
-  int register_of[256];
-  std::fill(register_of, register_of + 256, -1);
-  uint8_t colour_of[256];
-  int registers = 0;
-  auto colour_register = [&](uint8_t c) {
-    if (register_of[c] < 0) register_of[c] = registers, colour_of[registers++] = c;
-    return register_of[c];
-  };
-  std::string body, ground_way, changed_way;
+  constexpr int kOrders = 6;
+  std::string body, tries[kOrders * 3];
+  std::vector<std::string> lines;
+  std::vector<uint8_t> drawn(run_count), allowed(run_count), later;
+  std::vector<uint8_t> needed(256 * run_count), after(256 * run_count);
+  // The colour chosen last (-1: none yet), bands not yet ended with '-'.
+  int chosen_colour = -1;
+  size_t pending_bands = 0;
   for (int band = 0; band < band_height; band += 6) {
+    if (band > 0) ++pending_bands;
     const int rows = std::min(6, band_height - band);
     bool in_band[256] = {};
     uint8_t colours[256];
     int colour_count = 0;
     long pixels[256] = {};
+
     for (int r = 0; r < rows; ++r) {
       const long offset = source_offset(band + r);
       const uint8_t* row = memory + offset;
@@ -175,54 +185,144 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         pixels[c] += runs[i].count;
       }
     }
-    // Two ways to draw the band (a later colour wins where two draw):
-    // - its commonest colour over all of it first, then every other colour
-    //   where it is: text on a background costs the text only;
+    // Ways to draw the band (a later colour wins where two draw), the
+    // shortest sent:
+    // - every pixel, the first colour over all of it: text on a background
+    //   costs the text only;
     // - only what changed, each colour where it changed (and, to lengthen
     //   repeats, where it is and stays): a few changed pixels cost a few.
-    int ground = 0;
-    for (int k = 1; k < colour_count; ++k)
-      if (pixels[colours[k]] > pixels[colours[ground]]) ground = k;
-    std::swap(colours[0], colours[ground]);
-    ground_way.clear();
-    changed_way.clear();
+    // Each colour may also draw where a later one draws over it, so its
+    // repeats run on across them; which colours go first changes what that
+    // saves, so three orders are tried: commonest first, commonest first
+    // but the ground last, rarest first.
+    std::sort(colours, colours + colour_count, [&](uint8_t a, uint8_t b) {
+      return pixels[a] != pixels[b] ? pixels[a] > pixels[b] : a < b;
+    });
     std::fill(all.begin(), all.end(), static_cast<uint8_t>((1 << rows) - 1));
-    const std::vector<uint8_t> none(run_count, 0);
-    for (int k = 0; k < colour_count; ++k) {
-      const uint8_t c = colours[k];
-      uint8_t* c_must = must.data() + c * run_count;
-      uint8_t* c_may = may.data() + c * run_count;
-      if (k > 0) ground_way += '$';  // back to the band's first column
-      ground_way += '#';
-      ground_way += static_cast<char>(c);  // the colour, numbered once chosen
-      if (k == 0) {
-        append_colour_line(all.data(), none.data(), runs, &ground_way);
-      } else {
-        // Every pixel of the colour must be drawn over the ground.
-        std::vector<uint8_t> every(run_count);
-        for (size_t i = 0; i < run_count; ++i) every[i] = c_must[i] | c_may[i];
-        append_colour_line(every.data(), none.data(), runs, &ground_way);
+    auto draw = [&](const uint8_t* order, bool whole, std::string* way) {
+      way->clear();
+      later.assign(run_count, 0);
+      for (int k = colour_count - 1; k >= 0; --k) {
+        const uint8_t c = order[k];
+        const uint8_t* c_must = must.data() + c * run_count;
+        const uint8_t* c_may = may.data() + c * run_count;
+        std::string& line = lines[static_cast<size_t>(k)];
+        line.clear();
+        if (whole) {
+          for (size_t i = 0; i < run_count; ++i) drawn[i] = c_must[i] | c_may[i];
+        } else {
+          if (std::none_of(c_must, c_must + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+          std::copy(c_must, c_must + run_count, drawn.begin());
+        }
+        for (size_t i = 0; i < run_count; ++i) allowed[i] = (whole ? 0 : c_may[i]) | later[i];
+        line += '#';
+        line += static_cast<char>(c);  // the colour, numbered once chosen
+        append_colour_line(whole && k == 0 ? all.data() : drawn.data(), allowed.data(), runs, &line);
+        for (size_t i = 0; i < run_count; ++i) later[i] |= drawn[i];
       }
-      if (std::any_of(c_must, c_must + run_count, [](uint8_t b) { return b != 0; })) {
-        if (!changed_way.empty()) changed_way += '$';
-        changed_way += '#';
-        changed_way += static_cast<char>(c);
-        append_colour_line(c_must, c_may, runs, &changed_way);
+      for (int k = 0; k < colour_count; ++k) {
+        const std::string& line = lines[static_cast<size_t>(k)];
+        if (line.empty()) continue;
+        if (!way->empty()) *way += '$';  // back to the band's first column
+        *way += line;
       }
+    };
+    // Only what changed, but each colour may also draw over what a later
+    // colour shows and stays (which that colour then draws again): where
+    // the ground goes last, text drawn on runs across unchanged ground.
+    auto draw_over = [&](const uint8_t* order, std::string* way) {
+      way->clear();
+      for (int k = 0; k < colour_count; ++k)
+        std::copy_n(must.data() + order[k] * run_count, run_count, needed.begin() + k * run_count);
+      later.assign(run_count, 0);
+      for (int k = colour_count - 1; k >= 0; --k) {
+        const uint8_t* c_may = may.data() + order[k] * run_count;
+        const uint8_t* c_needed = needed.data() + k * run_count;
+        for (size_t i = 0; i < run_count; ++i)
+          after[k * run_count + i] = later[i], later[i] |= c_needed[i] | c_may[i];
+      }
+      for (int k = 0; k < colour_count; ++k) {
+        const uint8_t c = order[k];
+        const uint8_t* c_may = may.data() + c * run_count;
+        const uint8_t* c_needed = needed.data() + k * run_count;
+        if (std::none_of(c_needed, c_needed + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+        for (size_t i = 0; i < run_count; ++i) allowed[i] = c_may[i] | after[k * run_count + i];
+        if (!way->empty()) *way += '$';
+        *way += '#';
+        *way += static_cast<char>(c);
+        append_colour_line(c_needed, allowed.data(), runs, way, drawn.data());
+        // What it drew over a later colour's pixels, that colour draws again.
+        for (int j = k + 1; j < colour_count; ++j) {
+          const uint8_t* j_may = may.data() + order[j] * run_count;
+          uint8_t* j_needed = needed.data() + j * run_count;
+          for (size_t i = 0; i < run_count; ++i) j_needed[i] |= drawn[i] & j_may[i];
+        }
+      }
+    };
+    if (lines.size() < static_cast<size_t>(colour_count)) lines.resize(static_cast<size_t>(colour_count));
+    // And the first order with the colour still chosen from the band above
+    // moved first: it is not chosen again. (The others so moved save
+    // little and would double the time.)
+    uint8_t orders[kOrders][256];
+    std::copy(colours, colours + colour_count, orders[0]);
+    std::copy(colours + 1, colours + colour_count, orders[1]);
+    orders[1][colour_count - 1] = colours[0];
+    std::reverse_copy(colours, colours + colour_count, orders[2]);
+    const bool carry = chosen_colour >= 0 && in_band[chosen_colour] && colour_count > 1;
+    for (int o = 0; o < kOrders / 2; ++o) {
+      uint8_t* moved = orders[kOrders / 2 + o];
+      std::copy(orders[o], orders[o] + colour_count, moved);
+      if (carry) std::rotate(moved, std::find(moved, moved + colour_count, chosen_colour), moved + colour_count);
     }
-    const bool by_change = changed_way.size() < ground_way.size();
+    const std::string* way = nullptr;
+    size_t way_cost = 0;
+    auto consider = [&](const std::string& tried) {
+      // Two bytes stand for the '#' and the colour of a choice.
+      const bool carried = tried.size() >= 2 && static_cast<uint8_t>(tried[1]) == chosen_colour;
+      const size_t cost = tried.size() - (carried ? 2 : 0);
+      if (way == nullptr || cost < way_cost) way = &tried, way_cost = cost;
+    };
+    const int order_count = colour_count == 1 ? 1 : carry ? kOrders / 2 + 1 : kOrders / 2;
+    for (int o = 0; o < order_count; ++o) {
+      // With nothing shown before, every pixel changed: only the first way.
+      for (int whole = shown == nullptr ? 1 : 0; whole < 2; ++whole) {
+        std::string& tried = tries[o * 3 + whole];
+        draw(orders[o], whole == 1, &tried);
+        consider(tried);
+      }
+      // Drawing over what stays pays where the ground goes last (the text
+      // runs on over it); in the other orders it saves little for its time.
+      if (shown == nullptr || o != 1) continue;
+      std::string& tried = tries[o * 3 + 2];
+      draw_over(orders[o], &tried);
+      consider(tried);
+    }
     for (int k = 0; k < colour_count; ++k) {
       std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
       std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
     }
-    // The colours, written as one byte after '#', as their registers.
-    const std::string& way = by_change ? changed_way : ground_way;
-    for (size_t i = 0; i < way.size(); ++i) {
-      body += way[i];
-      if (way[i] == '#') append_number(colour_register(static_cast<uint8_t>(way[++i])), &body);
-    }
-    if (band + 6 < band_height) body += '-';
+    // The colour still chosen from the band above is not chosen again;
+    // a band with nothing drawn is only its '-'.
+    if (way->empty()) continue;
+    body.append(pending_bands, '-');
+    pending_bands = 0;
+    const bool carried = static_cast<uint8_t>((*way)[1]) == chosen_colour;
+    body.append(*way, carried ? 2 : 0, std::string::npos);
+    for (size_t i = 0; i < way->size(); ++i)
+      if ((*way)[i] == '#') chosen_colour = static_cast<uint8_t>((*way)[++i]);
   }
+  // The colours, written as one byte after '#' so far, as registers: the
+  // most often chosen get the shortest numbers.
+  long choices[256] = {};
+  for (size_t i = 0; i < body.size(); ++i)
+    if (body[i] == '#') ++choices[static_cast<uint8_t>(body[++i])];
+  uint8_t colour_of[256];
+  int registers = 0;
+  for (int c = 0; c < 256; ++c)
+    if (choices[c] > 0) colour_of[registers++] = static_cast<uint8_t>(c);
+  std::stable_sort(colour_of, colour_of + registers, [&](uint8_t a, uint8_t b) { return choices[a] > choices[b]; });
+  int register_of[256];
+  for (int r = 0; r < registers; ++r) register_of[colour_of[r]] = r;
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
   // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
@@ -241,7 +341,10 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     *out += ';';
     append_number(percent(dac[c].blue), out);
   }
-  *out += body;
+  for (size_t i = 0; i < body.size(); ++i) {
+    *out += body[i];
+    if (body[i] == '#') append_number(register_of[static_cast<uint8_t>(body[++i])], out);
+  }
   *out += "\x1b\\";
 }
 

@@ -148,7 +148,8 @@ TEST(SixelImage, OneColourAcrossIsOneRepeatAndRegistersAreOnlyTheShownColours) {
   std::fill(screen.memory.begin(), screen.memory.end(), 9);
   std::string out;
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 0, 12, &out);
-  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#0;2;14;71;86#0!1040~-#0!1040~\x1b\\");
+  // The colour stays chosen from one band to the next.
+  EXPECT_EQ(out, "\x1bP0;1;0q\"1;1;1040;12#0;2;14;71;86#0!1040~-!1040~\x1b\\");
   out.clear();
   append_sixel_image(screen.memory.data(), screen.dac, 1040, 12, 12, 6, &out);
   EXPECT_EQ(out, "") << "a band outside the image";
