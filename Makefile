@@ -10,7 +10,7 @@
 
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
-            xvfb xdotool clang-14 libclang-rt-14-dev
+            xvfb xdotool clang-14 libclang-rt-14-dev clang-format-14
 # Install and package checks: the validators, the manual's linters, the Debian package tools, xprop.
 PACKAGES += desktop-file-utils appstream lintian mandoc groff man-db dpkg-dev fakeroot file x11-utils
 # The file types' check: the MIME database and xdg-mime as a plain desktop (mimetype) and GNOME's (gio) run it.
@@ -41,6 +41,7 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 
 .PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds \
+        format format-check \
         windows test-windows \
         bench fuzz fuzz-run clean web web-data web-node serve test-web web-deps bench-web
 
@@ -151,6 +152,15 @@ test-windows: windows build $(WINE_PREFIX)/.done
 	WINEPREFIX=$(WINE_PREFIX) tests/windows/run.sh $(BUILD) $(WINDOWS_TREE)
 
 test: test-plain test-asan test-arm64 test-web test-windows
+
+# One format for the C and C++ sources (.clang-format): make format applies
+# it, make format-check (CI) lists what does not follow it and fails.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.c')
+format: deps
+	clang-format-14 -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format-14 --dry-run --Werror $(FORMAT_FILES)
 
 # A user's Release build and a clang build must build without a warning too.
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
