@@ -33,9 +33,11 @@ struct Frame {
 const Frame& FormFrame() {
   static const Frame frame = [] {
     Frame f;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zentar-terminal-bench";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "zentar-terminal-bench";
     std::filesystem::create_directories(dir);
-    const std::string command = "cd '" + dir.string() + "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
+    const std::string command = "cd '" + dir.string() +
+                                "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
                                 "' --keys 'x{wait 300} ' --dump dump >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) return f;
     png_image image{};
@@ -49,7 +51,8 @@ const Frame& FormFrame() {
         !png_image_finish_read(&image, nullptr, f.memory.data(), 0, colours.data()))
       return f;
     for (unsigned i = 0; i < image.colormap_entries && i < 256; ++i)
-      f.dac[i] = {static_cast<uint8_t>(colours[3 * i] >> 2), static_cast<uint8_t>(colours[3 * i + 1] >> 2),
+      f.dac[i] = {static_cast<uint8_t>(colours[3 * i] >> 2),
+                  static_cast<uint8_t>(colours[3 * i + 1] >> 2),
                   static_cast<uint8_t>(colours[3 * i + 2] >> 2)};
     std::filesystem::remove_all(dir);
     f.ok = true;

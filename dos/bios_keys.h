@@ -18,7 +18,7 @@ inline constexpr uint8_t ctrl_letter_code(int letter_index) {
 }
 
 // Scan codes of the extended keys.
-inline constexpr uint8_t kScanF1 = 59;   // F1..F10 are 59..68
+inline constexpr uint8_t kScanF1 = 59;  // F1..F10 are 59..68
 inline constexpr uint8_t kScanF10 = 68;
 inline constexpr uint8_t kScanHome = 71;
 inline constexpr uint8_t kScanUp = 72;
@@ -39,9 +39,8 @@ inline constexpr uint8_t function_key_scan(int n) {
 }
 
 // Scan codes of the letters A..Z (Alt+letter gives 0, then this).
-inline constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                            36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                            31, 20, 22, 47, 17, 45, 21, 44};
+inline constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                            49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // The keys that have a name in the key script ({Enter}, {Up} ...), with the
 // code they give. F1..F10, Ctrl+letter and Alt+letter are formed from the
@@ -52,15 +51,23 @@ struct NamedKey {
   uint8_t code;
 };
 inline constexpr NamedKey kNamedKeys[] = {
-    {"Enter", false, kCodeEnter}, {"Esc", false, kCodeEsc},
-    {"Bksp", false, kCodeBackspace}, {"Tab", false, kCodeTab},
+    {"Enter", false, kCodeEnter},
+    {"Esc", false, kCodeEsc},
+    {"Bksp", false, kCodeBackspace},
+    {"Tab", false, kCodeTab},
     {"Ctrl+Bksp", false, kCodeCtrlBackspace},
-    {"Up", true, kScanUp},         {"Down", true, kScanDown},
-    {"Left", true, kScanLeft},     {"Right", true, kScanRight},
-    {"Home", true, kScanHome},     {"End", true, kScanEnd},
-    {"PgUp", true, kScanPgUp},     {"PgDn", true, kScanPgDn},
-    {"Ins", true, kScanIns},       {"Del", true, kScanDel},
-    {"F11", true, kScanF11},       {"F12", true, kScanF12},
+    {"Up", true, kScanUp},
+    {"Down", true, kScanDown},
+    {"Left", true, kScanLeft},
+    {"Right", true, kScanRight},
+    {"Home", true, kScanHome},
+    {"End", true, kScanEnd},
+    {"PgUp", true, kScanPgUp},
+    {"PgDn", true, kScanPgDn},
+    {"Ins", true, kScanIns},
+    {"Del", true, kScanDel},
+    {"F11", true, kScanF11},
+    {"F12", true, kScanF12},
 };
 
 }  // namespace dos

@@ -15,12 +15,9 @@ constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Whether a code comes out as a blank under these rules.
 bool BlankCode(uint8_t code, TextCharacters characters) {
   switch (characters) {
-    case TextCharacters::kBytes:
-      return code == ' ';
-    case TextCharacters::kAscii:
-      return code <= ' ' || code >= 127;
-    case TextCharacters::kUtf8:
-      return code == ' ' || code == 0 || code == 0xFF;
+    case TextCharacters::kBytes: return code == ' ';
+    case TextCharacters::kAscii: return code <= ' ' || code >= 127;
+    case TextCharacters::kUtf8: return code == ' ' || code == 0 || code == 0xFF;
   }
   return false;
 }
@@ -32,8 +29,8 @@ bool Blank(const Cell& cell, const ConsoleTextRules& rules) {
 
 void AppendSgr(uint8_t attribute, std::string* out) {
   const int fg = attribute & 7, bg = (attribute >> 4) & 7;
-  *out += "\x1b[0;" + std::to_string(((attribute & kBrightBit) ? 90 : 30) + kSgrColour[fg]) +
-          ";" + std::to_string(40 + kSgrColour[bg]) + ((attribute & kBlinkBit) ? ";5m" : "m");
+  *out += "\x1b[0;" + std::to_string(((attribute & kBrightBit) ? 90 : 30) + kSgrColour[fg]) + ";" +
+          std::to_string(40 + kSgrColour[bg]) + ((attribute & kBlinkBit) ? ";5m" : "m");
 }
 
 void AppendRow(const Cell* row, const ConsoleTextRules& rules, std::string* out) {

@@ -37,7 +37,9 @@ constexpr bool kNative = false;
 bool Native() { return kNative && g_profile == MachineProfile::kAuto; }
 
 // The profile that answers: the chosen one, or a 486 for `auto` off x86-64.
-MachineProfile Model() { return g_profile == MachineProfile::kAuto ? MachineProfile::k486 : g_profile; }
+MachineProfile Model() {
+  return g_profile == MachineProfile::kAuto ? MachineProfile::k486 : g_profile;
+}
 
 bool ModelHasCoprocessor() {
   MachineProfile m = Model();
@@ -49,14 +51,12 @@ uint32_t ModelKeeps(uint32_t value) {
   value |= kReservedBit1;
   switch (Model()) {
     case MachineProfile::k8086:
-      return (value & 0xFFFF) | kFlagsHighNibble;  // bits 12 to 15 always read 1
-    case MachineProfile::k286:
-      return value & 0x0FFF;  // real mode: bits 12 to 15 always read 0
+      return (value & 0xFFFF) | kFlagsHighNibble;      // bits 12 to 15 always read 1
+    case MachineProfile::k286: return value & 0x0FFF;  // real mode: bits 12 to 15 always read 0
     case MachineProfile::k386:
     case MachineProfile::k386sx:
       return value & ~(kAlignmentCheck | kFlagsBit15);  // no alignment check flag
-    default:
-      return value & ~kFlagsBit15;
+    default: return value & ~kFlagsBit15;
   }
 }
 
@@ -69,17 +69,17 @@ uint64_t NativeWriteRead(uint64_t value, uint64_t mask) {
   uint64_t result;
   __asm__ volatile(
       "lea -128(%%rsp), %%rsp\n\t"
-      "pushfq\n\t"                 // the host's flags
+      "pushfq\n\t"  // the host's flags
       "mov (%%rsp), %%rax\n\t"
-      "and %2, %%rdx\n\t"          // value & mask
+      "and %2, %%rdx\n\t"  // value & mask
       "not %2\n\t"
-      "and %2, %%rax\n\t"          // host & ~mask
+      "and %2, %%rax\n\t"  // host & ~mask
       "or %%rdx, %%rax\n\t"
       "push %%rax\n\t"
-      "popfq\n\t"                  // the new flags
+      "popfq\n\t"  // the new flags
       "pushfq\n\t"
-      "pop %%rax\n\t"              // read back
-      "popfq\n\t"                  // the host's flags again
+      "pop %%rax\n\t"  // read back
+      "popfq\n\t"      // the host's flags again
       "lea 128(%%rsp), %%rsp\n\t"
       : "=&a"(result), "+d"(value), "+r"(mask)
       :
@@ -132,7 +132,6 @@ void set_machine_profile(MachineProfile profile) {
   g_profile = profile;
   g_model_eflags = ModelKeeps(kReservedBit1 | kInterruptFlag);
 }
-
 
 bool parse_machine_profile(const char* name, MachineProfile* profile) {
   static const struct {
@@ -191,14 +190,18 @@ void fpu_init_nowait() {
 
 void fpu_store_status_nowait(uint16_t* word) {
   if (word == nullptr) return;
-  if (Native()) *word = NativeFpuStatus();
-  else if (ModelHasCoprocessor()) *word = kFpuStatusAfterInit;
+  if (Native())
+    *word = NativeFpuStatus();
+  else if (ModelHasCoprocessor())
+    *word = kFpuStatusAfterInit;
 }
 
 void fpu_store_control_nowait(uint16_t* word) {
   if (word == nullptr) return;
-  if (Native()) *word = NativeFpuControl();
-  else if (ModelHasCoprocessor()) *word = kFpuControlAfterInit;
+  if (Native())
+    *word = NativeFpuControl();
+  else if (ModelHasCoprocessor())
+    *word = kFpuControlAfterInit;
 }
 
 }  // namespace cpu

@@ -15,14 +15,14 @@ bool parse_machine_profile(const char* name, MachineProfile* profile);
 
 namespace cpu {
 
-uint16_t read_flags();                        // 16-bit FLAGS
-uint16_t write_read_flags(uint16_t value);    // write FLAGS, read them back
-uint32_t read_eflags();                       // 32-bit EFLAGS
-uint32_t write_read_eflags(uint32_t value);   // write EFLAGS, read them back
-void write_eflags(uint32_t value);            // write EFLAGS
-void fpu_init_nowait();                       // FNINIT
-void fpu_store_status_nowait(uint16_t* word); // FNSTSW: stores nothing without a coprocessor
-void fpu_store_control_nowait(uint16_t* word);// FNSTCW: stores nothing without a coprocessor
+uint16_t read_flags();                          // 16-bit FLAGS
+uint16_t write_read_flags(uint16_t value);      // write FLAGS, read them back
+uint32_t read_eflags();                         // 32-bit EFLAGS
+uint32_t write_read_eflags(uint32_t value);     // write EFLAGS, read them back
+void write_eflags(uint32_t value);              // write EFLAGS
+void fpu_init_nowait();                         // FNINIT
+void fpu_store_status_nowait(uint16_t* word);   // FNSTSW: stores nothing without a coprocessor
+void fpu_store_control_nowait(uint16_t* word);  // FNSTCW: stores nothing without a coprocessor
 
 }  // namespace cpu
 }  // namespace dos

@@ -51,7 +51,7 @@ constexpr unsigned long kHostShift = kParagraph - kHeaderBytes;  // block bytes 
 struct Run {
   unsigned long start;  // first paragraph, from the arena's start
   unsigned long paragraphs;
-  unsigned long size;   // bytes asked for (used runs)
+  unsigned long size;  // bytes asked for (used runs)
   bool used;
 };
 
@@ -143,8 +143,10 @@ void farfree(void* block) {
   size_t lo = 0, hi = g_runs.size();
   while (lo < hi) {
     size_t mid = (lo + hi) / 2;
-    if (g_runs[mid].start < start) lo = mid + 1;
-    else hi = mid;
+    if (g_runs[mid].start < start)
+      lo = mid + 1;
+    else
+      hi = mid;
   }
   if (lo == g_runs.size() || g_runs[lo].start != start || !g_runs[lo].used) return;
   FAR_POISON(ParagraphAddress(start), g_runs[lo].paragraphs * kParagraph);

@@ -191,16 +191,10 @@ bool append_key_script(const std::string& text, const std::string& file, KeyScri
     ScriptEvent event{arrival, ScriptEventKind::kKey, 0, 0};
     uint64_t wait = 0;
     switch (Item(inside, &event, &wait)) {
-      case Outcome::kEvent:
-        parsed.push_back(event);
-        break;
-      case Outcome::kWait:
-        arrival += wait;
-        break;
-      case Outcome::kUnknown:
-        return fail("unknown key {" + Printable(inside) + "}", i);
-      case Outcome::kBadNumber:
-        return fail("bad number in {" + Printable(inside) + "}", i);
+      case Outcome::kEvent: parsed.push_back(event); break;
+      case Outcome::kWait: arrival += wait; break;
+      case Outcome::kUnknown: return fail("unknown key {" + Printable(inside) + "}", i);
+      case Outcome::kBadNumber: return fail("bad number in {" + Printable(inside) + "}", i);
     }
     i = close;
   }
@@ -211,21 +205,11 @@ bool append_key_script(const std::string& text, const std::string& file, KeyScri
 
 void deliver_script_event(const ScriptEvent& event) {
   switch (event.kind) {
-    case ScriptEventKind::kKey:
-      push_key(static_cast<uint8_t>(event.value));
-      break;
-    case ScriptEventKind::kExtendedKey:
-      push_extended_key(static_cast<uint8_t>(event.value));
-      break;
-    case ScriptEventKind::kMove:
-      mouse_move_to(event.value, event.y);
-      break;
-    case ScriptEventKind::kPress:
-      mouse_button_event(event.value, true);
-      break;
-    case ScriptEventKind::kRelease:
-      mouse_button_event(event.value, false);
-      break;
+    case ScriptEventKind::kKey: push_key(static_cast<uint8_t>(event.value)); break;
+    case ScriptEventKind::kExtendedKey: push_extended_key(static_cast<uint8_t>(event.value)); break;
+    case ScriptEventKind::kMove: mouse_move_to(event.value, event.y); break;
+    case ScriptEventKind::kPress: mouse_button_event(event.value, true); break;
+    case ScriptEventKind::kRelease: mouse_button_event(event.value, false); break;
   }
 }
 

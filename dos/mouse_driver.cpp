@@ -123,20 +123,15 @@ void int33(MouseRegisters* r) {
       g_x = clamp_x(r->cx);
       g_y = clamp_y(r->dx);
       break;
-    case kFnPressData:
-      event_data(g_presses, r);
-      break;
-    case kFnReleaseData:
-      event_data(g_releases, r);
-      break;
+    case kFnPressData: event_data(g_presses, r); break;
+    case kFnReleaseData: event_data(g_releases, r); break;
     case kFnMotion:
       r->cx = static_cast<int16_t>(g_mickeys_x);
       r->dx = static_cast<int16_t>(g_mickeys_y);
       g_mickeys_x = 0;
       g_mickeys_y = 0;
       break;
-    default:
-      break;  // not a function of this driver: registers unchanged
+    default: break;  // not a function of this driver: registers unchanged
   }
 }
 

@@ -21,7 +21,7 @@ struct MouseRegisters {
 void int33(MouseRegisters* registers);
 
 // Fed by front ends and the key script, in driver units.
-void mouse_move_to(int x, int y);     // clamped to the driver's range; counts motion
+void mouse_move_to(int x, int y);  // clamped to the driver's range; counts motion
 // 0 left, 1 right (others ignored); only a change of the button's state counts.
 void mouse_button_event(int button, bool pressed);
 // For front ends that draw the pointer.

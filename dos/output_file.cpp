@@ -96,9 +96,12 @@ std::FILE* open_output_stream(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st;
   int error = 0;
-  if (fstat(fd, &st) != 0) error = errno;
-  else if (!S_ISREG(st.st_mode)) error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  else if (ftruncate(fd, 0) != 0) error = errno;
+  if (fstat(fd, &st) != 0)
+    error = errno;
+  else if (!S_ISREG(st.st_mode))
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  else if (ftruncate(fd, 0) != 0)
+    error = errno;
   std::FILE* file = nullptr;
   if (error == 0) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);

@@ -84,9 +84,8 @@ ScreenWord* Field() {
 }  // namespace
 
 void screen_words_written(int32_t first, int32_t last) {
-  const auto gone = std::remove_if(g_words.begin(), g_words.end(), [&](const ScreenWord& w) {
-    return Touches(w, first, last);
-  });
+  const auto gone = std::remove_if(g_words.begin(), g_words.end(),
+                                   [&](const ScreenWord& w) { return Touches(w, first, last); });
   if (gone == g_words.end()) return;
   g_words.erase(gone, g_words.end());
   Changed();

@@ -27,7 +27,7 @@ struct ScreenWord {
   int x = 0, y = 0, width = 0, height = 0;
   uint8_t colour = 0;  // the palette index most of its dots have
   WordKind kind = WordKind::kText;
-  std::string text;    // the characters as drawn (code page 437)
+  std::string text;      // the characters as drawn (code page 437)
   int field_length = 0;  // a field: the most characters it takes
   int cursor = 0;        // a field: the character position of the cursor
   uint32_t order = 0;    // drawing order, later drawn higher

@@ -80,12 +80,30 @@ void default_dac(DacEntry* entries) {
       for (int k = 0; k < 5; ++k) level[k] = RampLevel(lo, hi, k);
       uint8_t r = level[0], g = level[0], b = level[4];
       auto put = [&]() { entries[index++] = DacEntry{r, g, b}; };
-      for (int k = 0; k <= 4; ++k) { r = level[k]; put(); }      // blue to magenta
-      for (int k = 3; k >= 0; --k) { b = level[k]; put(); }      // to red
-      for (int k = 1; k <= 4; ++k) { g = level[k]; put(); }      // to yellow
-      for (int k = 3; k >= 0; --k) { r = level[k]; put(); }      // to green
-      for (int k = 1; k <= 4; ++k) { b = level[k]; put(); }      // to cyan
-      for (int k = 3; k >= 1; --k) { g = level[k]; put(); }      // towards blue
+      for (int k = 0; k <= 4; ++k) {
+        r = level[k];
+        put();
+      }  // blue to magenta
+      for (int k = 3; k >= 0; --k) {
+        b = level[k];
+        put();
+      }  // to red
+      for (int k = 1; k <= 4; ++k) {
+        g = level[k];
+        put();
+      }  // to yellow
+      for (int k = 3; k >= 0; --k) {
+        r = level[k];
+        put();
+      }  // to green
+      for (int k = 1; k <= 4; ++k) {
+        b = level[k];
+        put();
+      }  // to cyan
+      for (int k = 3; k >= 1; --k) {
+        g = level[k];
+        put();
+      }  // towards blue
     }
   }
   // 248..255: black.
@@ -134,9 +152,12 @@ void outp(uint16_t port, uint8_t value) {
   } else if (port == kDacDataPort) {
     DacEntry& entry = g_dac[g_dac_index];
     uint8_t v = value & kDacMask;
-    if (g_dac_component == 0) entry.red = v;
-    else if (g_dac_component == 1) entry.green = v;
-    else entry.blue = v;
+    if (g_dac_component == 0)
+      entry.red = v;
+    else if (g_dac_component == 1)
+      entry.green = v;
+    else
+      entry.blue = v;
     if (++g_dac_component == 3) {
       g_dac_component = 0;
       ++g_dac_index;  // wraps from 255 to 0 as the adapter's index does

@@ -37,9 +37,9 @@ void outp(uint16_t port, uint8_t value);
 void vga_show(uint32_t offset, const uint8_t* source, uint32_t length);
 
 // Read access for front ends, dumps and tests.
-const uint8_t* video_memory();         // kVgaBytes bytes, row 0 first
-const DacEntry* dac_entries();         // 256 entries
-bool graphics_frame_shown();           // a frame was shown in mode 13h this run
+const uint8_t* video_memory();  // kVgaBytes bytes, row 0 first
+const DacEntry* dac_entries();  // 256 entries
+bool graphics_frame_shown();    // a frame was shown in mode 13h this run
 // The pixels of the last frame shown in mode 13h (kVgaBytes bytes), kept when
 // video memory changes afterwards without being shown; all 0 before any.
 const uint8_t* last_graphics_frame();
@@ -55,8 +55,6 @@ void vga_reset();
 using FrameTap = void (*)(const uint8_t* memory, const DacEntry* dac);
 void set_frame_tap(FrameTap tap);
 // One documented 6-bit to 8-bit conversion, 63 -> 255.
-inline uint8_t dac_to_8bit(uint8_t v) {
-  return static_cast<uint8_t>((v * 255 + 31) / 63);
-}
+inline uint8_t dac_to_8bit(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
 
 }  // namespace dos

@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(Flds, values, sizeof Flds);
   const std::string written = ApplicationText();
   char again[kNumFields][kFieldBytes];
-  if (ReadApplicationText(written, again, &fault) == 0) Fail("the writer's text does not read", fault);
+  if (ReadApplicationText(written, again, &fault) == 0)
+    Fail("the writer's text does not read", fault);
   for (int i = 0; i < kNumFields; ++i)
     if (std::strcmp(values[i], again[i]) != 0) Fail("a value changed on the way back", values[i]);
   return 0;

@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!(gzip ? WriteGzipped(path, data, size) : WritePlain(path, data, size))) std::abort();
     dos::ConsoleFont font;
     std::string error;
-    if (dos::load_console_font(path, &font, &error)) DrawEveryCode(font);
-    else if (error.empty()) std::abort();  // a refusal always says why
+    if (dos::load_console_font(path, &font, &error))
+      DrawEveryCode(font);
+    else if (error.empty())
+      std::abort();  // a refusal always says why
   }
   return 0;
 }

@@ -18,8 +18,7 @@ struct Anchor {
   int16_t x, y;
 };
 constexpr Anchor kAnchors[] = {
-    {0, 0},    {159, 99}, {319, 199},     {-6, 195},
-    {315, -5}, {0, 196},  {-32768, 100}, {32767, 32767},
+    {0, 0}, {159, 99}, {319, 199}, {-6, 195}, {315, -5}, {0, 196}, {-32768, 100}, {32767, 32767},
 };
 
 // All codes 1..255, which is cut at its 100th character when drawn; and

@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<dos::ScriptEvent> events;
   std::string error;
   const bool ok = dos::parse_key_script(text, &events, &error);
-  if (ok != dos::parse_key_script(text, nullptr, nullptr)) Fail("result depends on out-params", text);
+  if (ok != dos::parse_key_script(text, nullptr, nullptr))
+    Fail("result depends on out-params", text);
 
   if (!ok) {
     const std::string head = "key script: ";

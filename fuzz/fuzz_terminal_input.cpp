@@ -36,7 +36,8 @@ class Events : public dos::terminal::InputEvents {
     seen += (key.kind == BiosKey::kOrdinary ? "k" : "e") + std::to_string(key.code) + " ";
   }
   void mouse(const MouseReport& r) override {
-    if (r.column < 0 || r.line < 0 || r.button < 0 || r.button > 3) Fail("a mouse report out of range");
+    if (r.column < 0 || r.line < 0 || r.button < 0 || r.button > 3)
+      Fail("a mouse report out of range");
     seen += "m" + std::to_string(r.button) + "," + std::to_string(r.column) + "," +
             std::to_string(r.line) + (r.released ? "r" : "") + (r.motion ? "d" : "") +
             (r.wheel ? "w" : "") + " ";

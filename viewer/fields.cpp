@@ -18,10 +18,10 @@ struct Field {
   Kind kind;
   const char* format;
   int16_t x, y;
-  double* value;        // angles and coordinates
-  uint16_t* count;      // counts
-  double lo, hi;        // coordinates: a change that leaves lo..hi is refused
-  uint16_t min, max;    // counts: CheckNum's bounds
+  double* value;      // angles and coordinates
+  uint16_t* count;    // counts
+  double lo, hi;      // coordinates: a change that leaves lo..hi is refused
+  uint16_t min, max;  // counts: CheckNum's bounds
 };
 
 const Field kFields[] = {
@@ -35,8 +35,7 @@ const Field kFields[] = {
      -kLightLimit, kLightLimit, 0, 0},
     {Kind::kCoord, kLightZFormat, kThirdFieldX, kLightRowY, &TheScene.light_z, nullptr,
      -kLightLimit, kLightLimit, 0, 0},
-    {Kind::kCount, kSidesFormat, kFirstFieldX, kDrawingRowY, nullptr, &TheScene.sides, 0, 0, 1,
-     2},
+    {Kind::kCount, kSidesFormat, kFirstFieldX, kDrawingRowY, nullptr, &TheScene.sides, 0, 0, 1, 2},
     {Kind::kCount, kSizeFormat, kSecondFieldX, kDrawingRowY, nullptr, &TheScene.size, 0, 0,
      kMinSize, kMaxSize},
 };
@@ -61,8 +60,7 @@ void FieldText(const Field& f, char (&text)[81]) {
 
 bool Click(const Field& f, int16_t x, int16_t y) {
   switch (f.kind) {
-    case Kind::kAngle:
-      return CheckAngle(f.x, f.y, f.format, f.value, x, y) == 1;
+    case Kind::kAngle: return CheckAngle(f.x, f.y, f.format, f.value, x, y) == 1;
     case Kind::kCoord: {
       const double before = *f.value;
       if (CheckCoord(f.x, f.y, f.format, f.value, x, y) != 1) return false;
@@ -74,8 +72,7 @@ bool Click(const Field& f, int16_t x, int16_t y) {
       }
       return true;
     }
-    case Kind::kCount:
-      return CheckNum(f.x, f.y, 0, f.format, f.count, f.min, f.max, x, y) == 1;
+    case Kind::kCount: return CheckNum(f.x, f.y, 0, f.format, f.count, f.min, f.max, x, y) == 1;
   }
   return false;
 }

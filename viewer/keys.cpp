@@ -24,8 +24,10 @@ constexpr double kFullTurn = 360;
 // An angle turned by whole degrees and brought back into 0 up to 360.
 void Turn(double* angle, int degrees) {
   *angle += degrees;
-  if (*angle < 0) *angle += kFullTurn;
-  else if (*angle >= kFullTurn) *angle -= kFullTurn;
+  if (*angle < 0)
+    *angle += kFullTurn;
+  else if (*angle >= kFullTurn)
+    *angle -= kFullTurn;
 }
 
 // A tenth of a unit nearer or farther; a whole unit from 10 on.
@@ -50,35 +52,17 @@ void LoadFile() {
 
 bool HandleKey(int code) {
   switch (code) {
-    case kKeyEsc:
-      return false;
-    case kKeyLeft:
-      Turn(&TheScene.h, -1);
-      break;
-    case kKeyRight:
-      Turn(&TheScene.h, 1);
-      break;
-    case kKeyUp:
-      Turn(&TheScene.v, 1);
-      break;
-    case kKeyDown:
-      Turn(&TheScene.v, -1);
-      break;
-    case kKeyPgUp:
-      Move(-1);
-      break;
-    case kKeyPgDn:
-      Move(1);
-      break;
+    case kKeyEsc: return false;
+    case kKeyLeft: Turn(&TheScene.h, -1); break;
+    case kKeyRight: Turn(&TheScene.h, 1); break;
+    case kKeyUp: Turn(&TheScene.v, 1); break;
+    case kKeyDown: Turn(&TheScene.v, -1); break;
+    case kKeyPgUp: Move(-1); break;
+    case kKeyPgDn: Move(1); break;
     case 's':
-    case 'S':
-      TheScene.shadow = !TheScene.shadow;
-      break;
-    case kKeyF5:
-      LoadFile();
-      break;
-    default:
-      return true;  // not a key of the viewer: nothing to redraw
+    case 'S': TheScene.shadow = !TheScene.shadow; break;
+    case kKeyF5: LoadFile(); break;
+    default: return true;  // not a key of the viewer: nothing to redraw
   }
   DrawScreen();
   return true;

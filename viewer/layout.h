@@ -15,7 +15,7 @@ inline constexpr int16_t kRuleY = 152;
 inline constexpr int16_t kCameraRowY = 156;
 inline constexpr int16_t kLightRowY = 167;
 inline constexpr int16_t kDrawingRowY = 178;
-inline constexpr int16_t kRowLabelX = 4;   // "Camera", "Light", "View"
+inline constexpr int16_t kRowLabelX = 4;  // "Camera", "Light", "View"
 // Left edges of the fields, three to a row.
 inline constexpr int16_t kFirstFieldX = 52;
 inline constexpr int16_t kSecondFieldX = 132;

@@ -27,9 +27,8 @@ constexpr int16_t kStatusRight = 315;
 // slash, characters without a glyph shown as '?', cut at the front with
 // ".." until it is at most width pixels wide.
 std::string ShownName(const std::string& file, int width) {
-  std::string name = file.substr(file.find_last_of('/') == std::string::npos
-                                     ? 0
-                                     : file.find_last_of('/') + 1);
+  std::string name =
+      file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
   for (char& c : name) {
     if (c < ' ' || c > '~') c = '?';
   }

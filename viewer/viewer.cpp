@@ -37,7 +37,7 @@ void StartUp() {
   AllocObjectBufTypes(0);
   GSetMode(dos::kModeGraphics);
   LoadPalette("PALETTE.DAT");
-  TheScene = Scene{kStartH,      kStartV,      kStartDist, kStartLightX, kStartLightY,
+  TheScene = Scene{kStartH,      kStartV,     kStartDist, kStartLightX, kStartLightY,
                    kStartLightZ, kStartSides, kStartSize, false};
   TheFile = Loaded{};
   TheFile.file = g_file;

@@ -19,8 +19,8 @@ struct Scene {
 
 // The file and how its last load went.
 struct Loaded {
-  std::string file;     // as named on the command line (or the default)
-  int16_t result = 0;   // Load3DObject's answer: 1 loaded, 0, kObjectDamaged, kObjectNoMemory
+  std::string file;    // as named on the command line (or the default)
+  int16_t result = 0;  // Load3DObject's answer: 1 loaded, 0, kObjectDamaged, kObjectNoMemory
   uint16_t vertexes = 0, faces = 0;
   uint64_t draw_ms = 0;  // the last drawing, by the machine's clock
 };

@@ -89,7 +89,8 @@ std::string ApplicationText() {
 void AppFileName(const char* acronym, char* out) {
   char String[81] = {};
   std::snprintf(String, sizeof String, "%.*s.APP", static_cast<int>(kFieldBytes - 1), acronym);
-  for (char* c = String; *c != '\0'; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  for (char* c = String; *c != '\0'; ++c)
+    *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
   std::strcpy(out, String);
 }
 

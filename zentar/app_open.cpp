@@ -15,9 +15,9 @@ namespace {
 struct Opened {
   bool open = false;
   char values[kNumFields][kFieldBytes] = {};
-  std::string name;        // as its user gave it
+  std::string name;                      // as its user gave it
   dos::platform::FileIdentity identity;  // unknown: not read from a file of this system
-  std::string resolved;    // the file it named, links followed ("" not known)
+  std::string resolved;                  // the file it named, links followed ("" not known)
 };
 Opened g_opened;  // OpenApplication's; CloseApplication forgets it
 
@@ -82,9 +82,8 @@ int IsOpenedApplication(const char* name) {
 // it resolved to, which is the one left as it was.
 void TellWhereSaved(const char* saved, int replaced_opened) {
   if (!g_opened.open || replaced_opened) return;
-  const std::string opened = g_opened.name == saved && !g_opened.resolved.empty()
-                                 ? g_opened.resolved
-                                 : g_opened.name;
+  const std::string opened =
+      g_opened.name == saved && !g_opened.resolved.empty() ? g_opened.resolved : g_opened.name;
   dos::report(std::string("the application is saved as ") + dos::shown_name(saved) + "; " +
               dos::shown_name(opened) + ", which was opened, is left as it was");
 }

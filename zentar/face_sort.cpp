@@ -18,8 +18,8 @@ namespace {
 
 // An item: level << indexBits | position in the input.
 std::vector<uint32_t> Items, Dealt;
-std::vector<uint32_t> Counts;  // per digit value, for the low digit and the high digit
-size_t LastCount = 0;  // faces in the last call; Items then hold its order
+std::vector<uint32_t> Counts;        // per digit value, for the low digit and the high digit
+size_t LastCount = 0;                // faces in the last call; Items then hold its order
 double GuessNear = 0, GuessFar = 0;  // the last call's spread and a margin, for the next
 
 // The distance as the order takes it: not a number as minus infinity; -0
@@ -65,8 +65,7 @@ using lanes::V2;
 
 // The items and the counts of both digits; the range of the distances (not
 // a number left out).
-void MakeItems(const double* dists, size_t n, const Scaling& s, double* nearest,
-               double* farthest) {
+void MakeItems(const double* dists, size_t n, const Scaling& s, double* nearest, double* farthest) {
   const uint32_t digits = uint32_t{1} << s.digitBits;
   Counts.assign(2 * digits, 0);
   uint32_t* low = Counts.data();
@@ -229,9 +228,8 @@ void StableSortInto(const Faces& in, size_t n, TOrder* out) {
   Items.resize(n);
   for (size_t i = 0; i < n; ++i) Items[i] = static_cast<uint32_t>(i);
   const double* dists = in.dists;
-  std::stable_sort(Items.begin(), Items.end(), [dists](uint32_t a, uint32_t b) {
-    return Rank(dists[a]) > Rank(dists[b]);
-  });
+  std::stable_sort(Items.begin(), Items.end(),
+                   [dists](uint32_t a, uint32_t b) { return Rank(dists[a]) > Rank(dists[b]); });
   for (size_t k = 0; k < n; ++k) in.Put(Items[k], out + k);
 }
 

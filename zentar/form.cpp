@@ -21,14 +21,30 @@ uint16_t TopField;
 double FromH, FromV, FromDist;
 
 const char* const FldNames[kNumFields] = {
-    "BBS Name",           "City, State",          "SysOp's Handle",
-    "Real Name",          "Voice Phone Number",   "Number of Nodes",
-    "Ringdown Installed", "BBS Phone Number",     "BBS Software/Version",
-    "Mailer Software/Ver.", "HD Storage Size",    "Board Affiliations",
-    "Your Time Zone",     "Other Nets Carried",   "BBS Acronym",
-    "Best Time to Call",  "Modem Operate 24 Hrs.", "Make/Model of Modem",
-    "Modem Protocols",    "Reference #1",         "Reference #2",
-    "Reference #3",       "Board #1/Area Code",   "Board #2/Area Code",
+    "BBS Name",
+    "City, State",
+    "SysOp's Handle",
+    "Real Name",
+    "Voice Phone Number",
+    "Number of Nodes",
+    "Ringdown Installed",
+    "BBS Phone Number",
+    "BBS Software/Version",
+    "Mailer Software/Ver.",
+    "HD Storage Size",
+    "Board Affiliations",
+    "Your Time Zone",
+    "Other Nets Carried",
+    "BBS Acronym",
+    "Best Time to Call",
+    "Modem Operate 24 Hrs.",
+    "Make/Model of Modem",
+    "Modem Protocols",
+    "Reference #1",
+    "Reference #2",
+    "Reference #3",
+    "Board #1/Area Code",
+    "Board #2/Area Code",
     "Board #3/Area Code",
 };
 
@@ -67,7 +83,7 @@ namespace {
 
 constexpr int kLastField = kNumFields - 1;
 constexpr int kLabelX = 19;
-constexpr int kValueGap = 24;       // from the label's left edge past its width
+constexpr int kValueGap = 24;  // from the label's left edge past its width
 constexpr int kFirstRowY = 52;
 constexpr int kRowHeight = 10;
 constexpr int kTitleSection = 1, kQuestionSection = 2, kHelpSection = 3, kValueSection = 4;

@@ -26,7 +26,6 @@ constexpr int kBandTop = 24, kBandClearBottom = 174;
 constexpr int kTitleSection = 1;
 constexpr unsigned kFlashMs = 40;
 
-
 void PlaceCamera() { CalcPosition(FromH, FromV, FromDist, &From); }
 void PlaceLight() { CalcPosition(LightH, LightV, LightDist, &Light); }
 

@@ -89,8 +89,9 @@ void StartUp() {
   ReportHeapAndFrame();
   LoadNewFont("FONTLOW.DAT");
   if (!AnyDrawableLetter())
-    dos::report("FONTLOW.DAT holds no drawable letter: the texts of the graphics screens will "
-                "not show");
+    dos::report(
+        "FONTLOW.DAT holds no drawable letter: the texts of the graphics screens will "
+        "not show");
   dos::textcolor(kLightGrey);
   LoadObject();
   if (GetNumVals(kObjectFaces) == 0)

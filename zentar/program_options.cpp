@@ -91,8 +91,7 @@ void AddApplicationFileOptions(dos::Program* program) {
                  return true;
                },
                section});
-    table.add({"check", "FILE...",
-               "check these application files and exit, without a screen",
+    table.add({"check", "FILE...", "check these application files and exit, without a screen",
                [files](const std::string& value, std::string*) {
                  files->check = true;
                  files->files.push_back(value);

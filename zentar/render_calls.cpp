@@ -75,8 +75,8 @@ void DrawFaces(const Pass& pass) {
     const XYZ c0 = Corner(Plane.Vs[0]), c1 = Corner(Plane.Vs[1]), c2 = Corner(Plane.Vs[2]);
     const XYZ dir = Corner(Plane.Dir);
     if (Degenerate(Plane, c0, c1, c2)) continue;
-    if (pass.shadow && (CastsNoShadow(Plane.Vs[0]) || CastsNoShadow(Plane.Vs[1]) ||
-                        CastsNoShadow(Plane.Vs[2]))) {
+    if (pass.shadow &&
+        (CastsNoShadow(Plane.Vs[0]) || CastsNoShadow(Plane.Vs[1]) || CastsNoShadow(Plane.Vs[2]))) {
       continue;
     }
     TVertexXY p[3];

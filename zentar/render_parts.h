@@ -26,8 +26,8 @@ inline constexpr double kIntroShiftY = 0.5;
 
 // One drawing: the pass and what it is to do.
 struct Pass {
-  bool shadow;       // the shadow pass (aSlot 1)
-  bool reuseOrder;   // draw the order the shadow pass of this frame made
+  bool shadow;      // the shadow pass (aSlot 1)
+  bool reuseOrder;  // draw the order the shadow pass of this frame made
   int showSides;
 };
 

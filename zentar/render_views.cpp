@@ -33,7 +33,7 @@ struct Face {
 // The loaded object, kept while buffer types 0 and 1 stay as they were.
 struct ObjectCache {
   uint32_t vertexStamp = 0, planeStamp = 0;
-  bool drawable = false;  // every corner and Dir index lies in the vertex list
+  bool drawable = false;            // every corner and Dir index lies in the vertex list
   std::vector<XYZ> points, lifted;  // each vertex as it is and as the intro lifts it
   std::vector<Face> faces;
   std::vector<TPlaneShape> shapes;
@@ -48,8 +48,8 @@ struct ShadowCache {
   bool valid = false;
   XYZ light{};
   bool lifted = false;
-  std::vector<XYZ> points;      // each vertex cast on the ground
-  std::vector<uint8_t> none;    // 1: level with the light or above, no shadow
+  std::vector<XYZ> points;    // each vertex cast on the ground
+  std::vector<uint8_t> none;  // 1: level with the light or above, no shadow
 };
 ShadowCache Shadow;  // this renderer's, for the shadow pass
 
@@ -91,12 +91,12 @@ void LoadCache(const BufView& vertexes, const BufView& planes) {
   Object.shapes.reserve(planes.count());
   for (uint16_t i = 0; i < planes.count(); ++i) {
     const TPlane p = planes.Get<TPlane>(i);
-    if (p.Vs[0] >= vertexes.count() || p.Vs[1] >= vertexes.count() ||
-        p.Vs[2] >= vertexes.count() || p.Dir >= vertexes.count()) {
+    if (p.Vs[0] >= vertexes.count() || p.Vs[1] >= vertexes.count() || p.Vs[2] >= vertexes.count() ||
+        p.Dir >= vertexes.count()) {
       return;  // the calls report every read beyond the list
     }
-    const XYZ c0 = Object.points[p.Vs[0]], c1 = Object.points[p.Vs[1]],
-              c2 = Object.points[p.Vs[2]], dir = Object.points[p.Dir];
+    const XYZ c0 = Object.points[p.Vs[0]], c1 = Object.points[p.Vs[1]], c2 = Object.points[p.Vs[2]],
+              dir = Object.points[p.Dir];
     Object.faces.push_back({{p.Vs[0], p.Vs[1], p.Vs[2]}, p.Color, Degenerate(p, c0, c1, c2)});
     Object.shapes.push_back(CalcPlaneShape(c0, c1, c2, dir));
     if (p.Color != 0) Object.ordered.Add(i, Object.shapes.back().Center);
@@ -250,8 +250,7 @@ bool DrawThroughViews(const Pass& pass) {
   // The lists must already hold one value per vertex and, for an order to
   // make, one per face of a colour; an order to reuse must be this
   // renderer's own, untouched since.
-  if (!projected.Take(kProjectedList, sizeof(TVertexXY)) ||
-      projected.count() != vertexes.count()) {
+  if (!projected.Take(kProjectedList, sizeof(TVertexXY)) || projected.count() != vertexes.count()) {
     return false;
   }
   if (pass.reuseOrder) {

@@ -64,8 +64,7 @@ void ProcessInput(int aInput);
 
 // The form's emblem: the view window it is drawn in (slot 0's system) and
 // the camera and light it is drawn with.
-inline constexpr int16_t kEmblemLeft = 70, kEmblemTop = -19, kEmblemRight = 248,
-                         kEmblemBottom = 73;
+inline constexpr int16_t kEmblemLeft = 70, kEmblemTop = -19, kEmblemRight = 248, kEmblemBottom = 73;
 void PlaceEmblemCamera();
 
 // The form.

@@ -203,8 +203,8 @@ int16_t Load3DObject(const char* aFilename, int16_t aSlot) {
     p.Vs[2] = U16At(r + 5);
     p.Dir = U16At(r + 7);
     p.Color = r[9];
-    if (p.Vs[0] >= vertexes || p.Vs[1] >= vertexes || p.Vs[2] >= vertexes ||
-        p.Dir >= vertexes || p.Color >= kNumSectionSlots) {
+    if (p.Vs[0] >= vertexes || p.Vs[1] >= vertexes || p.Vs[2] >= vertexes || p.Dir >= vertexes ||
+        p.Color >= kNumSectionSlots) {
       return kObjectDamaged;
     }
   }

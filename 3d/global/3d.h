@@ -10,17 +10,17 @@ struct TVertex {
   XYZ Pos;
 };
 struct TPlane {
-  uint8_t Flag;   // carried, never interpreted
-  uint16_t Vs[3]; // corner indices
-  uint16_t Dir;   // a vertex on the side the face looks toward
-  uint8_t Color;  // colour section; 0: never drawn
+  uint8_t Flag;    // carried, never interpreted
+  uint16_t Vs[3];  // corner indices
+  uint16_t Dir;    // a vertex on the side the face looks toward
+  uint8_t Color;   // colour section; 0: never drawn
 };
 struct TVertexXY {
   XY Pos;
 };
 struct TOrder {
-  uint16_t Ref;   // face index
-  double Dist;    // distance of the face's centre from the camera
+  uint16_t Ref;  // face index
+  double Dist;   // distance of the face's centre from the camera
 };
 #pragma pack(pop)
 static_assert(sizeof(TVertex) == 24);

@@ -273,6 +273,4 @@ bool BufView::Take(uint16_t aBufType, uint16_t aValSize, Access aAccess) {
   return true;
 }
 
-uint32_t BufStamp(uint16_t aBufType) {
-  return aBufType < Stamps.size() ? Stamps[aBufType] : 0;
-}
+uint32_t BufStamp(uint16_t aBufType) { return aBufType < Stamps.size() ? Stamps[aBufType] : 0; }

@@ -100,8 +100,8 @@ int16_t CalcWidth(const char* AText) {
   return Length;
 }
 
-void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
-              int16_t ALJustify, int16_t ARJustify) {
+void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection, int16_t ALJustify,
+              int16_t ARJustify) {
   int32_t x = AX, top = AY;
   if (ALJustify == 1) {
     x -= CalcWidth(AText) / 2;

@@ -83,8 +83,8 @@ extern int16_t FontInverse;  // nonzero: inverse style of the shaded font
 void LoadNewFont(const char* AFileName);
 void LoadFont(const char* AFileName);
 int16_t CalcWidth(const char* AText);
-void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection,
-              int16_t ALJustify, int16_t ARJustify);
+void DispText(int16_t AX, int16_t AY, const char* AText, int16_t AColorSection, int16_t ALJustify,
+              int16_t ARJustify);
 
 // ---- Line editor ---------------------------------------------------------
 
@@ -111,5 +111,5 @@ int16_t CheckCoord(int16_t pLeft, int16_t pTop, const char* pFmtStr, double* pVa
                    int16_t pY);
 int16_t CheckAngle(int16_t pLeft, int16_t pTop, const char* pFmtStr, double* pVal, int16_t pX,
                    int16_t pY);
-int16_t CheckNum(int16_t pLeft, int16_t pTop, int16_t pCenterX, const char* pFmtStr,
-                 uint16_t* pVal, uint16_t pMin, uint16_t pMax, int16_t pX, int16_t pY);
+int16_t CheckNum(int16_t pLeft, int16_t pTop, int16_t pCenterX, const char* pFmtStr, uint16_t* pVal,
+                 uint16_t pMin, uint16_t pMax, int16_t pX, int16_t pY);

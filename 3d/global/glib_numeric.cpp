@@ -19,12 +19,12 @@ int16_t Pressed;
 
 namespace {
 
-constexpr int kFieldText = 81;     // a formatted field: 80 characters and the zero
-constexpr int kBlankAdvance = 5;   // a blank moves the pen and draws nothing
+constexpr int kFieldText = 81;    // a formatted field: 80 characters and the zero
+constexpr int kBlankAdvance = 5;  // a blank moves the pen and draws nothing
 constexpr int kFirstGlyphCode = 33;
 constexpr int kLastGlyphCode = 127;
-constexpr int kFieldHeight = 8;    // the box reaches one row below the glyphs
-constexpr int kAngleDigit = 2;     // an angle's number starts at the third character
+constexpr int kFieldHeight = 8;  // the box reaches one row below the glyphs
+constexpr int kAngleDigit = 2;   // an angle's number starts at the third character
 constexpr double kAngleOffset = 100.0;
 constexpr double kFullTurn = 360.0;
 constexpr int kMaxIntPlace = 32767;  // place values CheckInt can return
@@ -183,8 +183,8 @@ int16_t CheckAngle(int16_t pLeft, int16_t pTop, const char* pFmtStr, double* pVa
   return 1;
 }
 
-int16_t CheckNum(int16_t pLeft, int16_t pTop, int16_t pCenterX, const char* pFmtStr,
-                 uint16_t* pVal, uint16_t pMin, uint16_t pMax, int16_t pX, int16_t pY) {
+int16_t CheckNum(int16_t pLeft, int16_t pTop, int16_t pCenterX, const char* pFmtStr, uint16_t* pVal,
+                 uint16_t pMin, uint16_t pMax, int16_t pX, int16_t pY) {
   char text[kFieldText];
   FormatField(text, pFmtStr, static_cast<unsigned>(*pVal));
   if (pCenterX != 0) {

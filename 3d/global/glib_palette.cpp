@@ -26,9 +26,7 @@ void PutInt16(uint8_t* p, int16_t value) {
   p[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-int16_t Int16At(const uint8_t* p) {
-  return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
+int16_t Int16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 

@@ -11,8 +11,8 @@ inline constexpr int kKeyEnter = dos::kCodeEnter;
 inline constexpr int kKeyEsc = dos::kCodeEsc;
 inline constexpr int kKeyFirstPrintable = 32;
 inline constexpr int kKeyLastPrintable = 127;
-inline constexpr int kKeyF1 = dos::kScanF1 + kExtendedKeyBase;    // 314
-inline constexpr int kKeyF10 = dos::kScanF10 + kExtendedKeyBase;  // 323
-inline constexpr int kKeyUp = dos::kScanUp + kExtendedKeyBase;    // 327
+inline constexpr int kKeyF1 = dos::kScanF1 + kExtendedKeyBase;      // 314
+inline constexpr int kKeyF10 = dos::kScanF10 + kExtendedKeyBase;    // 323
+inline constexpr int kKeyUp = dos::kScanUp + kExtendedKeyBase;      // 327
 inline constexpr int kKeyDown = dos::kScanDown + kExtendedKeyBase;  // 335
 static_assert(kKeyF1 == 314 && kKeyF10 == 323 && kKeyUp == 327 && kKeyDown == 335);

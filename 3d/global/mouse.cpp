@@ -137,8 +137,7 @@ int16_t MouseButtonReleased(int16_t PWhichButton) {
   return TestButton(kFnReleaseData, PWhichButton);
 }
 
-int16_t MInB(int16_t PLeft, int16_t PTop, int16_t PRight, int16_t PBottom, int16_t PX,
-             int16_t PY) {
+int16_t MInB(int16_t PLeft, int16_t PTop, int16_t PRight, int16_t PBottom, int16_t PX, int16_t PY) {
   return (PLeft <= PX && PX <= PRight && PTop <= PY && PY <= PBottom) ? 1 : 0;
 }
 

@@ -51,7 +51,7 @@ TriSlopeParts Slope(int64_t dx, int64_t dy) { return TriSlopeSplit(TriSlopeInlin
 // row loop: a call per row would cost more than the row.
 [[gnu::always_inline]] inline void FillRow(const Rect& r, int64_t y, int64_t a, int64_t b,
                                            uint8_t colour) {
-  const int64_t below = (a - b) >> 63;  // all ones when a < b
+  const int64_t below = (a - b) >> 63;     // all ones when a < b
   const int64_t apart = (a - b) & ~below;  // a - b when a > b, else 0
   const int64_t low = b + ((a - b) & below), high = b + apart;
   const int64_t left = low > r.left ? low : r.left;
@@ -143,8 +143,7 @@ Rect FrameClip() {
 
 }  // namespace
 
-void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3,
-          int16_t colour) {
+void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int16_t colour) {
   const Rect r = FrameClip();
 
   // Wholly beyond one edge of the rectangle: nothing to do.
@@ -167,20 +166,21 @@ void GTri(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3
   if (d13 == 0) return;  // one row: nothing is filled
   // An edge of height 0 is never stepped: its slope is made over one row
   // instead, whatever the heights, so that no jump depends on them.
-  if (d13 < kSmallRows && SmallWidth(b.x - a.x) && SmallWidth(c.x - a.x) &&
-      SmallWidth(c.x - b.x)) {
-    FillParts(r, a, b, c, SmallEdge(b.x - a.x, d12), SmallEdge(c.x - a.x, d13),
-              SmallEdge(c.x - b.x, d23), [](const int8_t* e, int64_t k) { return int64_t{e[k]}; },
-              index);
+  if (d13 < kSmallRows && SmallWidth(b.x - a.x) && SmallWidth(c.x - a.x) && SmallWidth(c.x - b.x)) {
+    FillParts(
+        r, a, b, c, SmallEdge(b.x - a.x, d12), SmallEdge(c.x - a.x, d13), SmallEdge(c.x - b.x, d23),
+        [](const int8_t* e, int64_t k) { return int64_t{e[k]}; }, index);
   } else if (d13 < 2048) {
-    FillParts(r, a, b, c, TriShortSlope(b.x - a.x, std::max<int64_t>(d12, 1)),
-              TriShortSlope(c.x - a.x, d13), TriShortSlope(c.x - b.x, std::max<int64_t>(d23, 1)),
-              [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);
+    FillParts(
+        r, a, b, c, TriShortSlope(b.x - a.x, std::max<int64_t>(d12, 1)),
+        TriShortSlope(c.x - a.x, d13), TriShortSlope(c.x - b.x, std::max<int64_t>(d23, 1)),
+        [](const TriShortEdge& e, int64_t k) { return TriShortStep(e, k); }, index);
   } else {
     const TriSlopeParts none{};
-    FillParts(r, a, b, c, d12 > 0 ? Slope(b.x - a.x, d12) : none, Slope(c.x - a.x, d13),
-              d23 > 0 ? Slope(c.x - b.x, d23) : none,
-              [](const TriSlopeParts& e, int64_t k) { return TriStepInline(e, k); }, index);
+    FillParts(
+        r, a, b, c, d12 > 0 ? Slope(b.x - a.x, d12) : none, Slope(c.x - a.x, d13),
+        d23 > 0 ? Slope(c.x - b.x, d23) : none,
+        [](const TriSlopeParts& e, int64_t k) { return TriStepInline(e, k); }, index);
   }
 }
 
@@ -233,9 +233,7 @@ inline void OrderLanes(Lanes& xp, Lanes& yp, Lanes& xq, Lanes& yq) {
   const Lanes dx = (xp ^ xq) & swap, dy = (yp ^ yq) & swap;
   xp ^= dx, xq ^= dx, yp ^= dy, yq ^= dy;
 }
-inline Lanes SmallWidths(Lanes dx) {
-  return (dx > -kSmallWidth) & (dx < kSmallWidth);
-}
+inline Lanes SmallWidths(Lanes dx) { return (dx > -kSmallWidth) & (dx < kSmallWidth); }
 // Where the steps of an edge dy rows tall and dx columns wide start in the
 // table of small steps.
 inline Lanes StepsAt(Lanes dx, Lanes dy) {
@@ -295,8 +293,8 @@ void SetUpFour(const Rect& r, const TriangleColumns& t, size_t i, Four* four) {
   OrderLanes(bx, by, cx, cy);
   const Lanes d12 = by - ay, d13 = cy - ay, d23 = cy - by;
   const Lanes dab = bx - ax, dac = cx - ax, dbc = cx - bx;
-  const Lanes small = (d13 >= 1) & (d13 < kSmallRows) & SmallWidths(dab) & SmallWidths(dac) &
-                      SmallWidths(dbc);
+  const Lanes small =
+      (d13 >= 1) & (d13 < kSmallRows) & SmallWidths(dab) & SmallWidths(dac) & SmallWidths(dbc);
   const Lanes lowest = Max(cy, ay + 2);
   const Lanes inside = (ay >= static_cast<int32_t>(r.top)) &
                        (cy <= static_cast<int32_t>(r.bottom)) & (lowest <= kFrameHeight - 2) &
@@ -331,7 +329,7 @@ struct SmallTriangle {
 // Row k of the triangle.
 [[gnu::always_inline]] inline void SmallRow(const SmallTriangle& t, int32_t k) {
   const int32_t upper = -static_cast<int32_t>(k <= t.d12);  // all ones above the middle
-  const int32_t below = (k - t.d12) & ~upper;                  // 0 above the middle
+  const int32_t below = (k - t.d12) & ~upper;               // 0 above the middle
   const int32_t longEdge = t.ax + t.e13[k];
   const int32_t otherEdge = (upper & (t.ax + t.e12[k])) | (~upper & (t.bx + t.e23[below]));
   // The left edge and the span's length, without a jump (compilers make
@@ -345,14 +343,11 @@ struct SmallTriangle {
 
 void FillSmall(const Four& four, int lane, int16_t colour) {
   const int8_t* steps = &kSmallSteps.step[0][0][0];
-  const SmallTriangle t{Frame + four.top[lane],
-                        steps + four.e12[lane],
-                        steps + four.e13[lane],
-                        steps + four.e23[lane],
-                        four.ax[lane],
-                        four.bx[lane],
-                        four.d12[lane],
-                        0x0101010101010101ull * static_cast<uint8_t>(colour)};
+  const SmallTriangle t{
+      Frame + four.top[lane], steps + four.e12[lane],
+      steps + four.e13[lane], steps + four.e23[lane],
+      four.ax[lane],          four.bx[lane],
+      four.d12[lane],         0x0101010101010101ull * static_cast<uint8_t>(colour)};
   StoreSpan(Frame + four.first1[lane], static_cast<size_t>(four.length1[lane]), t.eight);
   StoreSpan(Frame + four.first2[lane], static_cast<size_t>(four.length2[lane]), t.eight);
   for (int32_t k = 3; k <= four.d13[lane]; ++k) SmallRow(t, k);

@@ -23,10 +23,10 @@ inline constexpr double FieldOfView = 1.04719758;
 // Degrees to radians.
 inline constexpr double kDegToRad = 0.017453293;
 
-extern XYZ From;   // camera position
-extern XYZ At;     // where the camera looks: the origin
-extern XYZ Up;     // camera up: +Z after Init3D
-extern XYZ Light;  // the point light
+extern XYZ From;                   // camera position
+extern XYZ At;                     // where the camera looks: the origin
+extern XYZ Up;                     // camera up: +Z after Init3D
+extern XYZ Light;                  // the point light
 extern double PCL, PCT, PCR, PCB;  // the view window in pixels
 extern double ViewHalfWidth, ViewCenterX, ViewHalfHeight, ViewCenterY;
 extern XYZ EyeForward, EyeRight, EyeUp, EyeShift;

@@ -51,10 +51,10 @@ struct Camera {
 };
 
 Camera TheCamera() {
-  return {Splat(EyeForward.X), Splat(EyeForward.Y), Splat(EyeForward.Z), Splat(EyeShift.Z),
-          Splat(EyeRight.X),   Splat(EyeRight.Y),   Splat(EyeRight.Z),   Splat(EyeShift.X),
-          Splat(EyeUp.X),      Splat(EyeUp.Y),      Splat(EyeUp.Z),      Splat(EyeShift.Y),
-          Splat(ViewScale),    Splat(ViewHalfWidth), Splat(ViewCenterX), Splat(ViewHalfHeight),
+  return {Splat(EyeForward.X), Splat(EyeForward.Y),  Splat(EyeForward.Z), Splat(EyeShift.Z),
+          Splat(EyeRight.X),   Splat(EyeRight.Y),    Splat(EyeRight.Z),   Splat(EyeShift.X),
+          Splat(EyeUp.X),      Splat(EyeUp.Y),       Splat(EyeUp.Z),      Splat(EyeShift.Y),
+          Splat(ViewScale),    Splat(ViewHalfWidth), Splat(ViewCenterX),  Splat(ViewHalfHeight),
           Splat(ViewCenterY)};
 }
 

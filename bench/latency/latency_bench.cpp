@@ -79,8 +79,8 @@ std::string StartXvfb() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const char* argv[] = {kXvfb, "-displayfd", "3", "-screen", "0", "1024x768x24",
-                        "-nolisten", "tcp", nullptr};
+  const char* argv[] = {kXvfb,         "-displayfd", "3",   "-screen", "0",
+                        "1024x768x24", "-nolisten",  "tcp", nullptr};
   const int spawned =
       posix_spawn(&g_xvfb, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -243,8 +243,9 @@ void OnPresent() {
   }
   const double median = Percentile(g_samples, 0.5), max = Percentile(g_samples, 1);
   const double floor = Percentile(g_floor, 0.5);
-  std::printf("key to present, %zu keys in the form's field (Xvfb, no refresh rate known: no vsync)\n",
-              g_samples.size());
+  std::printf(
+      "key to present, %zu keys in the form's field (Xvfb, no refresh rate known: no vsync)\n",
+      g_samples.size());
   std::printf("  min %.2f ms, median %.2f ms, 95%% %.2f ms, max %.2f ms\n",
               Percentile(g_samples, 0), median, Percentile(g_samples, 0.95), max);
   std::printf("  goal: median <= 5 ms and max <= 14.3 ms: %s\n",

@@ -67,7 +67,9 @@ class Pty {
 
   // Reads for up to ms; false at the end of the output.
   bool Read(int ms) {
-    struct pollfd p {master_, POLLIN, 0};
+    struct pollfd p {
+      master_, POLLIN, 0
+    };
     if (poll(&p, 1, ms) <= 0) return true;
     char buffer[65536];
     size_t want = sizeof buffer;
@@ -75,7 +77,8 @@ class Pty {
       // What the link carries meanwhile; an idle link saves up no more
       // than a few milliseconds' worth.
       const auto now = std::chrono::steady_clock::now();
-      credit_ += std::chrono::duration<double>(now - credited_).count() * static_cast<double>(bytes_per_second_);
+      credit_ += std::chrono::duration<double>(now - credited_).count() *
+                 static_cast<double>(bytes_per_second_);
       credit_ = std::min(credit_, static_cast<double>(bytes_per_second_) * kBurstSeconds);
       credited_ = now;
       if (credit_ < 1) {
@@ -113,7 +116,8 @@ class Pty {
       if (out_.size() != seen) {
         seen = out_.size();
         quiet_since = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - quiet_since > std::chrono::milliseconds(still_ms)) {
+      } else if (std::chrono::steady_clock::now() - quiet_since >
+                 std::chrono::milliseconds(still_ms)) {
         return;
       }
     }
@@ -122,8 +126,10 @@ class Pty {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<size_t>(n);
-      else Read(10);
+      if (n > 0)
+        done += static_cast<size_t>(n);
+      else
+        Read(10);
     }
   }
   int Wait(int seconds) {
@@ -161,10 +167,14 @@ std::string FormBytes() {
   const std::string keys = s.str();
   std::string bytes;
   for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0) bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0) bytes += '\r', i += 7;
-    else if (keys[i] == '\n' || keys[i] == '\r') ++i;
-    else bytes += keys[i++];
+    if (keys.compare(i, 2, "{{") == 0)
+      bytes += '{', i += 2;
+    else if (keys.compare(i, 7, "{Enter}") == 0)
+      bytes += '\r', i += 7;
+    else if (keys[i] == '\n' || keys[i] == '\r')
+      ++i;
+    else
+      bytes += keys[i++];
   }
   return bytes;
 }
@@ -221,9 +231,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%-8s %12zu %12zu %12zu\n", graphics, f.startup, f.intro, f.form);
   }
-  std::printf("\nSeconds from the form's last key typed to its screen's last byte (the keys\n"
-              "typed at once), read as fast as it comes and over a %ld Mbit/s link\n",
-              kSlowLinkBytesPerSecond * 8 / 1000000);
+  std::printf(
+      "\nSeconds from the form's last key typed to its screen's last byte (the keys\n"
+      "typed at once), read as fast as it comes and over a %ld Mbit/s link\n",
+      kSlowLinkBytesPerSecond * 8 / 1000000);
   std::printf("%-8s %12s %12s\n", "mode", "fast", "2 Mbit/s");
   for (const std::string& mode : kModes) {
     const char* graphics = mode.c_str();

@@ -118,7 +118,8 @@ bool WriteFont(const char* path, const std::array<Letter, kLetters>& letters) {
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return Fail(path, "cannot create");
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) return Fail(path, "cannot write");
   return true;

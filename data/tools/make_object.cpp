@@ -36,7 +36,9 @@ P3 operator+(P3 a, P3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 P3 operator-(P3 a, P3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 P3 operator*(P3 a, double f) { return {a.x * f, a.y * f, a.z * f}; }
 double dot(P3 a, P3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-P3 cross(P3 a, P3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+P3 cross(P3 a, P3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double length(P3 a) { return std::sqrt(dot(a, a)); }
 
 struct Face {
@@ -82,8 +84,8 @@ void AddTriangle(Mesh& m, P3 a, P3 b, P3 c, P3 toward, int colour) {
   if (ia == ib || ib == ic || ic == ia) return;
   P3 unit = n * (1 / length(n));
   double offset = dot(unit, a);
-  auto plane = std::make_tuple(Key(unit.x, 1e-4), Key(unit.y, 1e-4), Key(unit.z, 1e-4),
-                               Key(offset, 1e-4));
+  auto plane =
+      std::make_tuple(Key(unit.x, 1e-4), Key(unit.y, 1e-4), Key(unit.z, 1e-4), Key(offset, 1e-4));
   auto it = m.helperByPlane.find(plane);
   int helper;
   if (it != m.helperByPlane.end()) {
@@ -119,7 +121,9 @@ void Lathe(Mesh& m, int segments, const std::vector<ProfilePoint>& profile) {
     for (int s = 0; s < segments; ++s) {
       double a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
       double am = (a0 + a1) / 2;
-      auto at = [](double r, double z, double a) { return P3{r * std::cos(a), r * std::sin(a), z}; };
+      auto at = [](double r, double z, double a) {
+        return P3{r * std::cos(a), r * std::sin(a), z};
+      };
       P3 toward{-dz * std::cos(am), -dz * std::sin(am), dr};
       AddQuad(m, at(p.r, p.z, a0), at(q.r, q.z, a0), at(q.r, q.z, a1), at(p.r, p.z, a1), toward,
               p.colour);
@@ -134,8 +138,8 @@ P3 Facing(double deg) { return {std::cos(deg * kPi / 180), std::sin(deg * kPi / 
 P3 Across(double deg) { return {std::sin(deg * kPi / 180), -std::cos(deg * kPi / 180), 0}; }
 
 // ---- torus: a ring standing in the vertical plane facing an azimuth ------
-void Torus(Mesh& m, P3 centre, double azimuth, double major, double minor, int around,
-           int tube, int colour) {
+void Torus(Mesh& m, P3 centre, double azimuth, double major, double minor, int around, int tube,
+           int colour) {
   P3 n = Facing(azimuth), u = Across(azimuth), up{0, 0, 1};
   auto at = [&](int i, int j) {
     double t = 2 * kPi * i / around, f = 2 * kPi * j / tube;
@@ -209,7 +213,8 @@ void Slab(Mesh& m, P3 centre, double azimuth, double depth, int colour,
     }
     AddQuad(m, front[0], front[1], front[2], front[3], n, colour);
     AddQuad(m, back[0], back[1], back[2], back[3], n * -1, colour);
-    double cu = (c.u[0] + c.u[1] + c.u[2] + c.u[3]) / 4, cz = (c.z[0] + c.z[1] + c.z[2] + c.z[3]) / 4;
+    double cu = (c.u[0] + c.u[1] + c.u[2] + c.u[3]) / 4,
+           cz = (c.z[0] + c.z[1] + c.z[2] + c.z[3]) / 4;
     for (int e = 0; e < 4; ++e) {
       int f = (e + 1) % 4;
       if (edgeUses[edgeKey(c.u[e], c.z[e], c.u[f], c.z[f])] != 1) continue;

@@ -70,7 +70,8 @@ bool ParseLine(Palette& p, const std::string& text, const std::string& where) {
     if (first < kFirstSectionIndex) return Fail(where, "sections start at index 16 or above");
     if (groups < 1 || first + groups * 8 > kEntries) return Fail(where, "section does not fit");
     if (p.groups[s] != 0) return Fail(where, "section given twice");
-    if (!Component(tr) || !Component(tg) || !Component(tb)) return Fail(where, "component above 63");
+    if (!Component(tr) || !Component(tg) || !Component(tb))
+      return Fail(where, "component above 63");
     p.first[s] = first;
     p.groups[s] = groups;
     int n = groups * 8;

@@ -91,12 +91,12 @@ class HeadlessFrontEnd : public FrontEnd {
     Deliver();
   }
 
-  bool echo_text_screen_;            // the last text screen goes to stdout
+  bool echo_text_screen_;  // the last text screen goes to stdout
   ScriptCursor script_;
-  uint64_t refresh_millihertz_;      // 0: unpaced
-  uint64_t now_us_ = 0;              // machine time
-  uint64_t period_remainder_ = 0;    // fraction of a microsecond, in 1/refresh_millihertz_
-  uint64_t quiet_since_us_ = 0;      // last frame shown or event delivered
+  uint64_t refresh_millihertz_;    // 0: unpaced
+  uint64_t now_us_ = 0;            // machine time
+  uint64_t period_remainder_ = 0;  // fraction of a microsecond, in 1/refresh_millihertz_
+  uint64_t quiet_since_us_ = 0;    // last frame shown or event delivered
 };
 
 std::unique_ptr<FrontEnd> MakeForRun(const RunSettings&, FrontEndStart start) {

@@ -46,8 +46,8 @@ std::string WordLines() {
   std::string text;
   for (const ScreenWord& w : screen_words_in_reading_order()) {
     if (w.kind == WordKind::kField) text += '>';
-    text += std::to_string(w.x) + " " + std::to_string(w.y) + " " + std::to_string(w.colour) +
-            " " + w.text + "\n";
+    text += std::to_string(w.x) + " " + std::to_string(w.y) + " " + std::to_string(w.colour) + " " +
+            w.text + "\n";
   }
   return text;
 }

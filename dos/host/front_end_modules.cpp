@@ -64,8 +64,7 @@ bool open_front_end_module(const std::string& name, std::string* error) {
     const std::string path = front_end_module_path(name);
     if (path.empty()) {
       answer = "this build has no front end '" + name + "' (no " + name +
-               platform::module_suffix() + " in " +
-               front_end_module_dirs().back() + ")";
+               platform::module_suffix() + " in " + front_end_module_dirs().back() + ")";
     } else if (std::string why; !platform::load_module(path, &why)) {
       // Stays open for the rest of the process when it opens.
       answer = "cannot open the " + name + " front end: " + why;

@@ -26,7 +26,7 @@ using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(const RunSettings& settings,
 using AddFrontEndOptions = void (*)(OptionTable* table, RunSettings* settings);
 
 struct FrontEndFactory {
-  const char* name;     // as RunSettings::front_end names it: "window", "headless"
+  const char* name;  // as RunSettings::front_end names it: "window", "headless"
   MakeFrontEnd make;
   AddFrontEndOptions add_options = nullptr;  // its rows; null: none of its own
 };
@@ -89,8 +89,7 @@ struct FrontEndRegistration {
 // follow; rows of a name no row chooses come last, in the order registered.
 void register_front_end_options(AddFrontEndOptions add_options, const char* front_end = "");
 struct FrontEndOptionsRegistration {
-  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options,
-                                       const char* front_end = "") {
+  explicit FrontEndOptionsRegistration(AddFrontEndOptions add_options, const char* front_end = "") {
     register_front_end_options(add_options, front_end);
   }
 };

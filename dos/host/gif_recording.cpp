@@ -23,8 +23,7 @@ uint32_t Rgb(const GifColour& c) {
 }
 
 bool SamePalette(const std::vector<GifColour>& a, const std::vector<GifColour>& b) {
-  return a.size() == b.size() &&
-         std::memcmp(a.data(), b.data(), a.size() * sizeof(GifColour)) == 0;
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(GifColour)) == 0;
 }
 
 ColorMapObject* MapOf(const std::vector<GifColour>& palette) {
@@ -43,8 +42,7 @@ GifRecording::~GifRecording() {
   }
 }
 
-bool GifRecording::open_file(const std::string& path, int width, int height,
-                             std::string* error) {
+bool GifRecording::open_file(const std::string& path, int width, int height, std::string* error) {
   // Opened here, not by giflib, so that the file gets the user's usual mode.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -121,8 +119,8 @@ void GifRecording::add_picture(const uint8_t* pixels, const GifColour* palette, 
     first_ms_ = time_ms;
     global_palette_ = picture.palette;
     ColorMapObject* map = MapOf(global_palette_);
-    if (map == nullptr || EGifPutScreenDesc(gif_, width_, height_, kColourResolutionBits, 0,
-                                            map) == GIF_ERROR) {
+    if (map == nullptr ||
+        EGifPutScreenDesc(gif_, width_, height_, kColourResolutionBits, 0, map) == GIF_ERROR) {
       GifFreeMapObject(map);
       Fail();
       return;
@@ -207,9 +205,9 @@ void GifRecording::Write(const Picture& picture, long delay_cs) {
     GifFreeMapObject(gif_->Image.ColorMap);
     gif_->Image.ColorMap = nullptr;
   }
-  bool ok = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) !=
-                GIF_ERROR &&
-            EGifPutImageDesc(gif_, left, top, w, h, false, local) != GIF_ERROR;
+  bool ok =
+      EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof extension, extension) != GIF_ERROR &&
+      EGifPutImageDesc(gif_, left, top, w, h, false, local) != GIF_ERROR;
   GifFreeMapObject(local);
   std::vector<GifPixelType> line(w);
   for (int y = top; ok && y <= bottom; ++y) {
@@ -238,7 +236,7 @@ bool GifRecording::close(double end_ms, std::string* error) {
   have_ready_ = false;
   int code = 0;
   if (EGifCloseFile(gif_, &code) == GIF_ERROR && error_.empty()) {
-    error_ = write_errno_ != 0                   ? std::strerror(write_errno_)
+    error_ = write_errno_ != 0                 ? std::strerror(write_errno_)
              : GifErrorString(code) != nullptr ? GifErrorString(code)
                                                : "write error";
   }
@@ -249,7 +247,8 @@ bool GifRecording::close(double end_ms, std::string* error) {
   const bool closed = std::fclose(file_) == 0;
   const int close_error = errno != 0 ? errno : EIO;
   file_ = nullptr;
-  if (error_.empty() && !flushed) error_ = std::strerror(write_errno_ != 0 ? write_errno_ : flush_error);
+  if (error_.empty() && !flushed)
+    error_ = std::strerror(write_errno_ != 0 ? write_errno_ : flush_error);
   if (error_.empty() && !closed) error_ = std::strerror(close_error);
   pending_ = Picture{};
   ready_ = Picture{};

@@ -77,20 +77,20 @@ class GifRecording {
 
   GifFileType* gif_ = nullptr;
   std::FILE* file_ = nullptr;
-  int write_errno_ = 0;           // the first failed write's errno (0 none)
+  int write_errno_ = 0;  // the first failed write's errno (0 none)
   int width_ = 0, height_ = 0;
-  bool started_ = false;          // the screen descriptor is written (with the first picture)
-  bool have_pending_ = false;     // a picture waits for its delay
+  bool started_ = false;       // the screen descriptor is written (with the first picture)
+  bool have_pending_ = false;  // a picture waits for its delay
   Picture pending_;
-  bool have_ready_ = false;       // a frame whose delay is decided waits to be written
+  bool have_ready_ = false;  // a frame whose delay is decided waits to be written
   Picture ready_;
   long ready_delay_cs_ = 0;
-  double first_ms_ = 0;           // the first picture's time
-  double last_ms_ = 0;            // the latest picture's time
+  double first_ms_ = 0;  // the first picture's time
+  double last_ms_ = 0;   // the latest picture's time
   std::vector<GifColour> global_palette_;
   std::vector<uint32_t> canvas_;  // what the file shows so far, as 0xRRGGBB
   size_t frames_written_ = 0;
-  std::string error_;             // the first failure
+  std::string error_;  // the first failure
 };
 
 }  // namespace dos

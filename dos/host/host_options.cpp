@@ -44,7 +44,8 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 s->keys.push_back({value, ""});
                 return true;
               },
-              ""}, kFitsPage);
+              ""},
+             kFitsPage);
   table->add({"keys-file", "FILE", "type the key script in FILE (after --keys)",
               [s](const std::string& value, std::string* error) {
                 if (value.empty()) {
@@ -61,39 +62,42 @@ void add_host_options(OptionTable* table, RunSettings* s) {
   table->add({"machine", "NAME", "auto (the host), 8086, 286, 386, 386sx, 486 or 486sx",
               [s](const std::string& value, std::string* error) {
                 if (!parse_machine_profile(value.c_str(), nullptr)) {
-                  *error = "unknown machine '" + value +
-                           "' (auto, 8086, 286, 386, 386sx, 486, 486sx)";
+                  *error =
+                      "unknown machine '" + value + "' (auto, 8086, 286, 386, 386sx, 486, 486sx)";
                   return false;
                 }
                 s->machine = value;
                 return true;
               },
-              ""}, kFitsPage);
-  table->add({"heap", "KB",
-              "size of the far heap in KB (default " + std::to_string(kDefaultHeapBytes / 1024) +
-                  ")",
-              [s](const std::string& value, std::string* error) {
-                if (!parse_whole_number(value, 1, kMaxHeapKb, &s->heap_kb)) {
-                  *error = "bad heap size '" + value + "': give 1 to " +
-                           std::to_string(kMaxHeapKb) + " KB";
-                  return false;
-                }
-                return true;
-              },
-              ""}, kFitsPage);
-  table->add({"refresh", "HZ", "display refresh that pacing follows (default 70; 0 unpaced)",
-              [s](const std::string& value, std::string* error) {
-                double hz = 0;
-                // Below 1 Hz a window would wait minutes for each frame.
-                if (!parse_real_number(value, 0, kMaxRefreshHz, &hz) ||
-                    (hz != 0 && hz < kMinRefreshHz)) {
-                  *error = "bad refresh rate '" + value + "': give 0 (unpaced) or 1 to 1000 Hz";
-                  return false;
-                }
-                s->refresh_hz = hz;
-                return true;
-              },
-              ""}, kFitsPage);
+              ""},
+             kFitsPage);
+  table->add(
+      {"heap", "KB",
+       "size of the far heap in KB (default " + std::to_string(kDefaultHeapBytes / 1024) + ")",
+       [s](const std::string& value, std::string* error) {
+         if (!parse_whole_number(value, 1, kMaxHeapKb, &s->heap_kb)) {
+           *error =
+               "bad heap size '" + value + "': give 1 to " + std::to_string(kMaxHeapKb) + " KB";
+           return false;
+         }
+         return true;
+       },
+       ""},
+      kFitsPage);
+  table->add(
+      {"refresh", "HZ", "display refresh that pacing follows (default 70; 0 unpaced)",
+       [s](const std::string& value, std::string* error) {
+         double hz = 0;
+         // Below 1 Hz a window would wait minutes for each frame.
+         if (!parse_real_number(value, 0, kMaxRefreshHz, &hz) || (hz != 0 && hz < kMinRefreshHz)) {
+           *error = "bad refresh rate '" + value + "': give 0 (unpaced) or 1 to 1000 Hz";
+           return false;
+         }
+         s->refresh_hz = hz;
+         return true;
+       },
+       ""},
+      kFitsPage);
   table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
               path_option("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",

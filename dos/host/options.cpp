@@ -67,8 +67,7 @@ CommandLine OptionTable::parse(int argc, char** argv, std::string* error) const 
       return false;
     }
     ++counts[positional];
-    return positionals_[positional].apply == nullptr ||
-           positionals_[positional].apply(arg, error);
+    return positionals_[positional].apply == nullptr || positionals_[positional].apply(arg, error);
   };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i] != nullptr ? argv[i] : "";
@@ -112,7 +111,8 @@ CommandLine OptionTable::parse(int argc, char** argv, std::string* error) const 
     }
     if (option->apply != nullptr && !option->apply(value, error)) return CommandLine::kError;
     const std::string& argument = option->argument;
-    const bool takes_more = argument.size() > 3 && argument.compare(argument.size() - 3, 3, "...") == 0;
+    const bool takes_more =
+        argument.size() > 3 && argument.compare(argument.size() - 3, 3, "...") == 0;
     while (takes_more && i + 1 < argc && argv[i + 1] != nullptr && argv[i + 1][0] != '-' &&
            argv[i + 1][0] != '\0') {
       if (option->apply != nullptr && !option->apply(argv[++i], error)) return CommandLine::kError;
@@ -135,8 +135,8 @@ bool OptionTable::apply(const std::string& name, const std::string& value,
     return false;
   }
   if (!option->lasting) {
-    *error = "'" + name + "' is for one run, not a setting: give --" + name +
-             " on the command line";
+    *error =
+        "'" + name + "' is for one run, not a setting: give --" + name + " on the command line";
     return false;
   }
   if (option->argument.empty() && !value.empty()) {

@@ -22,12 +22,12 @@ struct Option {
   std::string argument;  // what the value is, for the help ("KB"); "" for a flag
   std::string help;      // one line
   ApplyOption apply;
-  std::string section;   // groups rows in the help and the manual ("" the first group)
+  std::string section;  // groups rows in the help and the manual ("" the first group)
   // A lasting preference that a settings file may hold (a scale, a front
   // end); false for the actions and inputs of one run (--check, --open,
   // --keys), which only the command line gives (OptionTable::keep_to_command_line).
   bool lasting = true;
-  bool hidden = false;   // accepted but left out of --help (options for tests)
+  bool hidden = false;  // accepted but left out of --help (options for tests)
   // The option means the same in a web page: it names no file or folder of
   // the host and no window or terminal setting. The page takes only these
   // from its address. Set by OptionTable::add's second argument.

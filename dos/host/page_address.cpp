@@ -133,7 +133,8 @@ std::string page_help(const OptionTable& table) {
   }
   const std::string epilogue = host_help_epilogue();
   const size_t paragraph = epilogue.find("\n\n");
-  text += "\n" + epilogue.substr(0, paragraph == std::string::npos ? epilogue.size() : paragraph + 1);
+  text +=
+      "\n" + epilogue.substr(0, paragraph == std::string::npos ? epilogue.size() : paragraph + 1);
   return text;
 }
 

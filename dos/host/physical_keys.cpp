@@ -67,11 +67,9 @@ constexpr KeyTable BuildKeyTable() {
   int n = 0;
   for (const KeyRow& row : kFixedRows) table.rows[n++] = row;
   for (int i = 0; i < 10; ++i)
-    table.rows[n++] = {usb_key::kF1 + i, 0,
-                       function_key_scan(i + 1), 0, 0, false};
+    table.rows[n++] = {usb_key::kF1 + i, 0, function_key_scan(i + 1), 0, 0, false};
   for (int i = 0; i < 26; ++i)
-    table.rows[n++] = {usb_key::kA + i, 0, 0,
-                       ctrl_letter_code(i), kLetterScan[i], false};
+    table.rows[n++] = {usb_key::kA + i, 0, 0, ctrl_letter_code(i), kLetterScan[i], false};
   table.count = n;
   return table;
 }

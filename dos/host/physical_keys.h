@@ -19,8 +19,7 @@ inline constexpr int kInsert = 73, kHome = 74, kPageUp = 75, kDelete = 76, kEnd 
 inline constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
 inline constexpr int kKeypadEnter = 88;
 inline constexpr int kKeypad1 = 89, kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad6 = 94,
-                     kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98,
-                     kKeypadPeriod = 99;
+                     kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99;
 }  // namespace usb_key
 
 // A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.

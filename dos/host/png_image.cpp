@@ -62,8 +62,8 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
   }
   png_color palette[256];
   for (int i = 0; i < 256; ++i)
-    palette[i] = png_color{dac_to_8bit(dac[i].red), dac_to_8bit(dac[i].green),
-                           dac_to_8bit(dac[i].blue)};
+    palette[i] =
+        png_color{dac_to_8bit(dac[i].red), dac_to_8bit(dac[i].green), dac_to_8bit(dac[i].blue)};
   return WritePng(path, pixels, width, height, width, [&](png_structp png, png_infop info) {
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -100,8 +100,7 @@ int UsageError(const std::string& message) {
 
 // The key script: the --keys texts, then the --keys-file files, each in the
 // order given, their waits adding up from the start of the run.
-bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script,
-                    std::string* error) {
+bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script, std::string* error) {
   uint64_t clock_ms = 0;
   for (const KeySource& source : sources)
     if (source.file.empty() && !append_key_script(source.text, "", script, &clock_ms, error))
@@ -110,9 +109,9 @@ bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script,
     if (source.file.empty()) continue;
     std::string text, reason;
     bool stopped_at_nul = false;
-    if (!read_regular_file(source.file, kMaxKeyFileBytes, &text, &reason, true,
-                           &stopped_at_nul)) {
-      if (reason.rfind("larger than", 0) == 0) reason = "larger than 1 MiB, too large for a key script";
+    if (!read_regular_file(source.file, kMaxKeyFileBytes, &text, &reason, true, &stopped_at_nul)) {
+      if (reason.rfind("larger than", 0) == 0)
+        reason = "larger than 1 MiB, too large for a key script";
       *error = "cannot read key file '" + source.file + "': " + reason;
       return false;
     }
@@ -267,11 +266,8 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
                   program.version.empty() ? ZENTAR_VERSION_TEXT : program.version.c_str());
       *status = AnsweredOnStandardOutput();
       return false;
-    case CommandLine::kError:
-      *status = UsageError(error);
-      return false;
-    case CommandLine::kRun:
-      break;
+    case CommandLine::kError: *status = UsageError(error); return false;
+    case CommandLine::kRun: break;
   }
   if (!BuildKeyScript(settings->keys, script, &error)) {
     *status = UsageError(error);
@@ -287,8 +283,9 @@ void WithoutAWindowInTheTerminal(RunSettings* settings) {
       !FrontEndThere("terminal") || !platform::is_terminal(platform::Stream::kInput) ||
       !platform::is_terminal(platform::Stream::kOutput))
     return;
-  report("no window is installed (the zentar-window package has it); running in the terminal "
-         "(--terminal)");
+  report(
+      "no window is installed (the zentar-window package has it); running in the terminal "
+      "(--terminal)");
   settings->front_end = "terminal";
 }
 
@@ -314,7 +311,8 @@ const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program
     std::string error;
     if (!open_front_end_module(settings.front_end, &error) ||
         (factory = find_front_end(settings.front_end)) == nullptr) {
-      report(error.empty() ? "the " + settings.front_end + " module registers no front end" : error);
+      report(error.empty() ? "the " + settings.front_end + " module registers no front end"
+                           : error);
       *status = kExitUsage;
       return nullptr;
     }

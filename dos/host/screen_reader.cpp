@@ -15,10 +15,14 @@ namespace {
 std::string Utf8(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c == '\b' || c == '\n') out += static_cast<char>(c);
-    else if (c < ' ' || c == 0x7F) out += ' ';
-    else if (c < 0x80) out += static_cast<char>(c);
-    else append_utf8(cp437_to_unicode(c), &out);
+    if (c == '\b' || c == '\n')
+      out += static_cast<char>(c);
+    else if (c < ' ' || c == 0x7F)
+      out += ' ';
+    else if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      append_utf8(cp437_to_unicode(c), &out);
   }
   return out;
 }

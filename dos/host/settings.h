@@ -56,11 +56,11 @@ struct RunSettings {
   std::vector<KeySource> keys;       // --keys and --keys-file, in command-line order
   std::string machine = "auto";      // --machine
   unsigned long heap_kb = kDefaultHeapBytes / 1024;  // --heap
-  unsigned long fail_allocation = 0;  // --fail-alloc N (tests): the N-th farmalloc fails
+  unsigned long fail_allocation = 0;      // --fail-alloc N (tests): the N-th farmalloc fails
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
-  std::string gif_file;              // --gif FILE
-  bool screen_reader = false;        // --screen-reader: the transcript on standard output
+  std::string gif_file;                                    // --gif FILE
+  bool screen_reader = false;           // --screen-reader: the transcript on standard output
   FrontEndSettings front_end_settings;  // the front ends' own, filled by their rows
 };
 
@@ -68,8 +68,8 @@ struct FrontEndMade;
 
 // What every front end is given when it is made.
 struct FrontEndStart {
-  KeyScript script;                        // parsed once, by the host
-  double refresh_hz = kDefaultRefreshHz;   // 0: unpaced
+  KeyScript script;                       // parsed once, by the host
+  double refresh_hz = kDefaultRefreshHz;  // 0: unpaced
   // Where report_no_display() and report_no_terminal() leave why the front
   // end did not start (dos/host/front_ends.h), while it is being made only;
   // null when the host is not asking.

@@ -30,16 +30,14 @@ std::string settings_file_path(const std::string& program_name) {
 
 bool apply_settings_file(const std::string& path, const OptionTable& table, std::string* error) {
   switch (platform::file_kind(path)) {
-    case platform::FileKind::kMissing:
-      return true;
+    case platform::FileKind::kMissing: return true;
     // A folder on the way that this user may not look into (HOME kept from
     // another user) holds no settings file for this user.
     case platform::FileKind::kUnsearchable:
       report("cannot search a folder on the way to " + path + " (" + std::strerror(EACCES) +
              "): no settings file is read");
       return true;
-    default:
-      break;  // an existing file that cannot be read is an error
+    default: break;  // an existing file that cannot be read is an error
   }
   std::string text, reason;
   if (!read_regular_file(path, kMaxSettingsFileBytes, &text, &reason)) {

@@ -73,9 +73,9 @@ bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* by
 // What a save under NAME would do with a file of that name (a symbolic link
 // of that name is not followed: it would be replaced itself, as a new file).
 enum class SaveTarget {
-  kNew,        // no regular file of that name: a new file
-  kReplaces,   // a regular file this user may replace
-  kRefused,    // a regular file that is read-only or that this user may not write
+  kNew,       // no regular file of that name: a new file
+  kReplaces,  // a regular file this user may replace
+  kRefused,   // a regular file that is read-only or that this user may not write
 };
 SaveTarget save_target(const std::string& name);
 
@@ -86,9 +86,9 @@ struct SaveResult {
     kCannotCreate,  // nothing was written: refused (save_target() kRefused) or no temporary file
     kCannotWrite,   // writing, flushing or renaming failed; nothing is left behind
   } outcome = kSaved;
-  int error = 0;                  // kCannotWrite: the POSIX error (ENOSPC, EFBIG, EIO, ...)
-  bool folder_flushed = true;     // kSaved: false when the rename could not be made durable
-  int folder_flush_error = 0;     // then why
+  int error = 0;               // kCannotWrite: the POSIX error (ENOSPC, EFBIG, EIO, ...)
+  bool folder_flushed = true;  // kSaved: false when the rename could not be made durable
+  int folder_flush_error = 0;  // then why
 };
 
 // Saves BYTES as the file NAME, whole or not at all: written to a temporary

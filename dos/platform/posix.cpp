@@ -211,8 +211,8 @@ void SetPermissions(int file, const Replaced& old) {
 SaveTarget TargetOf(const std::string& name, Replaced* old) {
   if (lstat(name.c_str(), &old->st) != 0 || !S_ISREG(old->st.st_mode)) return SaveTarget::kNew;
   old->exists = true;
-  const bool writable = (old->st.st_mode & 0222) != 0 &&
-                        faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
+  const bool writable =
+      (old->st.st_mode & 0222) != 0 && faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0;
   return writable ? SaveTarget::kReplaces : SaveTarget::kRefused;
 }
 

@@ -40,8 +40,8 @@ std::wstring Wide(const std::string& utf8) {
 
 std::string Utf8(const std::wstring& wide) {
   if (wide.empty()) return "";
-  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                    nullptr, 0, nullptr, nullptr);
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
   if (n <= 0) return "";
   std::string utf8(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
@@ -55,28 +55,20 @@ int PosixError(unsigned long win32_error) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE:
-      return ENOENT;
+    case ERROR_INVALID_DRIVE: return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
+    case ERROR_WRITE_PROTECT: return EACCES;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return EEXIST;
+    case ERROR_ALREADY_EXISTS: return EEXIST;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_DIRECTORY:
-      return ENOTDIR;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_DIRECTORY: return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-      return ENOMEM;
-    default:
-      return EIO;
+    case ERROR_OUTOFMEMORY: return ENOMEM;
+    default: return EIO;
   }
 }
 
@@ -138,8 +130,8 @@ HANDLE OpenForReading(const std::wstring& path, bool follow_links) {
   DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
   if (!follow_links) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
   return CreateFileW(path.c_str(), GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                     OPEN_EXISTING, flags, nullptr);
+                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     flags, nullptr);
 }
 
 FileKind KindOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info, bool follow_links) {
@@ -200,14 +192,10 @@ bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* by
   if (!file.open()) return Failed(reason);
   BY_HANDLE_FILE_INFORMATION info{};
   switch (KindOf(file.get(), &info, true)) {
-    case FileKind::kRegular:
-      break;
-    case FileKind::kDirectory:
-      return Failed(reason, EISDIR);
-    case FileKind::kUnknown:
-      return Failed(reason);
-    default:
-      return NotARegularFile(reason);
+    case FileKind::kRegular: break;
+    case FileKind::kDirectory: return Failed(reason, EISDIR);
+    case FileKind::kUnknown: return Failed(reason);
+    default: return NotARegularFile(reason);
   }
   if (identity != nullptr) *identity = IdentityOf(info);
   char chunk[65536];
@@ -223,7 +211,8 @@ bool read_file_prefix(const std::string& path, size_t max_bytes, std::string* by
 
 SaveTarget save_target(const std::string& name) {
   const std::wstring wide = Wide(name);
-  const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  const DWORD attributes =
+      wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return SaveTarget::kNew;
   if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
     return SaveTarget::kNew;  // not a regular file: the save makes its own (and fails for a folder)
@@ -256,7 +245,8 @@ void ForgetSaveTemp() {
 std::wstring FullPath(const std::wstring& path) {
   if (path.empty()) return path;
   std::wstring full(32768, L'\0');
-  const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  const DWORD n =
+      GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (n == 0 || n >= full.size()) return path;
   full.resize(n);
   return full;
@@ -322,8 +312,8 @@ int PutInPlace(const std::wstring& name) {
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EISDIR;
-    if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr))
+    if (ReplaceFileW(name.c_str(), g_save_temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr))
       return 0;
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT)
@@ -398,9 +388,7 @@ std::string settings_dir() {
 
 const char* module_suffix() { return ".dll"; }
 
-bool is_readable(const std::string& path) {
-  return _waccess(Wide(path).c_str(), 4) == 0;
-}
+bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }
 
 bool load_module(const std::string& path, std::string* error) {
   *error = "cannot open " + path + ": the front ends of this build are linked into the program";
@@ -439,17 +427,10 @@ int open_regular_file(const std::string& path, std::string* reason) {
   }
   BY_HANDLE_FILE_INFORMATION info{};
   switch (platform::KindOf(file.get(), &info, true)) {
-    case platform::FileKind::kRegular:
-      break;
-    case platform::FileKind::kDirectory:
-      platform::Failed(reason, EISDIR);
-      return -1;
-    case platform::FileKind::kUnknown:
-      platform::Failed(reason);
-      return -1;
-    default:
-      platform::NotARegularFile(reason);
-      return -1;
+    case platform::FileKind::kRegular: break;
+    case platform::FileKind::kDirectory: platform::Failed(reason, EISDIR); return -1;
+    case platform::FileKind::kUnknown: platform::Failed(reason); return -1;
+    default: platform::NotARegularFile(reason); return -1;
   }
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file.get()), _O_RDONLY | _O_BINARY);
   if (fd < 0) {

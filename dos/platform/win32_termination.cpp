@@ -80,8 +80,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
         return TRUE;
       }
       EndWith(kStatusInterrupt);
-    case CTRL_CLOSE_EVENT:
-      EndWith(kStatusHangUp);
+    case CTRL_CLOSE_EVENT: EndWith(kStatusHangUp);
     default:  // CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT
       EndWith(kStatusTerminate);
   }

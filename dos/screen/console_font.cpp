@@ -30,8 +30,8 @@ constexpr int kFontColumns = 8;
 // A font as read: glyph bitmaps and, per glyph, the characters it shows.
 struct PsfFont {
   int glyphs = 0, width = 0, height = 0, row_bytes = 0;
-  size_t stride = 0;                 // bytes from one glyph to the next
-  const uint8_t* bitmaps = nullptr;  // glyphs * stride bytes
+  size_t stride = 0;                              // bytes from one glyph to the next
+  const uint8_t* bitmaps = nullptr;               // glyphs * stride bytes
   std::vector<std::vector<uint32_t>> characters;  // empty without a table
 };
 
@@ -97,8 +97,10 @@ bool ParsePsf1(const std::vector<uint8_t>& b, PsfFont* font, std::string* error)
       const uint32_t c = b[at] | (b[at + 1] << 8);
       at += 2;
       if (c == 0xFFFF) break;
-      if (c == 0xFFFE) in_sequences = true;
-      else if (!in_sequences) font->characters[g].push_back(c);
+      if (c == 0xFFFE)
+        in_sequences = true;
+      else if (!in_sequences)
+        font->characters[g].push_back(c);
     }
   }
   return true;
@@ -107,8 +109,11 @@ bool ParsePsf1(const std::vector<uint8_t>& b, PsfFont* font, std::string* error)
 // Decodes one UTF-8 character of a PSF2 table at b[*at]; false at a broken one.
 bool TableCharacter(const std::vector<uint8_t>& b, size_t* at, uint32_t* c) {
   const uint8_t lead = b[*at];
-  const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2
-                                    : (lead >> 3) == 30 ? 3 : -1;
+  const int extra = lead < 0x80         ? 0
+                    : (lead >> 5) == 6  ? 1
+                    : (lead >> 4) == 14 ? 2
+                    : (lead >> 3) == 30 ? 3
+                                        : -1;
   if (extra < 0 || *at + extra >= b.size()) return false;
   uint32_t v = extra == 0 ? lead : lead & (0x3Fu >> extra);
   for (int i = 1; i <= extra; ++i) {
@@ -129,8 +134,8 @@ bool ParsePsf2(const std::vector<uint8_t>& b, PsfFont* font, std::string* error)
   }
   const uint32_t header = Le32(&b[8]), flags = Le32(&b[12]), glyphs = Le32(&b[16]);
   const uint32_t glyph_size = Le32(&b[20]), height = Le32(&b[24]), width = Le32(&b[28]);
-  if (glyphs == 0 || glyphs > 65536 || height == 0 || height > 256 || width == 0 ||
-      width > 256 || glyph_size < height * ((width + 7) / 8) || header < kPsf2HeaderBytes) {
+  if (glyphs == 0 || glyphs > 65536 || height == 0 || height > 256 || width == 0 || width > 256 ||
+      glyph_size < height * ((width + 7) / 8) || header < kPsf2HeaderBytes) {
     *error = "not a usable PSF2 font";
     return false;
   }

@@ -10,9 +10,8 @@ namespace {
 
 // The colour adapter's 16 text colours.
 constexpr uint32_t kTextColours[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
-    0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
-    0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
 };
 // The adapter's cursor: scan lines 13 and 14 of the 16-line cell.
 constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
@@ -32,17 +31,15 @@ void draw_text_screen(const Cell* cells, const ConsoleFont& font, const TextLook
       const uint32_t background = kTextColours[(cell.attribute >> 4) & 7];
       const bool hidden = (cell.attribute & kBlinkBit) != 0 && !look.blink_on;
       const uint32_t foreground = hidden ? background : kTextColours[cell.attribute & 15];
-      const bool cursor_here = look.cursor_on && look.cursor_row == row + 1 &&
-                               look.cursor_column == column + 1;
+      const bool cursor_here =
+          look.cursor_on && look.cursor_row == row + 1 && look.cursor_column == column + 1;
       for (int line = 0; line < kCellHeight; ++line) {
         // The cursor's lines are solid in the cell's own foreground.
-        const bool cursor_line =
-            cursor_here && line >= kCursorFirstLine && line <= kCursorLastLine;
+        const bool cursor_line = cursor_here && line >= kCursorFirstLine && line <= kCursorLastLine;
         const uint16_t bits = cursor_line ? 0x1FF : font.rows[cell.character][line];
         const uint32_t ink = cursor_line ? kTextColours[cell.attribute & 15] : foreground;
         uint32_t* out = pixels + (row * kCellHeight + line) * kTextWidth + column * kCellWidth;
-        for (int x = 0; x < kCellWidth; ++x)
-          out[x] = (bits & (1u << (8 - x))) ? ink : background;
+        for (int x = 0; x < kCellWidth; ++x) out[x] = (bits & (1u << (8 - x))) ? ink : background;
       }
     }
   }
@@ -79,8 +76,8 @@ PictureArea picture_area(int output_w, int output_h, int source_w, int source_h,
   }
   w = std::max(w, 1);
   h = std::max(h, 1);
-  return {(output_w - w) / 2, (output_h - h) / 2, w, h, std::max(1, w / source_w),
-          std::max(1, h / source_h)};
+  return {(output_w - w) / 2,        (output_h - h) / 2,       w, h,
+          std::max(1, w / source_w), std::max(1, h / source_h)};
 }
 
 void driver_units_at(const PictureArea& area, int px, int py, int* x, int* y) {

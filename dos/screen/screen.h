@@ -19,10 +19,9 @@ namespace dos {
 
 inline constexpr int kCellWidth = 9;
 inline constexpr int kCellHeight = 16;
-inline constexpr int kTextWidth = kConsoleColumns * kCellWidth;   // 720
-inline constexpr int kTextHeight = kConsoleRows * kCellHeight;    // 400
-inline constexpr const char* kDefaultFontPath =
-    "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
+inline constexpr int kTextWidth = kConsoleColumns * kCellWidth;  // 720
+inline constexpr int kTextHeight = kConsoleRows * kCellHeight;   // 400
+inline constexpr const char* kDefaultFontPath = "/usr/share/consolefonts/Lat15-VGA16.psf.gz";
 
 // The 256 glyphs of code page 437 as the adapter shows them: 16 rows of 9
 // columns, column 0 in bit 8 of a row, column 8 in bit 0. The 9th column is
@@ -58,8 +57,8 @@ void draw_graphics_screen(const uint8_t* memory, const DacEntry* dac, uint32_t* 
 // ---- Where the picture goes -----------------------------------------------
 
 struct PictureArea {
-  int x, y, w, h;         // in output pixels
-  int scale_x, scale_y;   // whole-multiple upscale before the smooth scale
+  int x, y, w, h;        // in output pixels
+  int scale_x, scale_y;  // whole-multiple upscale before the smooth scale
 };
 
 // The 4:3 area, centred, for a source of source_w x source_h in an output of

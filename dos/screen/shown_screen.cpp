@@ -24,7 +24,9 @@ TextLook text_look_at(uint64_t tick) {
           (tick / kTextBlinkTicks) % 2 == 0};
 }
 
-uint64_t next_blink_tick(uint64_t tick) { return (tick / kCursorBlinkTicks + 1) * kCursorBlinkTicks; }
+uint64_t next_blink_tick(uint64_t tick) {
+  return (tick / kCursorBlinkTicks + 1) * kCursorBlinkTicks;
+}
 
 void ShownScreen::take(const TextLook& look_now) {
   mode = video_mode();

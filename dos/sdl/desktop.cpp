@@ -72,8 +72,8 @@ std::string no_display_words(const char* display, const char* wayland_display,
   else if (!Set(display) && !Set(wayland_display))
     words = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   else if (Set(display) && Set(wayland_display))
-    words = "neither the Wayland display " + std::string(wayland_display) +
-            " nor the X display " + display + " could be opened";
+    words = "neither the Wayland display " + std::string(wayland_display) + " nor the X display " +
+            display + " could be opened";
   else if (Set(display))
     words = "the X display " + std::string(display) + " could not be opened";
   else

@@ -54,7 +54,7 @@ class FramePacer {
 
   PacingPlan plan_;
   double frame_ms_;
-  double next_due_ = 0;        // when the program's next frame is due
+  double next_due_ = 0;  // when the program's next frame is due
   double last_present_ = -1e18;
   double last_blank_ = -1e18;  // a vertical blank: the end of a present with vsync
 };

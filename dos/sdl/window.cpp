@@ -92,13 +92,13 @@ struct Window {
   double tick_ms = 1000 / kAdapterRefreshHz;
   FramePacer pacer{plan_pacing(VsyncSetting::kOff, 0, 0), 0};
   std::chrono::steady_clock::time_point start;
-  uint64_t refreshed_tick = 0;    // the refresh tick of the last look at the screen
-  bool dirty = true;              // the host asks for a redraw
-  bool pending = false;           // a shown frame skipped for a newer one, not yet presented
-  bool holding = false;           // a shown frame waits for its due time: no redraws
-  bool frame_since_poll = false;  // a frame was shown since the last poll
-  bool drop_text = false;         // the text of a key press the table already gave
-  bool print_screen_down = false; // PrintScreen's press was seen (its release is due)
+  uint64_t refreshed_tick = 0;     // the refresh tick of the last look at the screen
+  bool dirty = true;               // the host asks for a redraw
+  bool pending = false;            // a shown frame skipped for a newer one, not yet presented
+  bool holding = false;            // a shown frame waits for its due time: no redraws
+  bool frame_since_poll = false;   // a frame was shown since the last poll
+  bool drop_text = false;          // the text of a key press the table already gave
+  bool print_screen_down = false;  // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
   bool fullscreen = false;
   bool keep_last_screen = true;   // the run's last text screen stays until a key
@@ -139,8 +139,7 @@ void DestroyTexture(Texture* t) {
   *t = Texture{};
 }
 
-bool CreateTexture(Window& w, Texture* t, int access, int width, int height,
-                   SDL_ScaleMode mode) {
+bool CreateTexture(Window& w, Texture* t, int access, int width, int height, SDL_ScaleMode mode) {
   t->texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height);
   if (t->texture == nullptr) return false;
   SDL_SetTextureScaleMode(t->texture, mode);
@@ -182,8 +181,10 @@ void DrawPointer(Window& w, const PictureArea& area) {
       const int x0 = px + c * area.w / kVgaWidth, x1 = px + (c + 1) * area.w / kVgaWidth;
       const int y0 = py + r * area.h / kVgaHeight, y1 = py + (r + 1) * area.h / kVgaHeight;
       const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-      if (dot == '#') outline[outlines++] = rect;
-      else fill[fills++] = rect;
+      if (dot == '#')
+        outline[outlines++] = rect;
+      else
+        fill[fills++] = rect;
     }
   }
   const SDL_Rect clip{area.x, area.y, area.w, area.h};
@@ -372,8 +373,10 @@ bool PasteKey(const SDL_KeyboardEvent& e) {
 }
 
 void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
+  if (key.kind == BiosKeyKind::kOrdinary)
+    push_key(key.code);
+  else if (key.kind == BiosKeyKind::kExtended)
+    push_extended_key(key.code);
 }
 
 void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
@@ -432,8 +435,9 @@ void PointerAt(Window& w, int x, int y) {
 }
 
 void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
-  const int button = e.button == SDL_BUTTON_LEFT ? kLeftButton
-                     : e.button == SDL_BUTTON_RIGHT ? kRightButton : -1;
+  const int button = e.button == SDL_BUTTON_LEFT    ? kLeftButton
+                     : e.button == SDL_BUTTON_RIGHT ? kRightButton
+                                                    : -1;
   if (button < 0) return;
   PointerAt(w, e.x, e.y);
   mouse_button_event(button, pressed);
@@ -447,20 +451,15 @@ void MouseButton(Window& w, const SDL_MouseButtonEvent& e, bool pressed) {
 
 void HandleEvent(Window& w, const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT:
-      EndWithoutSaving(w, "the window was closed", kExitNormal);
+    case SDL_QUIT: EndWithoutSaving(w, "the window was closed", kExitNormal);
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE)
         EndWithoutSaving(w, "the window was closed", kExitNormal);
       w.dirty = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      w.dirty = true;
-      break;
-    case SDL_KEYDOWN:
-      KeyPressed(w, e.key);
-      break;
+    case SDL_RENDER_DEVICE_RESET: w.dirty = true; break;
+    case SDL_KEYDOWN: KeyPressed(w, e.key); break;
     case SDL_KEYUP:
       // X11 may deliver PrintScreen's release without its press (a desktop
       // that takes the press for itself): the release saves the screen then.
@@ -469,18 +468,11 @@ void HandleEvent(Window& w, const SDL_Event& e) {
         w.print_screen_down = false;
       }
       break;
-    case SDL_TEXTINPUT:
-      TextTyped(w, e.text.text);
-      break;
-    case SDL_MOUSEMOTION:
-      PointerAt(w, e.motion.x, e.motion.y);
-      break;
+    case SDL_TEXTINPUT: TextTyped(w, e.text.text); break;
+    case SDL_MOUSEMOTION: PointerAt(w, e.motion.x, e.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      MouseButton(w, e.button, e.type == SDL_MOUSEBUTTONDOWN);
-      break;
-    default:
-      break;
+    case SDL_MOUSEBUTTONUP: MouseButton(w, e.button, e.type == SDL_MOUSEBUTTONDOWN); break;
+    default: break;
   }
 }
 
@@ -531,14 +523,20 @@ void WaitUntil(Window& w, double deadline_ms, bool until_key) {
 bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
   if (e.repeat != 0) return false;
   switch (e.keysym.scancode) {
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-    case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI: case SDL_SCANCODE_MODE:
-    case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR: case SDL_SCANCODE_SCROLLLOCK:
-    case SDL_SCANCODE_PRINTSCREEN:
-      return false;
-    default:
-      return true;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_MODE:
+    case SDL_SCANCODE_CAPSLOCK:
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+    case SDL_SCANCODE_SCROLLLOCK:
+    case SDL_SCANCODE_PRINTSCREEN: return false;
+    default: return true;
   }
 }
 
@@ -717,8 +715,10 @@ class WindowFrontEnd : public FrontEnd {
     if (due > NowMs(w)) WaitUntil(w, due, false);
     w.holding = false;
     w.refreshed_tick = TickAt(w, NowMs(w));
-    if (w.pacer.present_frame(NowMs(w))) Present(w);
-    else w.pending = true;
+    if (w.pacer.present_frame(NowMs(w)))
+      Present(w);
+    else
+      w.pending = true;
     w.frame_since_poll = true;
   }
 
@@ -749,7 +749,7 @@ class WindowFrontEnd : public FrontEnd {
   }
 
  private:
-  Window* w_;  // the open window; null once finished
+  Window* w_;                                    // the open window; null once finished
   std::chrono::steady_clock::time_point start_;  // when the run's clock started
 };
 
@@ -758,9 +758,9 @@ class WindowFrontEnd : public FrontEnd {
 void SetIcon(SDL_Window* window) {
   const WindowIcon& icon = window_icon();
   if (icon.rgba == nullptr || icon.size <= 0) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(icon.rgba), icon.size, icon.size, 32, icon.size * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba), icon.size, icon.size, 32,
+                                         icon.size * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
@@ -811,8 +811,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   if (w->renderer == nullptr ||
       !CreateTexture(*w, &w->text_screen, SDL_TEXTUREACCESS_STREAMING, kTextWidth, kTextHeight,
                      SDL_ScaleModeNearest) ||
-      !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth,
-                     kVgaHeight, SDL_ScaleModeNearest)) {
+      !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth, kVgaHeight,
+                     SDL_ScaleModeNearest)) {
     report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
     Close(w);
     return nullptr;

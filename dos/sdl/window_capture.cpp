@@ -34,8 +34,8 @@ bool WindowCapture::start(const std::string& dir, int mode, double now_ms) {
   note_unfinished_file(path_);
   const bool graphics = mode == kModeGraphics;
   auto gif = std::make_unique<GifRecording>();
-  if (!gif->open_file(path_, graphics ? kVgaWidth : kTextWidth,
-                      graphics ? kVgaHeight : kTextHeight, &error)) {
+  if (!gif->open_file(path_, graphics ? kVgaWidth : kTextWidth, graphics ? kVgaHeight : kTextHeight,
+                      &error)) {
     Remove(path_);
     report("cannot record the window into " + path_ + ": " + error);
     return false;

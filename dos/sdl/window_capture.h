@@ -19,8 +19,7 @@ class WindowCapture {
   // names the file (or says why there is none).
   bool start(const std::string& dir, int mode, double now_ms);
   // A presented screen: indices into colours entries of palette.
-  void add(int mode, const uint8_t* pixels, const GifColour* palette, int colours,
-           double now_ms);
+  void add(int mode, const uint8_t* pixels, const GifColour* palette, int colours, double now_ms);
   // Ends the recording at now_ms; a line says where it is (or what failed).
   void stop(double now_ms);
   const std::string& path() const { return path_; }

@@ -55,15 +55,19 @@ void add_window_options(OptionTable* table, RunSettings* s) {
   table->add({"fullscreen", "", "start in full screen (Alt+Enter toggles)",
               WindowFlag(s, &WindowSettings::fullscreen), kWindow});
   table->add({"integer-scaling", "", "scale the window's picture by whole multiples only",
-              WindowFlag(s, &WindowSettings::integer_scaling), kWindow}, kFitsPage);
+              WindowFlag(s, &WindowSettings::integer_scaling), kWindow},
+             kFitsPage);
   table->add({"font", "PSF", "console font of the window (a PSF file)",
               WindowPath(s, "font", &WindowSettings::font_path), kWindow});
   table->add({"vsync", "MODE",
               "auto (when the display tells its rate), on or off: present on its vertical blank",
               [s](const std::string& value, std::string* error) {
-                if (value == "auto") window_settings(s).vsync = VsyncSetting::kAuto;
-                else if (value == "on") window_settings(s).vsync = VsyncSetting::kOn;
-                else if (value == "off") window_settings(s).vsync = VsyncSetting::kOff;
+                if (value == "auto")
+                  window_settings(s).vsync = VsyncSetting::kAuto;
+                else if (value == "on")
+                  window_settings(s).vsync = VsyncSetting::kOn;
+                else if (value == "off")
+                  window_settings(s).vsync = VsyncSetting::kOff;
                 else {
                   *error = "bad vsync '" + value + "': give auto, on or off";
                   return false;
@@ -71,11 +75,9 @@ void add_window_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               kWindow});
-  table->add({"screenshot-dir", "DIR",
-              "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
+  table->add({"screenshot-dir", "DIR", "where PrintScreen and Ctrl+Alt+F5 save (default: here)",
               WindowPath(s, "screenshot-dir", &WindowSettings::screenshot_dir), kWindow});
-  table->add({"close-at-end", "",
-              "close the window at the end, not at a key (scripted runs)",
+  table->add({"close-at-end", "", "close the window at the end, not at a key (scripted runs)",
               WindowFlag(s, &WindowSettings::close_at_end), kWindow});
 }
 

@@ -17,14 +17,14 @@ namespace dos {
 enum class VsyncSetting { kAuto, kOn, kOff };
 
 struct WindowSettings {
-  int scale = 0;               // --scale N; 0: the default size
-  bool fullscreen = false;     // --fullscreen
-  bool integer_scaling = false;  // --integer-scaling
-  std::string font_path;       // --font PSF; "": the default console font
+  int scale = 0;                             // --scale N; 0: the default size
+  bool fullscreen = false;                   // --fullscreen
+  bool integer_scaling = false;              // --integer-scaling
+  std::string font_path;                     // --font PSF; "": the default console font
   VsyncSetting vsync = VsyncSetting::kAuto;  // --vsync auto|on|off
-  std::string screenshot_dir;  // --screenshot-dir DIR; "": the current directory
-  bool close_at_end = false;   // --close-at-end: no waiting for a key on the last screen
-  std::string title;           // the program's window title; "": the application's
+  std::string screenshot_dir;                // --screenshot-dir DIR; "": the current directory
+  bool close_at_end = false;  // --close-at-end: no waiting for a key on the last screen
+  std::string title;          // the program's window title; "": the application's
 };
 
 // The window's part of the run's settings, for its rows and for a program

@@ -73,8 +73,10 @@ void ChangePen(const TermCell& cell, TermCell* pen, bool* pen_known, std::string
   if (*pen_known && pen->blink == cell.blink && (fg_same || bg_same)) {
     *out += "\x1b[";
     std::string colour;
-    if (!fg_same) AppendColour(cell.fg, false, &colour), pen->fg = cell.fg;
-    else AppendColour(cell.bg, true, &colour), pen->bg = cell.bg;
+    if (!fg_same)
+      AppendColour(cell.fg, false, &colour), pen->fg = cell.fg;
+    else
+      AppendColour(cell.bg, true, &colour), pen->bg = cell.bg;
     *out += colour.substr(1);  // without the leading ';'
     *out += 'm';
     return;
@@ -90,7 +92,8 @@ constexpr int kMaxRewrittenGap = 5;
 
 // Whether the cells from..to-1 of a row may be written again with the pen
 // as it is, at a byte each, for less than a cursor move.
-bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell& pen, bool pen_known) {
+bool GapIsCheaper(const CellScreen& next, int row, int from, int to, const TermCell& pen,
+                  bool pen_known) {
   if (!pen_known || to - from > kMaxRewrittenGap) return false;
   for (int c = from; c < to; ++c) {
     const TermCell& cell = next.cells[static_cast<size_t>(row) * next.columns + c];
@@ -133,7 +136,8 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
           GapIsCheaper(next, row, cursor_column, column, pen, pen_known)) {
         // Rewriting a few unchanged cells costs less than moving past them.
         for (int c = cursor_column; c < column; ++c)
-          out->push_back(static_cast<char>(next.cells[static_cast<size_t>(row) * next.columns + c].ch));
+          out->push_back(
+              static_cast<char>(next.cells[static_cast<size_t>(row) * next.columns + c].ch));
       } else if (column != cursor_column || row != cursor_row) {
         append_move_to(column, row, out);
       }

@@ -70,7 +70,7 @@ std::vector<CellArea> ImageUpdates::ChangedCells(const uint8_t* memory) const {
   std::vector<long> column_from(static_cast<size_t>(area.columns)), column_to(column_from.size());
   for (int c = 0; c < area.columns; ++c)
     SourceSpan(c, c, cell_w_, area.columns, kVgaWidth, &column_from[c], &column_to[c]);
-  std::vector<CellArea> parts;   // closed, and open (reaching the row above)
+  std::vector<CellArea> parts;  // closed, and open (reaching the row above)
   std::vector<CellArea> open, still_open;
   bool changed_x[kVgaWidth];
   for (int row = 0; row < area.rows; ++row) {
@@ -94,11 +94,13 @@ std::vector<CellArea> ImageUpdates::ChangedCells(const uint8_t* memory) const {
       // It joins the parts of the row above that it touches (they merge).
       CellArea joined{left, row, right - left + 1, 1};
       for (CellArea& part : open) {
-        if (part.columns == 0 || part.left > right + kMaxGap || part.left + part.columns + kMaxGap <= left)
+        if (part.columns == 0 || part.left > right + kMaxGap ||
+            part.left + part.columns + kMaxGap <= left)
           continue;
         const int l = std::min(part.left, joined.left);
         const int r = std::max(part.left + part.columns, joined.left + joined.columns);
-        joined = {l, std::min(part.top, joined.top), r - l, row - std::min(part.top, joined.top) + 1};
+        joined = {l, std::min(part.top, joined.top), r - l,
+                  row - std::min(part.top, joined.top) + 1};
         part.columns = 0;  // taken into this one
       }
       // Parts already of this row that it reaches merge too.
@@ -117,7 +119,8 @@ std::vector<CellArea> ImageUpdates::ChangedCells(const uint8_t* memory) const {
     };
     for (int c = 0; c < area.columns && any; ++c) {
       bool changed = false;
-      for (long x = column_from[c]; x <= column_to[c] && x < kVgaWidth && !changed; ++x) changed = changed_x[x];
+      for (long x = column_from[c]; x <= column_to[c] && x < kVgaWidth && !changed; ++x)
+        changed = changed_x[x];
       if (!changed) continue;
       if (left >= 0 && c - right > kMaxGap) segment_done();
       if (left < 0) left = c;
@@ -186,10 +189,14 @@ void ImageUpdates::Send(const CellArea& cells, const std::string& image, std::st
     return;
   }
   append_move_to(column, row, out);
-  std::string inner = "\x1b" "7";
+  std::string inner =
+      "\x1b"
+      "7";
   append_move_to(multiplexer_.pane_left + column, multiplexer_.pane_top + row, &inner);
   inner += image;
-  inner += "\x1b" "8";
+  inner +=
+      "\x1b"
+      "8";
   append_tmux_passthrough(inner, out);
 }
 

@@ -156,7 +156,11 @@ bool InputFilter::Escape(const std::string& input, size_t* i, std::vector<InputP
       }
       return true;
     }
-    case 'P': case '_': case ']': case '^': case 'X':
+    case 'P':
+    case '_':
+    case ']':
+    case '^':
+    case 'X':
       // DCS, APC, OSC, PM, SOS: a string up to ST. Alone, Alt and that key.
       if (*i + 2 >= input.size()) return false;
       state_ = State::kString;

@@ -64,8 +64,8 @@ class InputFilter {
 
   State state_ = State::kGround;
   size_t string_length_ = 0;
-  std::string held_;            // the start of a sequence not yet whole
-  std::string paste_;           // the paste's text so far
+  std::string held_;   // the start of a sequence not yet whole
+  std::string paste_;  // the paste's text so far
 };
 
 // Whether a CSI sequence with these parameter bytes and final byte is a key

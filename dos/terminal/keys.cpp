@@ -17,7 +17,8 @@ BiosKey ForCharacter(long c, int modifiers) {
   const bool alt = (modifiers & TERMKEY_KEYMOD_ALT) != 0;
   const long lower = (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
   const bool letter = lower >= 'a' && lower <= 'z';
-  if (ctrl && !alt) return letter ? Ordinary(ctrl_letter_code(static_cast<int>(lower - 'a'))) : BiosKey{};
+  if (ctrl && !alt)
+    return letter ? Ordinary(ctrl_letter_code(static_cast<int>(lower - 'a'))) : BiosKey{};
   if (alt && !ctrl && letter) return Extended(kLetterScan[lower - 'a']);
   if (ctrl) return {};
   if (c >= 32 && c <= 126) return Ordinary(static_cast<uint8_t>(c));
@@ -117,8 +118,8 @@ std::string MouseReports::take(const std::string& bytes, std::vector<MouseReport
       continue;
     }
     const int code = numbers[0];
-    reports->push_back({code & 3, final == 'm', (code & 32) != 0, (code & 64) != 0, numbers[1],
-                        numbers[2]});
+    reports->push_back(
+        {code & 3, final == 'm', (code & 32) != 0, (code & 64) != 0, numbers[1], numbers[2]});
     i = j + 1;
   }
   return rest;

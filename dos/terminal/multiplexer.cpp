@@ -28,7 +28,8 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
   size_t start = 0;
   for (;;) {
     const size_t end = line.find(separator, start);
-    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    fields.push_back(
+        line.substr(start, end == std::string::npos ? std::string::npos : end - start));
     if (end == std::string::npos) return fields;
     start = end + 1;
   }
@@ -80,8 +81,9 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
   if (!m.passthrough) {
     m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
   } else if (!m.outer_sixel && !m.outer_kitty) {
-    m.why = "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
-            "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
+    m.why =
+        "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
+        "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
   }
   return m;
 }
@@ -93,15 +95,17 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
   if (answered_as_tmux) {
     m.kind = Multiplexer::kTmux;
     m.passthrough_unknown = true;
-    m.why = "inside tmux (by its answer), which cannot be asked from here (no TMUX, as over SSH) "
-            "whether it passes images: --terminal-graphics sixel (or kitty) sends them through, "
-            "once tmux set -g allow-passthrough on; block symbols meanwhile";
+    m.why =
+        "inside tmux (by its answer), which cannot be asked from here (no TMUX, as over SSH) "
+        "whether it passes images: --terminal-graphics sixel (or kitty) sends them through, "
+        "once tmux set -g allow-passthrough on; block symbols meanwhile";
     return m;
   }
   if (sty_env != nullptr && *sty_env != 0) {
     m.kind = Multiplexer::kScreen;
-    m.why = "inside GNU screen, which passes no sixel or kitty images through; block symbols "
-            "(run outside screen, or in tmux with allow-passthrough on, for images)";
+    m.why =
+        "inside GNU screen, which passes no sixel or kitty images through; block symbols "
+        "(run outside screen, or in tmux with allow-passthrough on, for images)";
   }
   return m;
 }
@@ -172,8 +176,11 @@ std::string ask_tmux() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTmuxAnswerMs);
   while (spawned == 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          end - std::chrono::steady_clock::now()).count();
-    struct pollfd in {fds[0], POLLIN, 0};
+                          end - std::chrono::steady_clock::now())
+                          .count();
+    struct pollfd in {
+      fds[0], POLLIN, 0
+    };
     if (left <= 0 || ::poll(&in, 1, static_cast<int>(left)) <= 0) break;
     char buffer[512];
     const ssize_t n = ::read(fds[0], buffer, sizeof buffer);

@@ -15,7 +15,8 @@ namespace {
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
 // Fewer symbols encode faster; the block elements (halves, quarters, eighths)
 // draw the PC's pixels well and every terminal font has them.
-constexpr int kSymbolTags = CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID;
+constexpr int kSymbolTags =
+    CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID;
 // How hard chafa looks for the best symbol of a cell (0..1): the picture
 // changes 70 times a second, so speed counts for more than the last detail.
 constexpr float kWorkFactor = 0.1f;
@@ -48,10 +49,14 @@ void driver_units_at_cell(const CellArea& area, int column, int row, int* x, int
 }
 
 bool parse_graphics_name(const std::string& name, Graphics* graphics) {
-  if (name == "sixel") *graphics = Graphics::kSixel;
-  else if (name == "kitty") *graphics = Graphics::kKitty;
-  else if (name == "symbols") *graphics = Graphics::kSymbols;
-  else return false;
+  if (name == "sixel")
+    *graphics = Graphics::kSixel;
+  else if (name == "kitty")
+    *graphics = Graphics::kKitty;
+  else if (name == "symbols")
+    *graphics = Graphics::kSymbols;
+  else
+    return false;
   return true;
 }
 
@@ -116,8 +121,8 @@ void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, Cel
   if (area.columns <= 0 || area.rows <= 0) return;
   Configure(area);
   ChafaCanvas* canvas = chafa_->canvas;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth,
-                               kVgaHeight, kVgaWidth * 4);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth, kVgaHeight,
+                               kVgaWidth * 4);
   const Colour::Kind kind = truecolor_ ? Colour::kRgb : Colour::kIndexed;
   for (int row = 0; row < area.rows; ++row) {
     const int y = area.top + row;

@@ -36,8 +36,10 @@ std::vector<ColumnRun> column_runs(int width, int left, int part_width) {
   std::vector<ColumnRun> runs;
   for (int x = left; x < left + part_width; ++x) {
     const int source = static_cast<int>(static_cast<long>(x) * kVgaWidth / width);
-    if (!runs.empty() && runs.back().source == source) ++runs.back().count;
-    else runs.push_back({source, 1});
+    if (!runs.empty() && runs.back().source == source)
+      ++runs.back().count;
+    else
+      runs.push_back({source, 1});
   }
   return runs;
 }
@@ -63,7 +65,8 @@ void append_base64(const uint8_t* data, size_t n, std::string* out) {
   size_t i = 0;
   for (; i + 3 <= n; i += 3) {
     const uint32_t v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    const char quad[4] = {kDigits[v >> 18], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63], kDigits[v & 63]};
+    const char quad[4] = {kDigits[v >> 18], kDigits[(v >> 12) & 63], kDigits[(v >> 6) & 63],
+                          kDigits[v & 63]};
     out->append(quad, 4);
   }
   if (i < n) {
@@ -145,15 +148,17 @@ void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vect
 
 }  // namespace
 
-void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
-                         int height, const PixelRect& part, std::string* out) {
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac,
+                         int width, int height, const PixelRect& part, std::string* out) {
   const int top = part.top, left = part.left;
   const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
   const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
   if (band_width <= 0 || band_height <= 0 || top < 0 || left < 0) return;
   const std::vector<ColumnRun> runs = column_runs(width, left, band_width);
   const size_t run_count = runs.size();
-  auto source_offset = [&](int y) { return static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth; };
+  auto source_offset = [&](int y) {
+    return static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
+  };
   // Six pixel rows at a time. For every colour of the six, the pixels that
   // must be drawn in it (bit r for row r) and those that may (they show it).
   std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
@@ -211,13 +216,15 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         if (whole) {
           for (size_t i = 0; i < run_count; ++i) drawn[i] = c_must[i] | c_may[i];
         } else {
-          if (std::none_of(c_must, c_must + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+          if (std::none_of(c_must, c_must + run_count, [](uint8_t bits) { return bits != 0; }))
+            continue;
           std::copy(c_must, c_must + run_count, drawn.begin());
         }
         for (size_t i = 0; i < run_count; ++i) allowed[i] = (whole ? 0 : c_may[i]) | later[i];
         line += '#';
         line += static_cast<char>(c);  // the colour, numbered once chosen
-        append_colour_line(whole && k == 0 ? all.data() : drawn.data(), allowed.data(), runs, &line);
+        append_colour_line(whole && k == 0 ? all.data() : drawn.data(), allowed.data(), runs,
+                           &line);
         for (size_t i = 0; i < run_count; ++i) later[i] |= drawn[i];
       }
       for (int k = 0; k < colour_count; ++k) {
@@ -245,7 +252,8 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         const uint8_t c = order[k];
         const uint8_t* c_may = may.data() + c * run_count;
         const uint8_t* c_needed = needed.data() + k * run_count;
-        if (std::none_of(c_needed, c_needed + run_count, [](uint8_t bits) { return bits != 0; })) continue;
+        if (std::none_of(c_needed, c_needed + run_count, [](uint8_t bits) { return bits != 0; }))
+          continue;
         for (size_t i = 0; i < run_count; ++i) allowed[i] = c_may[i] | after[k * run_count + i];
         if (!way->empty()) *way += '$';
         *way += '#';
@@ -259,7 +267,8 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
         }
       }
     };
-    if (lines.size() < static_cast<size_t>(colour_count)) lines.resize(static_cast<size_t>(colour_count));
+    if (lines.size() < static_cast<size_t>(colour_count))
+      lines.resize(static_cast<size_t>(colour_count));
     // And the first order with the colour still chosen from the band above
     // moved first: it is not chosen again. (The others so moved save
     // little and would double the time.)
@@ -272,7 +281,9 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
     for (int o = 0; o < kOrders / 2; ++o) {
       uint8_t* moved = orders[kOrders / 2 + o];
       std::copy(orders[o], orders[o] + colour_count, moved);
-      if (carry) std::rotate(moved, std::find(moved, moved + colour_count, chosen_colour), moved + colour_count);
+      if (carry)
+        std::rotate(moved, std::find(moved, moved + colour_count, chosen_colour),
+                    moved + colour_count);
     }
     const std::string* way = nullptr;
     size_t way_cost = 0;
@@ -320,7 +331,8 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   int registers = 0;
   for (int c = 0; c < 256; ++c)
     if (choices[c] > 0) colour_of[registers++] = static_cast<uint8_t>(c);
-  std::stable_sort(colour_of, colour_of + registers, [&](uint8_t a, uint8_t b) { return choices[a] > choices[b]; });
+  std::stable_sort(colour_of, colour_of + registers,
+                   [&](uint8_t a, uint8_t b) { return choices[a] > choices[b]; });
   int register_of[256];
   for (int r = 0; r < registers; ++r) register_of[colour_of[r]] = r;
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
@@ -356,8 +368,9 @@ bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns,
 }
 
 bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
-                       const PixelRect& part, int columns, int rows, const KittyPlacement& placement,
-                       std::vector<uint8_t>* scratch, std::string* out) {
+                       const PixelRect& part, int columns, int rows,
+                       const KittyPlacement& placement, std::vector<uint8_t>* scratch,
+                       std::string* out) {
   if (columns <= 0 || rows <= 0 || part.width <= 0 || part.height <= 0 || part.left < 0 ||
       part.top < 0 || part.left + part.width > width || part.top + part.height > height)
     return false;
@@ -368,9 +381,7 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   std::fill(number_of, number_of + 256, -1);
   uint8_t palette[256];
   int colours = 0;
-  auto source_row = [&](int y) {
-    return static_cast<long>(part.top + y) * kVgaHeight / height;
-  };
+  auto source_row = [&](int y) { return static_cast<long>(part.top + y) * kVgaHeight / height; };
   for (int y = 0, last = -1; y < part.height; ++y) {
     const int row = static_cast<int>(source_row(y));
     if (row == last) continue;
@@ -382,7 +393,8 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   }
   // PNG rows: a filter byte, then the pixels; a row that repeats the one
   // above is filtered "up" into zeros.
-  const size_t row_bytes = static_cast<size_t>(part.width) + 1, image_bytes = row_bytes * part.height;
+  const size_t row_bytes = static_cast<size_t>(part.width) + 1,
+               image_bytes = row_bytes * part.height;
   const uLong bound = compressBound(static_cast<uLong>(image_bytes));
   scratch->resize(image_bytes + bound);
   uint8_t* raw = scratch->data();
@@ -399,7 +411,8 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
     line[0] = 0;
     const uint8_t* from = memory + source * kVgaWidth;
     uint8_t* p = line + 1;
-    for (const ColumnRun& run : runs) p = std::fill_n(p, run.count, static_cast<uint8_t>(number_of[from[run.source]]));
+    for (const ColumnRun& run : runs)
+      p = std::fill_n(p, run.count, static_cast<uint8_t>(number_of[from[run.source]]));
   }
   uint8_t* packed = raw + image_bytes;
   uLongf packed_bytes = bound;
@@ -415,7 +428,8 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   uint8_t rgb[256 * 3];
   for (int i = 0; i < colours; ++i) {
     const DacEntry& d = dac[palette[i]];
-    rgb[3 * i] = dac_to_8bit(d.red), rgb[3 * i + 1] = dac_to_8bit(d.green), rgb[3 * i + 2] = dac_to_8bit(d.blue);
+    rgb[3 * i] = dac_to_8bit(d.red), rgb[3 * i + 1] = dac_to_8bit(d.green),
+            rgb[3 * i + 2] = dac_to_8bit(d.blue);
   }
   append_png_chunk("PLTE", rgb, static_cast<size_t>(colours) * 3, &png);
   append_png_chunk("IDAT", packed, packed_bytes, &png);
@@ -442,8 +456,10 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   const size_t step = kKittyChunk / 4 * 3;
   for (size_t at = 0; at < size; at += step) {
     const size_t n = std::min(step, size - at);
-    if (at > 0) *out += "\x1b_G";
-    else *out += ',';
+    if (at > 0)
+      *out += "\x1b_G";
+    else
+      *out += ',';
     *out += at + n < size ? "m=1;" : "m=0;";
     append_base64(data + at, n, out);
     *out += "\x1b\\";

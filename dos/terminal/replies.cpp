@@ -75,7 +75,8 @@ TerminalReplies parse_replies(const std::string& bytes) {
       }
       if (private_marker && final == 'S') {
         const std::vector<int> numbers = Numbers(params);
-        if (numbers.size() >= 3 && numbers[0] == 1 && numbers[1] == 0) r.colour_registers = numbers[2];
+        if (numbers.size() >= 3 && numbers[0] == 1 && numbers[1] == 0)
+          r.colour_registers = numbers[2];
         i = j + 1;
         continue;
       }

@@ -64,7 +64,7 @@ struct Snapshot {
   DacEntry dac[256] = {};
   int columns = 0, rows = 0;  // the terminal's size
   int cell_w = kDefaultCellWidth, cell_h = kDefaultCellHeight;
-  bool redraw = false;        // send everything (the terminal was resized)
+  bool redraw = false;            // send everything (the terminal was resized)
   std::vector<ScreenWord> words;  // the graphics screen's words, drawn over symbols
 };
 
@@ -164,7 +164,8 @@ class Presenter {
           shown_.reset(screen_.columns, screen_.rows, unknown);
         }
         for (int row = where.top; row < where.top + where.rows && row < s.rows; ++row)
-          for (int column = where.left; column < where.left + where.columns && column < s.columns; ++column)
+          for (int column = where.left; column < where.left + where.columns && column < s.columns;
+               ++column)
             shown_.at(column, row) = screen_.at(column, row);
         append_changes(screen_, &shown_, out);
         updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
@@ -202,7 +203,8 @@ class Presenter {
   // border colour, whatever the terminal's own background is.
   TermCell Margin() const {
     TermCell cell;
-    cell.bg = encoder_.truecolor() ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
+    cell.bg =
+        encoder_.truecolor() ? Colour{Colour::kRgb, 0} : Colour{Colour::kIndexed, kIndexedBlack};
     return cell;
   }
 
@@ -215,7 +217,9 @@ class Presenter {
       const ssize_t w = ::write(STDOUT_FILENO, p, n);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0 && errno == EAGAIN) {
-        struct pollfd out {STDOUT_FILENO, POLLOUT, 0};
+        struct pollfd out {
+          STDOUT_FILENO, POLLOUT, 0
+        };
         ::poll(&out, 1, 100);
         continue;
       }
@@ -257,9 +261,12 @@ TerminalReplies AskTerminal() {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          end - std::chrono::steady_clock::now()).count();
+                          end - std::chrono::steady_clock::now())
+                          .count();
     if (left <= 0) break;
-    struct pollfd in {STDIN_FILENO, POLLIN, 0};
+    struct pollfd in {
+      STDIN_FILENO, POLLIN, 0
+    };
     const int ready = ::poll(&in, 1, static_cast<int>(left));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0 || (in.revents & POLLIN) == 0) break;
@@ -275,8 +282,10 @@ TerminalReplies AskTerminal() {
 class TerminalFrontEnd : public FrontEnd, private InputEvents {
  public:
   TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics graphics, bool truecolor,
-                   FrontEndStart start, const TerminalReplies& replies, const Multiplexer& multiplexer)
-      : input_(std::move(input)), presenter_(graphics, truecolor, multiplexer),
+                   FrontEndStart start, const TerminalReplies& replies,
+                   const Multiplexer& multiplexer)
+      : input_(std::move(input)),
+        presenter_(graphics, truecolor, multiplexer),
         script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
     // Unpaced, waits follow the adapter's refresh clock.
@@ -337,7 +346,8 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
     if (!ending_message_.empty()) report(ending_message_);
     if (text) {
       const bool ansi = isatty(STDOUT_FILENO) == 1;
-      std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(), stdout);
+      std::fputs(console_text(console_cells(), {TextCharacters::kUtf8, ansi, false}).c_str(),
+                 stdout);
       std::fflush(stdout);
     }
   }
@@ -401,8 +411,8 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   // the last picture handed over.
   bool PointerMoved() {
     const bool shown = mouse_pointer_shown();
-    const bool moved = shown != pointer_shown_ ||
-                       (shown && (mouse_x() != pointer_x_ || mouse_y() != pointer_y_));
+    const bool moved =
+        shown != pointer_shown_ || (shown && (mouse_x() != pointer_x_ || mouse_y() != pointer_y_));
     pointer_shown_ = shown;
     pointer_x_ = mouse_x();
     pointer_y_ = mouse_y();
@@ -465,8 +475,10 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
   }
 
   void key(const BiosKey& bios) override {
-    if (bios.kind == BiosKey::kOrdinary) push_key(bios.code);
-    else if (bios.kind == BiosKey::kExtended) push_extended_key(bios.code);
+    if (bios.kind == BiosKey::kOrdinary)
+      push_key(bios.code);
+    else if (bios.kind == BiosKey::kExtended)
+      push_extended_key(bios.code);
   }
 
   // Pasted text is typed as the window's paste types it.
@@ -542,8 +554,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
                                                   FrontEndStart start) {
   using namespace terminal;
   if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-    report_no_terminal(start,
-                       "--terminal needs a terminal on standard input and output; run with --headless");
+    report_no_terminal(
+        start, "--terminal needs a terminal on standard input and output; run with --headless");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;

@@ -8,8 +8,9 @@
 // What the build lacks; the Windows build, which has no terminal front end
 // at all, says so in its own words.
 #ifndef ZENTAR_NO_TERMINAL_REASON
-#define ZENTAR_NO_TERMINAL_REASON \
-  "this build has no terminal front end (built without libchafa or libtermkey); run with --headless"
+#define ZENTAR_NO_TERMINAL_REASON                                                          \
+  "this build has no terminal front end (built without libchafa or libtermkey); run with " \
+  "--headless"
 #endif
 
 namespace dos {

@@ -23,8 +23,7 @@ TerminalSettings terminal_settings(const RunSettings& settings) {
 }
 
 void add_terminal_options(OptionTable* table, RunSettings* s) {
-  table->add({"terminal-graphics", "KIND",
-              "sixel, kitty or symbols (default: ask the terminal)",
+  table->add({"terminal-graphics", "KIND", "sixel, kitty or symbols (default: ask the terminal)",
               [s](const std::string& value, std::string* error) {
                 if (value != "sixel" && value != "kitty" && value != "symbols") {
                   *error = "unknown terminal graphics '" + value + "' (sixel, kitty, symbols)";

@@ -94,9 +94,9 @@ struct TerminalReplies {
   bool sixel = false;       // DA1 lists sixel graphics (4)
   bool kitty = false;       // the kitty query was answered OK
   int cell_w = 0, cell_h = 0;
-  int colour_registers = 0; // sixel colour registers the terminal now has (0: not told)
-  bool tmux = false;        // DA2 answered as tmux
-  std::string other;        // bytes that answer nothing (keys typed meanwhile)
+  int colour_registers = 0;  // sixel colour registers the terminal now has (0: not told)
+  bool tmux = false;         // DA2 answered as tmux
+  std::string other;         // bytes that answer nothing (keys typed meanwhile)
 };
 // The questions, written once at start-up.
 extern const char kStartupQuestions[];
@@ -133,10 +133,10 @@ BiosKey bios_key_for(const TermKeyKey& key);
 // the "CSI <" that terminfo lists for xterm's mouse as an older report and
 // breaks them.
 struct MouseReport {
-  int button;     // 0 left, 1 middle, 2 right, 3 none (motion alone)
-  bool released;  // m: the button was let go
-  bool motion;    // the pointer moved (with the button held, or none)
-  bool wheel;     // a wheel step, no button
+  int button;        // 0 left, 1 middle, 2 right, 3 none (motion alone)
+  bool released;     // m: the button was let go
+  bool motion;       // the pointer moved (with the button held, or none)
+  bool wheel;        // a wheel step, no button
   int column, line;  // from 1
 };
 class MouseReports {
@@ -173,8 +173,8 @@ void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, in
                        const PixelRect& part, std::string* out);
 // The same over a picture that shows the video memory shown (through the
 // same DAC): the pixels that did not change may be left undrawn.
-void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac, int width,
-                         int height, const PixelRect& part, std::string* out);
+void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac,
+                         int width, int height, const PixelRect& part, std::string* out);
 // A kitty image's number (0: none given) and its place in the stack of
 // images (higher on top).
 struct KittyPlacement {
@@ -189,8 +189,9 @@ bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns,
 // The part of a width x height picture inside part, shown over columns x
 // rows cells from the cursor.
 bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
-                       const PixelRect& part, int columns, int rows, const KittyPlacement& placement,
-                       std::vector<uint8_t>* scratch, std::string* out);
+                       const PixelRect& part, int columns, int rows,
+                       const KittyPlacement& placement, std::vector<uint8_t>* scratch,
+                       std::string* out);
 
 // ---- Past a terminal multiplexer ------------------------------------------
 
@@ -202,11 +203,12 @@ void append_tmux_passthrough(const std::string& inner, std::string* out);
 struct Multiplexer {
   enum Kind { kNone, kTmux, kScreen };
   Kind kind = kNone;
-  bool passthrough = false;        // images may be wrapped for the outer terminal
-  int pane_left = 0, pane_top = 0; // where the pane sits in the outer terminal
+  bool passthrough = false;                       // images may be wrapped for the outer terminal
+  int pane_left = 0, pane_top = 0;                // where the pane sits in the outer terminal
   bool outer_sixel = false, outer_kitty = false;  // what tmux knows the outer terminal shows
-  bool passthrough_unknown = false;  // tmux cannot be asked (an images kind given lets them through)
-  std::string why;                 // one line when images cannot (or may not) get past
+  bool passthrough_unknown =
+      false;        // tmux cannot be asked (an images kind given lets them through)
+  std::string why;  // one line when images cannot (or may not) get past
 };
 // Reads tmux's answer to the question kTmuxQuestion (one line: passthrough,
 // pane left, pane top, client features, client terminal name, client

@@ -55,7 +55,7 @@ Colour TerminalColour(uint8_t index, const DacEntry* dac, bool truecolor) {
 // box touches, its colours.
 struct Placed {
   int row, left, right, top_row, bottom_row;
-  int x, x_end;  // the box's pixel columns, x .. x_end - 1
+  int x, x_end;    // the box's pixel columns, x .. x_end - 1
   int clear_left;  // the first column cleared (left, or the blank before it)
   Colour fg, bg;
   std::string text;
@@ -84,8 +84,8 @@ void KeepApart(std::vector<Placed>* placed) {
   }
 }
 
-Placed Place(const ScreenWord& w, const uint8_t* memory, const DacEntry* dac,
-             const CellArea& area, bool truecolor) {
+Placed Place(const ScreenWord& w, const uint8_t* memory, const DacEntry* dac, const CellArea& area,
+             bool truecolor) {
   Placed p;
   // The row through the box's middle; the columns from its left edge on.
   p.row = area.top + (2 * w.y + w.height) * area.rows / (2 * kVgaHeight);
@@ -98,8 +98,7 @@ Placed Place(const ScreenWord& w, const uint8_t* memory, const DacEntry* dac,
   p.text = w.text;
   // The field being edited shows where the next character goes.
   if (w.kind == WordKind::kField) p.text += '_';
-  p.right = std::max(area.left + (w.x + w.width - 1) * area.columns / kVgaWidth,
-                     TextEnd(p));
+  p.right = std::max(area.left + (w.x + w.width - 1) * area.columns / kVgaWidth, TextEnd(p));
   p.fg = TerminalColour(w.colour, dac, truecolor);
   p.bg = TerminalColour(Behind(w, memory), dac, truecolor);
   return p;
@@ -120,8 +119,7 @@ void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, cons
   // order: a clearing never takes a text away, a later text wins.
   for (const Placed& p : placed) {
     for (int row = std::max(p.top_row, 0); row <= std::min(p.bottom_row, screen->rows - 1); ++row) {
-      for (int column = std::max(p.clear_left, 0); column <= std::min(p.right, right_end);
-           ++column)
+      for (int column = std::max(p.clear_left, 0); column <= std::min(p.right, right_end); ++column)
         screen->at(column, row) = TermCell{' ', p.fg, p.bg, false};
     }
   }

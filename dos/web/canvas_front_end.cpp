@@ -35,12 +35,10 @@
 
 // The page's side: Module.zentar, handed to the module when it is created.
 // The picture is lent, not copied: the page copies it into its canvas at once.
-EM_JS(void, js_present, (const uint8_t* rgba, int width, int height), {
-  Module.zentar.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
-});
-EM_JS(void, js_finish, (int status, const char* text), {
-  Module.zentar.finish(status, UTF8ToString(text));
-});
+EM_JS(void, js_present, (const uint8_t* rgba, int width, int height),
+      { Module.zentar.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+EM_JS(void, js_finish, (int status, const char* text),
+      { Module.zentar.finish(status, UTF8ToString(text)); });
 EM_JS(void, js_waiting_for_key, (), { Module.zentar.waiting(); });
 
 namespace dos {
@@ -62,7 +60,7 @@ struct Canvas {
   bool frame_since_poll = false;
   bool waiting_for_key = false;
   uint64_t frames = 0;  // mode-13h frames shown
-  ShownScreen shown;  // what was last published, to publish again only when it changed
+  ShownScreen shown;    // what was last published, to publish again only when it changed
   ScriptCursor script;
 };
 
@@ -235,8 +233,10 @@ const FrontEndRegistration kRegistration({"window", &MakeCanvas});
 namespace {
 
 void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary) push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended) push_extended_key(key.code);
+  if (key.kind == BiosKeyKind::kOrdinary)
+    push_key(key.code);
+  else if (key.kind == BiosKeyKind::kExtended)
+    push_extended_key(key.code);
 }
 
 PictureArea AreaFor(int output_w, int output_h) {
@@ -259,8 +259,10 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
   char letter = 0;
   if (key != nullptr && key[0] != 0 && key[1] == 0) {
     const char k = key[0];
-    if (k >= 'a' && k <= 'z') letter = k;
-    else if (k >= 'A' && k <= 'Z') letter = static_cast<char>(k - 'A' + 'a');
+    if (k >= 'a' && k <= 'z')
+      letter = k;
+    else if (k >= 'A' && k <= 'Z')
+      letter = static_cast<char>(k - 'A' + 'a');
   }
   const dos::BiosKey bios =
       dos::bios_key_for_physical_key(usage, letter, {ctrl != 0, left_alt != 0, num_lock != 0});

@@ -16,13 +16,14 @@
 
 // The page's side: window.zentarA11y, when the page has it.
 EM_JS(void, js_say, (const char* text), {
-  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.say(UTF8ToString(text));
+  if (typeof window != = 'undefined' && window.zentarA11y)
+    window.zentarA11y.say(UTF8ToString(text));
 });
 
 // The program's module, handed to the page's mirror so that it can read the
 // screen's text (web_screen_version, web_screen_text).
 EM_JS(void, js_attach, (), {
-  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.attach(Module);
+  if (typeof window != = 'undefined' && window.zentarA11y) window.zentarA11y.attach(Module);
 });
 
 namespace dos {
@@ -31,9 +32,12 @@ namespace {
 std::string Utf8(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c < ' ' || c == '\t') out += ' ';
-    else if (c < 0x80) out += static_cast<char>(c);
-    else append_utf8(cp437_to_unicode(c), &out);
+    if (c < ' ' || c == '\t')
+      out += ' ';
+    else if (c < 0x80)
+      out += static_cast<char>(c);
+    else
+      append_utf8(cp437_to_unicode(c), &out);
   }
   return out;
 }
@@ -101,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int web_screen_version() {
 EMSCRIPTEN_KEEPALIVE const char* web_screen_text() {
   static std::string text;
   text = dos::video_mode() == dos::kModeGraphics ? "graphics\n" + dos::WordLines()
-                                                  : "text\n" + dos::ConsoleRows();
+                                                 : "text\n" + dos::ConsoleRows();
   return text.c_str();
 }
 

@@ -139,7 +139,8 @@ bool WriteHeader(const fs::path& path, const std::vector<uint8_t>& rgba, int siz
       << " RGBA.\n#pragma once\n#include <cstdint>\n\n"
       << "inline constexpr int kWindowIconSize = " << size << ";\n"
       << "inline constexpr uint8_t kWindowIconRgba[] = {";
-  for (size_t i = 0; i < rgba.size(); ++i) out << (i % 16 == 0 ? "\n    " : " ") << int(rgba[i]) << ",";
+  for (size_t i = 0; i < rgba.size(); ++i)
+    out << (i % 16 == 0 ? "\n    " : " ") << int(rgba[i]) << ",";
   out << "\n};\n";
   return bool(out.flush());
 }

@@ -72,9 +72,12 @@ std::vector<Option> ParseOptions(const std::string& help) {
 std::string Escape(const std::string& s, bool hyphens) {
   std::string out;
   for (char c : s) {
-    if (c == '\\') out += "\\e";
-    else if (c == '-' && hyphens) out += "\\-";
-    else out += c;
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-' && hyphens)
+      out += "\\-";
+    else
+      out += c;
   }
   if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
   return out;

@@ -92,60 +92,119 @@ void AddTypeZeroValues(int n) {
 }
 
 const FailureCase kFailures[] = {
-    {"AllocBufTypeNumberTooLarge", nullptr, [] { return AllocBufType(8, 4); },
+    {"AllocBufTypeNumberTooLarge",
+     nullptr,
+     [] { return AllocBufType(8, 4); },
      {"AllocBufType failed:", "too many buf types!"}},
-    {"AllocBufTypeSizeZero", [](BufferTest&) { FreeBufType(2); },
-     [] { return AllocBufType(2, 0); }, {"AllocBufType failed:", "value size = 0!"}},
-    {"AllocBufTypeSizeAboveBuffer", [](BufferTest&) { FreeBufType(2); },
-     [] { return AllocBufType(2, 5001); }, {"AllocBufType failed:", "value size too big!"}},
-    {"AllocBufTypeInUse", [](BufferTest&) { AddTypeZeroValues(3); },
-     [] { return AllocBufType(0, 24); }, {"AllocBufType failed:", "buf type full!"}},
-    {"FreeBufTypeFree", nullptr, [] { return FreeBufType(5); },
+    {"AllocBufTypeSizeZero",
+     [](BufferTest&) { FreeBufType(2); },
+     [] { return AllocBufType(2, 0); },
+     {"AllocBufType failed:", "value size = 0!"}},
+    {"AllocBufTypeSizeAboveBuffer",
+     [](BufferTest&) { FreeBufType(2); },
+     [] { return AllocBufType(2, 5001); },
+     {"AllocBufType failed:", "value size too big!"}},
+    {"AllocBufTypeInUse",
+     [](BufferTest&) { AddTypeZeroValues(3); },
+     [] { return AllocBufType(0, 24); },
+     {"AllocBufType failed:", "buf type full!"}},
+    {"FreeBufTypeFree",
+     nullptr,
+     [] { return FreeBufType(5); },
      {"FreeBufType failed:", "buf type empty!"}},
-    {"FreeBufTypeNumberTooLarge", nullptr, [] { return FreeBufType(8); },
+    {"FreeBufTypeNumberTooLarge",
+     nullptr,
+     [] { return FreeBufType(8); },
      {"FreeBufType failed:", "type out of range!"}},
-    {"AllocBufNumberTooLarge", nullptr, [] { return AllocBuf(8); },
+    {"AllocBufNumberTooLarge",
+     nullptr,
+     [] { return AllocBuf(8); },
      {"AllocBuf failed:", "type out of range!"}},
-    {"AllocBufHeapExhausted", [](BufferTest&) { dos::far_heap_fail_allocation(1); },
-     [] { return AllocBuf(0); }, {"AllocBuf failed:", "can't allocate!"}},
-    {"FreeBufNumberTooLarge", nullptr, [] { return FreeBuf(8); },
+    {"AllocBufHeapExhausted",
+     [](BufferTest&) { dos::far_heap_fail_allocation(1); },
+     [] { return AllocBuf(0); },
+     {"AllocBuf failed:", "can't allocate!"}},
+    {"FreeBufNumberTooLarge",
+     nullptr,
+     [] { return FreeBuf(8); },
      {"FreeBuf failed:", "type out of range!"}},
     {"FreeBufNone", nullptr, [] { return FreeBuf(0); }, {"FreeBuf failed:", "no buffers!"}},
-    {"AddBufValNumberTooLarge", nullptr, [] { return AddBufVal(8); },
+    {"AddBufValNumberTooLarge",
+     nullptr,
+     [] { return AddBufVal(8); },
      {"AddBufVal failed:", "type out of range!"}},
-    {"AddBufValNegativeNumber", nullptr, [] { return AddBufVal(static_cast<uint16_t>(-1)); },
+    {"AddBufValNegativeNumber",
+     nullptr,
+     [] { return AddBufVal(static_cast<uint16_t>(-1)); },
      {"AddBufVal failed:", "type out of range!"}},
-    {"AddBufValFreeType", nullptr, [] { return AddBufVal(6); },
+    {"AddBufValFreeType",
+     nullptr,
+     [] { return AddBufVal(6); },
      {"AddBufVal failed:", "buf type empty!"}},
-    {"AddBufValHeapExhausted", [](BufferTest&) { dos::far_heap_fail_allocation(1); },
-     [] { return AddBufVal(0); }, {"AllocBuf failed:", "can't allocate!"}},
-    {"DelBufValNumberTooLarge", nullptr, [] { return DelBufVal(8); },
+    {"AddBufValHeapExhausted",
+     [](BufferTest&) { dos::far_heap_fail_allocation(1); },
+     [] { return AddBufVal(0); },
+     {"AllocBuf failed:", "can't allocate!"}},
+    {"DelBufValNumberTooLarge",
+     nullptr,
+     [] { return DelBufVal(8); },
      {"DelBufVal failed:", "type out of range!"}},
-    {"DelBufValEmpty", nullptr, [] { return DelBufVal(0); },
+    {"DelBufValEmpty",
+     nullptr,
+     [] { return DelBufVal(0); },
      {"DelBufVal failed:", "no buffer values!"}},
-    {"SetBufValNumberTooLarge", nullptr,
-     [] { uint8_t v[4] = {}; return SetBufVal(8, 0, v, 4); },
+    {"SetBufValNumberTooLarge",
+     nullptr,
+     [] {
+       uint8_t v[4] = {};
+       return SetBufVal(8, 0, v, 4);
+     },
      {"SetBufVal failed:", "type out of range!"}},
-    {"SetBufValAtTheCount", [](BufferTest&) { AddTypeZeroValues(2); },
-     [] { uint8_t v[24] = {}; return SetBufVal(0, 2, v, 24); },
+    {"SetBufValAtTheCount",
+     [](BufferTest&) { AddTypeZeroValues(2); },
+     [] {
+       uint8_t v[24] = {};
+       return SetBufVal(0, 2, v, 24);
+     },
      {"SetBufVal failed:", "value out of range!"}},
-    {"SetBufValOnAFreeType", nullptr, [] { uint8_t v[4] = {}; return SetBufVal(7, 0, v, 4); },
+    {"SetBufValOnAFreeType",
+     nullptr,
+     [] {
+       uint8_t v[4] = {};
+       return SetBufVal(7, 0, v, 4);
+     },
      {"SetBufVal failed:", "value out of range!"}},
-    {"SetBufValPastTheBuffer", [](BufferTest&) { AddTypeZeroValues(208); },
-     [] { uint8_t v[40] = {}; return SetBufVal(0, 207, v, 40); },
+    {"SetBufValPastTheBuffer",
+     [](BufferTest&) { AddTypeZeroValues(208); },
+     [] {
+       uint8_t v[40] = {};
+       return SetBufVal(0, 207, v, 40);
+     },
      {"SetBufVal failed:", "value size too big!"}},
-    {"GetBufValNumberTooLarge", nullptr,
-     [] { uint8_t v[4]; return GetBufVal(9, 0, v, 4); },
+    {"GetBufValNumberTooLarge",
+     nullptr,
+     [] {
+       uint8_t v[4];
+       return GetBufVal(9, 0, v, 4);
+     },
      {"GetBufVal failed:", "type out of range!"}},
-    {"GetBufValAtTheCount", nullptr, [] { uint8_t v[24]; return GetBufVal(0, 0, v, 24); },
+    {"GetBufValAtTheCount",
+     nullptr,
+     [] {
+       uint8_t v[24];
+       return GetBufVal(0, 0, v, 24);
+     },
      {"GetBufVal failed:", "value out of range!"}},
-    {"GetBufValPastTheBuffer", [](BufferTest&) { AddTypeZeroValues(208); },
-     [] { uint8_t v[40]; return GetBufVal(0, 207, v, 40); },
+    {"GetBufValPastTheBuffer",
+     [](BufferTest&) { AddTypeZeroValues(208); },
+     [] {
+       uint8_t v[40];
+       return GetBufVal(0, 207, v, 40);
+     },
      {"GetBufVal failed:", "value size too big!"}},
 };
 
-class BufferFailureTest : public BufferTest,
-                          public ::testing::WithParamInterface<FailureCase> {};
+class BufferFailureTest : public BufferTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(BufferFailureTest, ReportsAndChangesNothing) {
   const FailureCase& c = GetParam();
@@ -238,12 +297,9 @@ TEST_F(BufferTest, AStampChangesWithEveryChangeOfItsType) {
   const uint8_t v[10] = {7};
   BufView view;
   const std::vector<std::function<void()>> changes = {
-      [] { AddBufVal(1); },
-      [&] { SetBufVal(1, 0, v, 10); },
-      [] { DelBufVal(1); },
-      [&] { view.Take(1, 10, BufView::kReadWrite); },
-      [] { FreeBufType(1); },
-      [] { AllocBufType(1, 10); },
+      [] { AddBufVal(1); },     [&] { SetBufVal(1, 0, v, 10); },
+      [] { DelBufVal(1); },     [&] { view.Take(1, 10, BufView::kReadWrite); },
+      [] { FreeBufType(1); },   [] { AllocBufType(1, 10); },
       [] { InitSystemBufs(); },
   };
   for (size_t i = 0; i < changes.size(); ++i) {

@@ -92,8 +92,8 @@ TEST_F(ProjectionTest, DepthsThatRoundToZeroAreNotDividedBy) {
   struct Case {
     double depth;
     bool divided;
-  } cases[] = {{0, false}, {0.5, false}, {-0.5, false}, {0.25, false},
-               {0.5000001, true}, {-0.6, true}, {1.5, true}, {2, true}};
+  } cases[] = {{0, false},        {0.5, false}, {-0.5, false}, {0.25, false},
+               {0.5000001, true}, {-0.6, true}, {1.5, true},   {2, true}};
   for (const Case& c : cases) {
     auto [x, y] = Project({c.depth - 10, 0.1, 0});
     const int32_t expected =
@@ -146,12 +146,17 @@ std::vector<XYZ> AmongCommon(const std::vector<XYZ>& points, XYZ common) {
 
 TEST_F(ProjectionTest, ManyAtOnceAreProjectedAsOneByOne) {
   std::mt19937_64 random(14);
-  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution(lo, hi)(random); };
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution(lo, hi)(random);
+  };
   // Cameras all round the object, some inside it (depths of both signs and
   // near 0, pixels far off the frame), over points of the object's size and
   // a few of any size.
   for (int camera = 0; camera < 200; ++camera) {
-    if (camera % 2) SetView(70, -19, 248, 73); else SetView(0, 24, 319, 174);
+    if (camera % 2)
+      SetView(70, -19, 248, 73);
+    else
+      SetView(0, 24, 319, 174);
     Init3D();
     const double h = uniform(0, 360), v = uniform(-89, 89), d = uniform(0.3, 30);
     LookFrom({d * std::cos(v * kDegToRad) * std::cos(h * kDegToRad),
@@ -165,7 +170,8 @@ TEST_F(ProjectionTest, ManyAtOnceAreProjectedAsOneByOne) {
     }
     std::vector<XYZ> points(1001);
     for (XYZ& p : points) {
-      const double scale = random() % 16 ? 3 : std::ldexp(1.0, static_cast<int>(random() % 120) - 60);
+      const double scale =
+          random() % 16 ? 3 : std::ldexp(1.0, static_cast<int>(random() % 120) - 60);
       p = {uniform(-scale, scale), uniform(-scale, scale), uniform(-scale, scale)};
     }
     ExpectManySameAsOneByOne(points, "random camera");
@@ -182,15 +188,64 @@ TEST_F(ProjectionTest, ManyAtOnceAreProjectedAsOneByOne) {
   ViewCenterX = ViewCenterY = 0;
   constexpr double inf = std::numeric_limits<double>::infinity();
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-  const double depths[] = {1, -1, 0, -0.0, 0.5, -0.5, std::nextafter(0.5, 1), std::nextafter(-0.5, -1),
-                           std::nextafter(0.5, 0), 0.25, 1e-310, 1.5, 0x1p51, -0x1p52, 1e300,
-                           inf, -inf, nan};
-  const double pixels[] = {0, -0.0, 0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 159.5, 0.49999999999999994,
-                           32767.5, 32768, -32768.5, 65535.5, 65536.5, -65537,
-                           2147483646.5, 2147483647, 2147483647.5, 2147483648.0, -2147483647.5,
-                           -2147483648.0, -2147483648.5, -2147483649.0, 2147483648.75, -2147483648.75, 0x1p51 - 1, 0x1p51 - 0.5,
-                           0x1p51, -0x1p51, -0x1p51 + 0.5, 0x1p51 + 2, 0x1p52 + 1, 1e300, -1e300,
-                           inf, -inf, nan, 3.3, -7.7};
+  const double depths[] = {1,
+                           -1,
+                           0,
+                           -0.0,
+                           0.5,
+                           -0.5,
+                           std::nextafter(0.5, 1),
+                           std::nextafter(-0.5, -1),
+                           std::nextafter(0.5, 0),
+                           0.25,
+                           1e-310,
+                           1.5,
+                           0x1p51,
+                           -0x1p52,
+                           1e300,
+                           inf,
+                           -inf,
+                           nan};
+  const double pixels[] = {0,
+                           -0.0,
+                           0.5,
+                           1.5,
+                           2.5,
+                           -0.5,
+                           -1.5,
+                           -2.5,
+                           159.5,
+                           0.49999999999999994,
+                           32767.5,
+                           32768,
+                           -32768.5,
+                           65535.5,
+                           65536.5,
+                           -65537,
+                           2147483646.5,
+                           2147483647,
+                           2147483647.5,
+                           2147483648.0,
+                           -2147483647.5,
+                           -2147483648.0,
+                           -2147483648.5,
+                           -2147483649.0,
+                           2147483648.75,
+                           -2147483648.75,
+                           0x1p51 - 1,
+                           0x1p51 - 0.5,
+                           0x1p51,
+                           -0x1p51,
+                           -0x1p51 + 0.5,
+                           0x1p51 + 2,
+                           0x1p52 + 1,
+                           1e300,
+                           -1e300,
+                           inf,
+                           -inf,
+                           nan,
+                           3.3,
+                           -7.7};
   std::vector<XYZ> edges;
   for (double z : depths) {
     for (double x : pixels) {
@@ -260,8 +315,8 @@ TEST(PositionTest, TheFormCamera) {
 TEST(PositionTest, CalcAngleUndoesCalcPosition) {
   struct Case {
     double h, v, d;
-  } cases[] = {{300, 20, 4}, {21, 40, 50}, {170, -30, 3}, {0.5, 81, 1.2}, {359, 45, 2},
-               {90, 0, 1}, {180, 10, 7}};
+  } cases[] = {{300, 20, 4}, {21, 40, 50}, {170, -30, 3}, {0.5, 81, 1.2},
+               {359, 45, 2}, {90, 0, 1},   {180, 10, 7}};
   for (const Case& c : cases) {
     XYZ p;
     CalcPosition(c.h, c.v, c.d, &p);
@@ -295,8 +350,8 @@ TEST(PositionTest, CompareSign) {
   struct Case {
     double a, b;
     int16_t same;
-  } cases[] = {{0, 0, 1},   {0, 1, 0},     {-2, -3, 1}, {2, 3, 1},   {-1, 1, 0},
-               {1, -1, 0},  {-0.0, 0, 1},  {0, -1, 0},  {1e-300, 5, 1}};
+  } cases[] = {{0, 0, 1},  {0, 1, 0},    {-2, -3, 1}, {2, 3, 1},     {-1, 1, 0},
+               {1, -1, 0}, {-0.0, 0, 1}, {0, -1, 0},  {1e-300, 5, 1}};
   for (const Case& c : cases) EXPECT_EQ(CompareSign(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 

@@ -52,8 +52,8 @@ TEST_F(Console, TitlesAreCentredOnABlueBar) {
   struct Case {
     std::string title;
     int column;  // where it starts
-  } cases[] = {{std::string(45, 'T'), 18}, {std::string(44, 'T'), 18}, {"", 40},
-               {std::string(120, 'L'), 1}};
+  } cases[] = {
+      {std::string(45, 'T'), 18}, {std::string(44, 'T'), 18}, {"", 40}, {std::string(120, 'L'), 1}};
   for (const Case& c : cases) {
     dos::console_reset();
     DispTitle(c.title.c_str());
@@ -86,7 +86,7 @@ TEST_F(Console, TheGateReportsEveryProfile) {
     dos::MachineProfile profile;
     const char* processor;
     const char* coprocessor;
-    int result;         // -1: refused
+    int result;  // -1: refused
     bool warned;
   } cases[] = {
       {dos::MachineProfile::k486, "80486DX/80486SX processor detected.",
@@ -99,8 +99,8 @@ TEST_F(Console, TheGateReportsEveryProfile) {
        "No math coprocessor detected.", 0, true},
       {dos::MachineProfile::k286, "80286 processor detected.", "80287 math coprocessor detected.",
        -1, false},
-      {dos::MachineProfile::k8086, "8086/8088 processor detected.",
-       "No math coprocessor detected.", -1, false},
+      {dos::MachineProfile::k8086, "8086/8088 processor detected.", "No math coprocessor detected.",
+       -1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.processor);

@@ -31,9 +31,9 @@ class ScriptedKeys : public dos::FrontEnd {
  public:
   std::vector<Key> keys;
   size_t next = 0;
-  std::vector<std::vector<uint8_t>> screens;  // video memory at each wait
+  std::vector<std::vector<uint8_t>> screens;        // video memory at each wait
   std::vector<std::vector<dos::ScreenWord>> words;  // the screen's words at each wait
-  int frames = 0;                             // frames shown in mode 13h
+  int frames = 0;                                   // frames shown in mode 13h
 
   void wait_for_key() override {
     screens.emplace_back(dos::video_memory(), dos::video_memory() + kFrameBytes);
@@ -101,9 +101,7 @@ class EditorTest : public RasterTest {
     EXPECT_EQ(dos::key_queue_length(), 0u) << "codes left in the queue";
     return result;
   }
-  bool ScreenIsFrame() const {
-    return std::memcmp(dos::video_memory(), Frame, kFrameBytes) == 0;
-  }
+  bool ScreenIsFrame() const { return std::memcmp(dos::video_memory(), Frame, kFrameBytes) == 0; }
   // The rows of column x that hold colour on a screen.
   static std::set<int> RowsOf(const std::vector<uint8_t>& screen, int x, uint8_t colour) {
     std::set<int> rows;
@@ -178,12 +176,16 @@ TEST_F(EditorTest, PastedTextIsTypedAndTheFieldTakesWhatFits) {
     const char* field;
   } cases[] = {
       {"Pelkin's BBS", 20, "Pelkin's BBS"},
-      {"two\r\nlines\n", 20, "twolines"},           // line ends dropped
-      {"tab\there", 20, "tab here"},                  // a tab between words is a space
-      {"a\x01\x1B" "b\x7F", 20, "ab"},                 // other control characters dropped
-      {"caf\xC3\xA9 \xE2\x82\xAC" "5", 20, "caf 5"},  // characters beyond ASCII
-      {"{Enter}~ !", 20, "{Enter}~ !"},               // no key script: typed as is
-      {"abcdefghijklmnop", 8, "abcdefgh"},            // what fits
+      {"two\r\nlines\n", 20, "twolines"},  // line ends dropped
+      {"tab\there", 20, "tab here"},       // a tab between words is a space
+      {"a\x01\x1B"
+       "b\x7F",
+       20, "ab"},  // other control characters dropped
+      {"caf\xC3\xA9 \xE2\x82\xAC"
+       "5",
+       20, "caf 5"},                        // characters beyond ASCII
+      {"{Enter}~ !", 20, "{Enter}~ !"},     // no key script: typed as is
+      {"abcdefghijklmnop", 8, "abcdefgh"},  // what fits
       {"", 8, ""},
   };
   for (const auto& c : cases) {
@@ -201,11 +203,11 @@ TEST_F(EditorTest, PastedTextIsTypedAndTheFieldTakesWhatFits) {
 
 TEST_F(EditorTest, BackspaceRemovesAndClearsTheField) {
   char text[8] = "ab";
-  EXPECT_EQ(Edit(text, 5, 1,
-                 {Code(kKeyBackspace), Code(kKeyBackspace), Code(kKeyBackspace), K('x'),
-                  Code(kKeyEnter)},
-                 2),
-            kKeyEnter);
+  EXPECT_EQ(
+      Edit(text, 5, 1,
+           {Code(kKeyBackspace), Code(kKeyBackspace), Code(kKeyBackspace), K('x'), Code(kKeyEnter)},
+           2),
+      kKeyEnter);
   EXPECT_STREQ(text, "x");
   // The field box of the longest text, cleared to the background colour.
   for (int x = kX + 3; x <= kX + 8 + 3; ++x) {
@@ -333,4 +335,3 @@ TEST_F(EditorTest, TheMessagesLinesAreMarkedAndItsBoxTakesOutTheWordsUnderIt) {
 }
 
 }  // namespace
-

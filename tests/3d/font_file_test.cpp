@@ -41,13 +41,15 @@ class FontFileTest : public ::testing::Test {
     std::string path = ::testing::TempDir() + "/font_" +
                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
   }
   // The console's row 1 without its trailing blanks.
   static std::string ConsoleRow1() {
     std::string row;
-    for (int c = 0; c < dos::kConsoleColumns; ++c) row += static_cast<char>(dos::console_cells()[c].character);
+    for (int c = 0; c < dos::kConsoleColumns; ++c)
+      row += static_cast<char>(dos::console_cells()[c].character);
     return row.substr(0, row.find_last_not_of(' ') + 1);
   }
   // Runs a load that must end the run; the status, or -1 when it returned.

@@ -33,7 +33,9 @@ class FrameTest : public ::testing::Test {
     FreeGraphicsBuf();
     GSetMode(3);
   }
-  int Count(uint8_t colour) const { return static_cast<int>(std::count(Frame, Frame + kFrameBytes, colour)); }
+  int Count(uint8_t colour) const {
+    return static_cast<int>(std::count(Frame, Frame + kFrameBytes, colour));
+  }
 };
 
 }  // namespace
@@ -50,8 +52,11 @@ TEST_F(FrameTest, BoxesFillTheirRowsAndColumns) {
   struct Case {
     int16_t left, top, right, bottom;
     int pixels;
-  } cases[] = {{0, 0, 319, 199, 64000}, {5, 5, 5, 9, 5},  {5, 5, 4, 9, 0},
-               {10, 20, 19, 10, 10},     {0, 199, 319, 199, 320}};
+  } cases[] = {{0, 0, 319, 199, 64000},
+               {5, 5, 5, 9, 5},
+               {5, 5, 4, 9, 0},
+               {10, 20, 19, 10, 10},
+               {0, 199, 319, 199, 320}};
   for (const Case& c : cases) {
     std::memset(Frame, 0, kFrameBytes);
     GFillBox(c.left, c.top, c.right, c.bottom, 0x1207);  // the low byte is the colour
@@ -99,7 +104,8 @@ class PaletteTest : public ::testing::Test {
   void TearDown() override { fs::remove(path_); }
   void Write(const std::vector<uint8_t>& bytes) {
     std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   // A palette image: colour i is (i, i + 1, i + 2) & 63; sections s at 16 + s, s + 1 groups.
   static std::vector<uint8_t> Image(size_t length) {

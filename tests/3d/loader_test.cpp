@@ -36,14 +36,14 @@ class LoaderTest : public SceneTest {
 
 // A tetrahedron: four corners, four faces.
 ObjectImage Tetrahedron() {
-  return MakeObject({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-                    {Face(0, 2, 1, 3, 5), Face(0, 1, 3, 2, 6), Face(0, 3, 2, 1, 7),
-                     Face(1, 2, 3, 0, 5)});
+  return MakeObject(
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {Face(0, 2, 1, 3, 5), Face(0, 1, 3, 2, 6), Face(0, 3, 2, 1, 7), Face(1, 2, 3, 0, 5)});
 }
 
 TEST_F(LoaderTest, RecordsAreStoredAsTheFileHoldsThem) {
-  ObjectImage image = MakeObject({{1.5, -2.25, 0.125}, {-0.0, 1e-300, -7}, {3, 2, 1}},
-                                 {Face(2, 1, 0, 1, 31)});
+  ObjectImage image =
+      MakeObject({{1.5, -2.25, 0.125}, {-0.0, 1e-300, -7}, {3, 2, 1}}, {Face(2, 1, 0, 1, 31)});
   image.planes[0].Flag = 0xA5;
   ASSERT_EQ(Load(image), 1);
   ASSERT_EQ(GetNumVals(0), 3);
@@ -142,12 +142,15 @@ const DamageCase kDamage[] = {
     {"NoCounts", [] { return std::vector<uint8_t>(kObjectHeaderBytes + 3, 0); }, nullptr},
     {"EmptyFile", [] { return std::vector<uint8_t>(); }, nullptr},
     {"ShortVertexRecords",
-     [] { return Cut(EncodeObject(MakeObject({{0, 0, 0}, {1, 1, 1}}, {})), 1); }, nullptr},
+     [] {
+       return Cut(EncodeObject(MakeObject({{0, 0, 0}, {1, 1, 1}}, {})), 1);
+     },
+     nullptr},
     {"ShortFaceRecords", [] { return Cut(EncodeObject(Tetrahedron()), 1); }, nullptr},
     {"MoreFacesAnnounced", [] { return Damaged([](ObjectImage& i) { i.numPlanes = 5; }); },
      nullptr},
-    {"CornerIndexAtTheCount",
-     [] { return Damaged([](ObjectImage& i) { i.planes[2].Vs[1] = 4; }); }, nullptr},
+    {"CornerIndexAtTheCount", [] { return Damaged([](ObjectImage& i) { i.planes[2].Vs[1] = 4; }); },
+     nullptr},
     {"CornerIndexFarOut",
      [] { return Damaged([](ObjectImage& i) { i.planes[0].Vs[2] = 0xFFFF; }); }, nullptr},
     {"DirIndexAtTheCount", [] { return Damaged([](ObjectImage& i) { i.planes[3].Dir = 4; }); },
@@ -164,19 +167,18 @@ const DamageCase kDamage[] = {
      [] { return Damaged([](ObjectImage& i) { i.planes[1].Color = 32; }); }, nullptr},
     {"CoordinateNotANumber",
      [] {
-       return Damaged([](ObjectImage& i) {
-         i.vertexes[1].Pos.Y = std::numeric_limits<double>::quiet_NaN();
-       });
+       return Damaged(
+           [](ObjectImage& i) { i.vertexes[1].Pos.Y = std::numeric_limits<double>::quiet_NaN(); });
      },
      nullptr},
     {"CoordinateInfinite",
      [] {
-       return Damaged([](ObjectImage& i) {
-         i.vertexes[3].Pos.Z = std::numeric_limits<double>::infinity();
-       });
+       return Damaged(
+           [](ObjectImage& i) { i.vertexes[3].Pos.Z = std::numeric_limits<double>::infinity(); });
      },
      nullptr},
-    {"BeyondTheBuffers", [] { return Points(11); }, [] {
+    {"BeyondTheBuffers", [] { return Points(11); },
+     [] {
        InitBufs(1, 8, 240);  // room for 10 vertexes
        AllocBufType(0, 24);
        AllocBufType(1, 10);
@@ -195,8 +197,8 @@ TEST_P(DamagedFileTest, IsRefusedAndTheObjectStays) {
   if (c.squeeze) c.squeeze();
   ClearReports();
   // A file the heap has no room for is sound: it is refused as such.
-  EXPECT_EQ(LoadBytes(bytes), std::string(c.name) == "BeyondTheFarHeap" ? kObjectNoMemory
-                                                                         : kObjectDamaged);
+  EXPECT_EQ(LoadBytes(bytes),
+            std::string(c.name) == "BeyondTheFarHeap" ? kObjectNoMemory : kObjectDamaged);
   dos::far_heap_fail_allocation(0);
   EXPECT_EQ(GetNumVals(0), 3);
   EXPECT_EQ(GetNumVals(1), 1);

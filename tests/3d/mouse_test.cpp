@@ -122,22 +122,18 @@ TEST_F(MouseTest, TestButtonSelectors) {
     int16_t result, button;
     int16_t left_waiting, right_waiting;
   } cases[] = {
-      {kLeft, true, false, 1, kLeft, 0, 0},
-      {kLeft, false, true, 0, kUnset, 0, 1},
-      {kRight, true, false, 0, kUnset, 1, 0},
-      {kRight, true, true, 1, kRight, 1, 0},
-      {kEither, true, true, 1, kLeft, 0, 1},
-      {kEither, false, true, 1, kRight, 0, 0},
-      {kEither, false, false, 0, kUnset, 0, 0},
-      {3, true, true, 0, kUnset, 1, 1},
+      {kLeft, true, false, 1, kLeft, 0, 0},     {kLeft, false, true, 0, kUnset, 0, 1},
+      {kRight, true, false, 0, kUnset, 1, 0},   {kRight, true, true, 1, kRight, 1, 0},
+      {kEither, true, true, 1, kLeft, 0, 1},    {kEither, false, true, 1, kRight, 0, 0},
+      {kEither, false, false, 0, kUnset, 0, 0}, {3, true, true, 0, kUnset, 1, 1},
       {-1, true, true, 0, kUnset, 1, 1},
   };
   for (const auto& c : cases) {
     Fresh();
     if (c.left) Click(0);
     if (c.right) Click(1);
-    SCOPED_TRACE(testing::Message() << "selector " << c.selector << " left " << c.left
-                                    << " right " << c.right);
+    SCOPED_TRACE(testing::Message()
+                 << "selector " << c.selector << " left " << c.left << " right " << c.right);
     EXPECT_EQ(MouseButtonPressed(c.selector), c.result);
     EXPECT_EQ(Button, c.button);
     EXPECT_EQ(PressesLeft(0), c.left_waiting);
@@ -185,8 +181,8 @@ TEST(MouseRect, MInBIncludesItsEdges) {
   const struct {
     int16_t x, y, inside;
   } cases[] = {
-      {10, 20, 1}, {30, 40, 1}, {10, 40, 1}, {30, 20, 1}, {20, 30, 1}, {9, 30, 0},
-      {31, 30, 0}, {20, 19, 0}, {20, 41, 0}, {-20, -30, 0},
+      {10, 20, 1}, {30, 40, 1}, {10, 40, 1}, {30, 20, 1}, {20, 30, 1},
+      {9, 30, 0},  {31, 30, 0}, {20, 19, 0}, {20, 41, 0}, {-20, -30, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MInB(10, 20, 30, 40, c.x, c.y), c.inside) << c.x << "," << c.y;

@@ -49,12 +49,20 @@ TEST_F(NumericTest, CalcWidthAddsEveryAdvance) {
     std::string text;
     int16_t width;
   } cases[] = {
-      {"", 0},       {" ", 5},       {"1", 6},   {"12.50", 26},          {"1 20", 23},
-      {"A:N", 15},   {"\x80" "1", 7}, {"  ", 10}, {std::string(100, '1'), 600},
+      {"", 0},
+      {" ", 5},
+      {"1", 6},
+      {"12.50", 26},
+      {"1 20", 23},
+      {"A:N", 15},
+      {"\x80"
+       "1",
+       7},
+      {"  ", 10},
+      {std::string(100, '1'), 600},
       {std::string(150, '1'), 600},  // cut at the limit
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(CalcWidth(c.text.c_str()), c.width) << "'" << c.text << "'";
+  for (const auto& c : cases) EXPECT_EQ(CalcWidth(c.text.c_str()), c.width) << "'" << c.text << "'";
 }
 
 TEST_F(NumericTest, CheckFloatPlaceValues) {
@@ -62,8 +70,8 @@ TEST_F(NumericTest, CheckFloatPlaceValues) {
     int r;
     double place;
   } cases[] = {
-      {-1, 0.0}, {0, 10.0}, {4, 10.0}, {5, 10.0},  // 5: the gap column after '1'
-      {6, 1.0},  {11, 1.0}, {12, 0.0}, {13, 0.0},  // the point and its gap
+      {-1, 0.0}, {0, 10.0}, {4, 10.0},  {5, 10.0},  // 5: the gap column after '1'
+      {6, 1.0},  {11, 1.0}, {12, 0.0},  {13, 0.0},  // the point and its gap
       {14, 0.1}, {19, 0.1}, {20, 0.01}, {25, 0.01}, {26, 0.0},
   };
   for (const auto& c : cases) {
@@ -91,7 +99,12 @@ TEST_F(NumericTest, CheckIntPlaceValuesAndBlanks) {
 }
 
 TEST_F(NumericTest, CharactersWithoutAGlyphMeasureNothing) {
-  for (const char* text : {"\x80" "1", "\x01" "1", "\xff" "1"}) {
+  for (const char* text : {"\x80"
+                           "1",
+                           "\x01"
+                           "1",
+                           "\xff"
+                           "1"}) {
     EXPECT_EQ(CheckInt(0, 0, text), 0);
     EXPECT_EQ(CheckInt(0, 1, text), 1);
     EXPECT_EQ(CheckInt(0, 7, text), 0);
@@ -104,9 +117,9 @@ TEST_F(NumericTest, CheckCoordClicks) {
     int16_t button, changed;
     double value;
   } cases[] = {
-      {0, 0, kL, 1, 22.5},  {14, 0, kR, 1, 12.4},  {12, 0, kL, 0, 12.5},  // on the point
-      {25, 4, kL, 1, 12.51}, {0, 8, kL, 1, 22.5},  {0, 9, kL, 0, 12.5},    // box's bottom edge
-      {0, -1, kL, 0, 12.5}, {-1, 0, kL, 0, 12.5}, {26, 0, kL, 0, 12.5},  // right edge, no digit
+      {0, 0, kL, 1, 22.5},   {14, 0, kR, 1, 12.4}, {12, 0, kL, 0, 12.5},  // on the point
+      {25, 4, kL, 1, 12.51}, {0, 8, kL, 1, 22.5},  {0, 9, kL, 0, 12.5},   // box's bottom edge
+      {0, -1, kL, 0, 12.5},  {-1, 0, kL, 0, 12.5}, {26, 0, kL, 0, 12.5},  // right edge, no digit
       {0, 0, 2, 0, 12.5},                                                 // not a button
   };
   for (const auto& c : cases) {
@@ -129,9 +142,9 @@ TEST_F(NumericTest, CheckAngleWholeDegreesWrappedOnce) {
     int16_t button, changed;
     double value;
   } cases[] = {
-      {350.0, 14, kL, 1, 0.0},   {5.0, 14, kR, 1, 355.0}, {45.0, 8, kL, 1, 145.0},
-      {90.0, 20, kR, 1, 89.0},   {45.0, 28, kL, 0, 45.0}, {45.0, 6, kL, 0, 45.0},
-      {359.5, 20, kL, 1, 0.5},   {0.0, 20, kR, 1, 359.0},
+      {350.0, 14, kL, 1, 0.0}, {5.0, 14, kR, 1, 355.0}, {45.0, 8, kL, 1, 145.0},
+      {90.0, 20, kR, 1, 89.0}, {45.0, 28, kL, 0, 45.0}, {45.0, 6, kL, 0, 45.0},
+      {359.5, 20, kL, 1, 0.5}, {0.0, 20, kR, 1, 359.0},
   };
   for (const auto& c : cases) {
     double value = c.start;

@@ -150,7 +150,7 @@ TEST_F(ShippedFontTest, EveryTextOfTheProgramFitsWhereItIsDrawn) {
   };
   constexpr int kLabelX = 19, kValueGap = 24, kScreenRight = 319;
   constexpr int kFieldMargin = 3;  // the editor's field box reaches 3 behind the text
-  int widest = 5;  // the advance of the widest character, a blank's at least
+  int widest = 5;                  // the advance of the widest character, a blank's at least
   for (int k = 0; k < kShippedLetters; ++k) widest = std::max(widest, TheFont[k].Size + 1);
   for (const auto& f : fields) {
     // A value of the widest characters, at its full length, still leaves its
@@ -181,11 +181,11 @@ TEST_F(ShippedFontTest, EveryTextOfTheProgramFitsWhereItIsDrawn) {
 
   // The buffer layer's messages, centred on 124 inside the box 64..184.
   const char* const messages[] = {
-      "InitBuf failed:",     "AllocBufType failed:", "FreeBufType failed:", "AllocBuf failed:",
-      "FreeBuf failed:",     "AddBufVal failed:",    "DelBufVal failed:",   "SetBufVal failed:",
-      "GetBufVal failed:",   "can't allocate!",      "too many buf types!", "value size = 0!",
-      "buf type full!",      "buf type empty!",      "type out of range!",  "too many buffers!",
-      "no buffers!",         "no buffer values!",    "value out of range!",
+      "InitBuf failed:",   "AllocBufType failed:", "FreeBufType failed:", "AllocBuf failed:",
+      "FreeBuf failed:",   "AddBufVal failed:",    "DelBufVal failed:",   "SetBufVal failed:",
+      "GetBufVal failed:", "can't allocate!",      "too many buf types!", "value size = 0!",
+      "buf type full!",    "buf type empty!",      "type out of range!",  "too many buffers!",
+      "no buffers!",       "no buffer values!",    "value out of range!",
   };
   for (const char* m : messages) ExpectFits({m, 124, 1, 65, 183});
 }

@@ -61,9 +61,14 @@ TEST(SlopeTable, RoundingAtTheEdges) {
     double slope;
     int64_t k, step;
   } cases[] = {
-      {0.5, 1, 0},   {1.5, 1, 2},   {2.5, 1, 2},   {-2.5, 1, -2}, {0.5, -3, -2},
-      {0.1, 5, 1},   // 0.1 is stored above a tenth: 5 x 0.1 is just above a half
-      {-0.0, 7, 0},  {4.9e-324, 1000000, 0},
+      {0.5, 1, 0},
+      {1.5, 1, 2},
+      {2.5, 1, 2},
+      {-2.5, 1, -2},
+      {0.5, -3, -2},
+      {0.1, 5, 1},  // 0.1 is stored above a tenth: 5 x 0.1 is just above a half
+      {-0.0, 7, 0},
+      {4.9e-324, 1000000, 0},
       {std::ldexp(1.0, 62), 2, kIndefinite},   // 2^63 does not fit
       {-std::ldexp(1.0, 62), 2, kIndefinite},  // -2^63 does, and is the same value
       {std::numeric_limits<double>::infinity(), 1, kIndefinite},

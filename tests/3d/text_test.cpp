@@ -43,7 +43,7 @@ class TextTest : public RasterTest {
     LetterOf('.').Dots[0][0] = 1;
 
     Font = 1, FontInverse = 0;
-    Sections[1] = 64, SectionSizes[1] = 4;  // entries 64 .. 95
+    Sections[1] = 64, SectionSizes[1] = 4;   // entries 64 .. 95
     Sections[2] = 250, SectionSizes[2] = 1;  // runs past 255
   }
   void TearDown() override {
@@ -84,13 +84,13 @@ TEST_F(TextTest, CalcWidthCountsGlyphsSpacingAndBlanks) {
   } cases[] = {
       {"", 0},
       {"   ", 15},
-      {"B ", 11},        // 5 + 1 + 5: nothing behind a trailing blank
-      {"AB", 11},        // spacing behind the last glyph too
-      {"C", 1},          // a glyph of width 0 still takes its spacing column
-      {"\x01", 1},       // no glyph: width 0
-      {"\xC1", 1},       // a code above 127 is negative: no glyph either
-      {"W", 13},         // measured as stored, beyond 8 columns
-      {"z", 1},          // a letter the font leaves empty
+      {"B ", 11},                    // 5 + 1 + 5: nothing behind a trailing blank
+      {"AB", 11},                    // spacing behind the last glyph too
+      {"C", 1},                      // a glyph of width 0 still takes its spacing column
+      {"\x01", 1},                   // no glyph: width 0
+      {"\xC1", 1},                   // a code above 127 is negative: no glyph either
+      {"W", 13},                     // measured as stored, beyond 8 columns
+      {"z", 1},                      // a letter the font leaves empty
       {std::string(120, '.'), 200},  // only the first 100 characters
   };
   for (const auto& c : cases) EXPECT_EQ(CalcWidth(c.text.c_str()), c.width) << '"' << c.text << '"';
@@ -104,7 +104,7 @@ TEST_F(TextTest, DispTextPlacesTheTextByItsJustification) {
     int left, top;
   } cases[] = {
       {"left", "AAA", 100, 50, 0, 0, 100, 50},
-      {"centred", "AAA", 100, 50, 1, 0, 93, 50},   // width 15, half rounded down
+      {"centred", "AAA", 100, 50, 1, 0, 93, 50},    // width 15, half rounded down
       {"centredOdd", "A.", 100, 50, 1, 0, 97, 50},  // width 7
       {"right", "AAA", 100, 50, 2, 0, 85, 50},      // last glyph column at 98
       {"otherHorizontal", "AAA", 100, 50, 3, 0, 100, 50},
@@ -131,8 +131,12 @@ TEST_F(TextTest, DispTextAdvancesOverBlanksAndGlyphlessCharacters) {
     std::set<int> columns;
   } cases[] = {
       {"A A", {10, 11, 12, 13, 20, 21, 22, 23}},
-      {"A\x01" "A", {10, 11, 12, 13, 16, 17, 18, 19}},
-      {"A\xC1" "A", {10, 11, 12, 13, 16, 17, 18, 19}},
+      {"A\x01"
+       "A",
+       {10, 11, 12, 13, 16, 17, 18, 19}},
+      {"A\xC1"
+       "A",
+       {10, 11, 12, 13, 16, 17, 18, 19}},
       {"ACA", {10, 11, 12, 13, 16, 17, 18, 19}},
       // 'W' draws its 8 columns of dots and advances by 13.
       {"AWA", {10, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 28, 29, 30, 31}},

@@ -31,13 +31,25 @@ const TriCase kTriCases[] = {
     {"OneRow", kWholeFrame, {0, 5, 10, 5, 20, 5}, {}},
     {"LeftOfClip", {70, 24, 248, 174}, {0, 30, 60, 40, 30, 80}, {}},
     // Upper and lower part: the middle vertex's row reaches exactly x2.
-    {"Scalene", kWholeFrame, {0, 0, 6, 2, 2, 6},
+    {"Scalene",
+     kWholeFrame,
+     {0, 0, 6, 2, 2, 6},
      {{1, 0, 3}, {2, 1, 6}, {3, 1, 5}, {4, 1, 4}, {5, 2, 3}, {6, 2, 2}}},
     // The slope 1/10 is stored a little above 0.1, so 5 x slope formed in
     // extended precision lies just above one half and rounds up on row 5.
-    {"ExtendedPrecision", kWholeFrame, {0, 0, 1, 10, 0, 10},
-     {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 1}, {6, 0, 1}, {7, 0, 1}, {8, 0, 1},
-      {9, 0, 1}, {10, 0, 1}}},
+    {"ExtendedPrecision",
+     kWholeFrame,
+     {0, 0, 1, 10, 0, 10},
+     {{1, 0, 0},
+      {2, 0, 0},
+      {3, 0, 0},
+      {4, 0, 0},
+      {5, 0, 1},
+      {6, 0, 1},
+      {7, 0, 1},
+      {8, 0, 1},
+      {9, 0, 1},
+      {10, 0, 1}}},
 };
 
 void PrintTo(const TriCase& c, std::ostream* os) { *os << c.name; }
@@ -134,7 +146,8 @@ TEST_F(RasterTest, GTriWritesTheExactRuleForEverySmallTriangle) {
   // Small triangles take their steps from a table and the others from the
   // arithmetic: corners up to 33 columns and 17 rows apart meet both, and the
   // limits of the table (15 to 17 rows, 31 to 33 columns) in every direction.
-  const int kNear[] = {-33, -32, -31, -17, -16, -15, -9, -2, -1, 0, 1, 2, 9, 15, 16, 17, 31, 32, 33};
+  const int kNear[] = {-33, -32, -31, -17, -16, -15, -9, -2, -1, 0,
+                       1,   2,   9,   15,  16,  17,  31, 32, 33};
   WatchFrame(&kKeepSpans);
   int mismatches = 0;
   for (int bx = -17; bx <= 17; ++bx) {
@@ -175,7 +188,8 @@ TEST_F(RasterTest, GTrisLeavesTheFrameAsGTriOneByOne) {
     for (size_t i = 0; i < count; ++i) {
       // Mostly faces of a few pixels, some up to 40 across, a few huge.
       const int reach = i % 50 == 0 ? 400 : (i % 7 == 0 ? 40 : 17);
-      const int16_t x = static_cast<int16_t>(next(340) - 10), y = static_cast<int16_t>(next(220) - 10);
+      const int16_t x = static_cast<int16_t>(next(340) - 10),
+                    y = static_cast<int16_t>(next(220) - 10);
       auto near = [&](int16_t c) { return static_cast<int16_t>(c + next(2 * reach + 1) - reach); };
       triangles.a[i] = {x, y};
       triangles.b[i] = {near(x), near(y)};

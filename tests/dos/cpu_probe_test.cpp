@@ -61,8 +61,8 @@ TEST(CpuProbe, WithoutACoprocessorTheNoWaitStoresWriteNothing) {
 
 TEST(CpuProbe, OnlyThe486KeepsTheAlignmentCheckFlag) {
   constexpr uint32_t kAc = 1u << 18;
-  for (auto [profile, keeps] : {std::pair{dos::MachineProfile::k386, false},
-                                {dos::MachineProfile::k486sx, true}}) {
+  for (auto [profile, keeps] :
+       {std::pair{dos::MachineProfile::k386, false}, {dos::MachineProfile::k486sx, true}}) {
     dos::set_machine_profile(profile);
     uint32_t before = dos::cpu::read_eflags();
     EXPECT_EQ((dos::cpu::write_read_eflags(before ^ kAc) & kAc) != 0, keeps);

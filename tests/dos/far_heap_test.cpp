@@ -13,7 +13,9 @@ class FarHeap : public testing::Test {
   void SetUp() override { dos::far_heap_configure(kArena); }
   void TearDown() override { dos::far_heap_configure(dos::kDefaultHeapBytes); }
   // Paragraphs a block of size bytes takes with its 4-byte header.
-  static uint16_t Paragraphs(unsigned long size) { return static_cast<uint16_t>((size + 4 + 15) / 16); }
+  static uint16_t Paragraphs(unsigned long size) {
+    return static_cast<uint16_t>((size + 4 + 15) / 16);
+  }
 };
 
 TEST_F(FarHeap, BlocksAreParagraphsWithAHeaderSoTheirAddressIsSSSS0004) {

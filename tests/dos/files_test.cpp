@@ -60,9 +60,10 @@ TEST_F(Files, AFileFoundNowhereIsReportedWithThePlacesSearched) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Read("FONTLOW.DAT"), "(none)");
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "zentar: cannot open FONTLOW.DAT: looked in ./FONTLOW.DAT (No such file or "
-                 "directory) and " + (root_ / "data" / "FONTLOW.DAT").string() +
-                 " (No such file or directory)\n");
+  EXPECT_EQ(err,
+            "zentar: cannot open FONTLOW.DAT: looked in ./FONTLOW.DAT (No such file or "
+            "directory) and " +
+                (root_ / "data" / "FONTLOW.DAT").string() + " (No such file or directory)\n");
 }
 
 // The data folder comes from the user: a name that would drive the terminal
@@ -72,8 +73,7 @@ TEST_F(Files, TheDataFolderIsShownEscaped) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(Read("FONTLOW.DAT"), "(none)");
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find((root_ / "da\\033[31mta" / "FONTLOW.DAT").string()), std::string::npos)
-      << err;
+  EXPECT_NE(err.find((root_ / "da\\033[31mta" / "FONTLOW.DAT").string()), std::string::npos) << err;
   EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
 }
 

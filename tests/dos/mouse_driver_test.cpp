@@ -44,18 +44,10 @@ TEST_P(DriverScript, RegistersComeBackAsExpected) {
   for (const Step& step : GetParam().steps) {
     ++n;
     switch (step.op) {
-      case Op::kMove:
-        dos::mouse_move_to(step.in.cx, step.in.dx);
-        break;
-      case Op::kPress:
-        dos::mouse_button_event(step.in.bx, true);
-        break;
-      case Op::kRelease:
-        dos::mouse_button_event(step.in.bx, false);
-        break;
-      case Op::kForget:
-        dos::mouse_driver_reset_state();
-        break;
+      case Op::kMove: dos::mouse_move_to(step.in.cx, step.in.dx); break;
+      case Op::kPress: dos::mouse_button_event(step.in.bx, true); break;
+      case Op::kRelease: dos::mouse_button_event(step.in.bx, false); break;
+      case Op::kForget: dos::mouse_driver_reset_state(); break;
       case Op::kCall: {
         MouseRegisters r = step.in;
         dos::int33(&r);
@@ -82,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
     Int33, DriverScript,
     testing::Values(
         Script{"ResetAnswersInstalledAndCentres",
-               {Call(kReset, kInstalled), Call(kPosition, At(0, 320, 100)),
-                Move(10, 10), Call(kReset, kInstalled), Call(kPosition, At(0, 320, 100))}},
+               {Call(kReset, kInstalled), Call(kPosition, At(0, 320, 100)), Move(10, 10),
+                Call(kReset, kInstalled), Call(kPosition, At(0, 320, 100))}},
         Script{"SetPositionClampsAndKeepsXEven",
                {Call(kReset, kInstalled), Call(SetTo(-5, 300), SetTo(-5, 300)),
                 Call(kPosition, At(0, 0, 199)), Call(SetTo(641, -1), SetTo(641, -1)),
@@ -95,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         Script{"MotionCountsFedMovesOnlyAndClearsWhenRead",
                {Call(kReset, kInstalled), Move(330, 104), Move(326, 104),
                 Call(kMotion, {11, kKeep, 6, 8}), Call(kMotion, {11, kKeep, 0, 0}),
-                Call(SetTo(0, 0), SetTo(0, 0)), Call(kMotion, {11, kKeep, 0, 0}),
-                Move(-50, 0), Call(kMotion, {11, kKeep, 0, 0})}},
+                Call(SetTo(0, 0), SetTo(0, 0)), Call(kMotion, {11, kKeep, 0, 0}), Move(-50, 0),
+                Call(kMotion, {11, kKeep, 0, 0})}},
         Script{"PressCountsWithPositionOfTheLast",
                {Move(100, 50), Press(0), Release(0), Move(200, 60), Press(0),
                 Call(Presses(0), {1, 2, 200, 60}), Call(Presses(0), {1, 0, 200, 60}),
@@ -114,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                {Move(10, 20), Press(0), Call(Presses(7), {1, 0, 10, 20}),
                 Call(Releases(-1), {1, 0, 10, 20}), Call(Presses(0), {1, 1, 10, 20})}},
         Script{"ResetClearsCountsButNotHeldButtons",
-               {Press(0), Move(50, 50), Call(kReset, kInstalled),
-                Call(Presses(0), {1, 0, 0, 0}), Call(kMotion, {11, kKeep, 0, 0}),
-                Call(kPosition, At(1, 320, 100)), Forget(), Call(kPosition, At(0, 320, 100))}},
+               {Press(0), Move(50, 50), Call(kReset, kInstalled), Call(Presses(0), {1, 0, 0, 0}),
+                Call(kMotion, {11, kKeep, 0, 0}), Call(kPosition, At(1, 320, 100)), Forget(),
+                Call(kPosition, At(0, 320, 100))}},
         Script{"OtherFunctionsLeaveRegistersAlone",
                {Call({7, 1, 2, 3}, {7, 1, 2, 3}), Call({-1, 1, 2, 3}, {-1, 1, 2, 3}),
                 Call({12, 1, 2, 3}, {12, 1, 2, 3})}}),

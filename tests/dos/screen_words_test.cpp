@@ -35,19 +35,18 @@ TEST_P(AWrite, TakesTheWordOutWhenItTouchesItsBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AWrite,
-    testing::Values(WriteCase{"its top-left pixel", 50 * kWidth + 100, 50 * kWidth + 100, true},
-                    WriteCase{"its bottom-right pixel", 57 * kWidth + 139, 57 * kWidth + 139, true},
-                    WriteCase{"just left of it", 53 * kWidth + 99, 53 * kWidth + 99, false},
-                    WriteCase{"just right of it", 53 * kWidth + 140, 53 * kWidth + 140, false},
-                    WriteCase{"the row above", 49 * kWidth, 49 * kWidth + 319, false},
-                    WriteCase{"the row below", 58 * kWidth, 58 * kWidth + 319, false},
-                    WriteCase{"a span across its row", 54 * kWidth, 54 * kWidth + 319, true},
-                    WriteCase{"a span of rows ending left of it", 40 * kWidth, 50 * kWidth + 99,
-                              false},
-                    WriteCase{"a span of rows starting right of it", 57 * kWidth + 140,
-                              70 * kWidth, false},
-                    WriteCase{"a span of rows over it", 30 * kWidth, 70 * kWidth, true},
-                    WriteCase{"the whole frame", 0, dos::kVgaBytes - 1, true}),
+    testing::Values(
+        WriteCase{"its top-left pixel", 50 * kWidth + 100, 50 * kWidth + 100, true},
+        WriteCase{"its bottom-right pixel", 57 * kWidth + 139, 57 * kWidth + 139, true},
+        WriteCase{"just left of it", 53 * kWidth + 99, 53 * kWidth + 99, false},
+        WriteCase{"just right of it", 53 * kWidth + 140, 53 * kWidth + 140, false},
+        WriteCase{"the row above", 49 * kWidth, 49 * kWidth + 319, false},
+        WriteCase{"the row below", 58 * kWidth, 58 * kWidth + 319, false},
+        WriteCase{"a span across its row", 54 * kWidth, 54 * kWidth + 319, true},
+        WriteCase{"a span of rows ending left of it", 40 * kWidth, 50 * kWidth + 99, false},
+        WriteCase{"a span of rows starting right of it", 57 * kWidth + 140, 70 * kWidth, false},
+        WriteCase{"a span of rows over it", 30 * kWidth, 70 * kWidth, true},
+        WriteCase{"the whole frame", 0, dos::kVgaBytes - 1, true}),
     [](const testing::TestParamInfo<WriteCase>& info) {
       std::string name;
       for (const char* p = info.param.what; *p != '\0'; ++p) {

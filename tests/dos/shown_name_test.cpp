@@ -20,12 +20,16 @@ TEST(ShownName, EscapesWhatCouldDriveATerminalOrSplitALine) {
       {"C:\\dir\\ZBBS.APP", "C:\\dir\\ZBBS.APP"},  // a Windows path as it was typed
       {"\x7f\a\b\f\v", "\\177\\a\\b\\f\\v"},
       {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-      {"\xc2\x9b" "31m", "\\302\\23331m"},           // C1 CSI as UTF-8
-      {"\x9b" "31m", "\\23331m"},                    // the 8-bit CSI
-      {"\xff\xfe", "\\377\\376"},                    // no UTF-8 at all
-      {"\xc3", "\\303"},                             // cut short
-      {"\xc0\xaf", "\\300\\257"},                    // overlong
-      {"\xed\xa0\x80", "\\355\\240\\200"},           // a surrogate
+      {"\xc2\x9b"
+       "31m",
+       "\\302\\23331m"},  // C1 CSI as UTF-8
+      {"\x9b"
+       "31m",
+       "\\23331m"},                         // the 8-bit CSI
+      {"\xff\xfe", "\\377\\376"},           // no UTF-8 at all
+      {"\xc3", "\\303"},                    // cut short
+      {"\xc0\xaf", "\\300\\257"},           // overlong
+      {"\xed\xa0\x80", "\\355\\240\\200"},  // a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(dos::shown_name(c.text), c.shown) << c.shown;
 }

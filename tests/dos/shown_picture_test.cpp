@@ -63,9 +63,9 @@ TEST_F(ShownPicture, ShownPointerHasItsTipAtTheDriverPosition) {
   auto under = [&](int x, int y) { return video_[y * kVgaWidth + x]; };
   EXPECT_EQ(at(100, 50), dos::kPointerOutline);  // the tip
   EXPECT_EQ(at(101, 52), dos::kPointerFill);
-  EXPECT_EQ(at(101, 50), under(101, 50));        // clear dots keep the picture
+  EXPECT_EQ(at(101, 50), under(101, 50));  // clear dots keep the picture
   EXPECT_EQ(at(99, 50), under(99, 50));
-  EXPECT_EQ(at(100, 66), under(100, 66));        // below its 16 rows
+  EXPECT_EQ(at(100, 66), under(100, 66));  // below its 16 rows
   int changed = 0;
   for (int i = 0; i < kVgaBytes; ++i) changed += shown[i] != video_[i];
   EXPECT_GT(changed, 0);

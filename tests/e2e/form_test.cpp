@@ -55,8 +55,7 @@ TEST(Form, FilledConfirmedAndSavedOnEveryMachine) {
     EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP")) << machine;
     std::vector<std::string> rows = run.text_rows();
     ASSERT_GE(rows.size(), 5u);
-    EXPECT_EQ(rows[3],
-              "Anyway, you be done dude. The application is saved as ZBBS.APP. Just");
+    EXPECT_EQ(rows[3], "Anyway, you be done dude. The application is saved as ZBBS.APP. Just");
     EXPECT_EQ(rows[4], "upload it to Quorvale, 555-555-0142.");
     for (int c = 55; c <= 62; ++c) EXPECT_EQ(run.attr_at(c, 4), 0x0A) << "file name, column " << c;
     EXPECT_EQ(run.attr_at(63, 4), 0x07);
@@ -93,7 +92,8 @@ TEST(Form, AnyKeyButYAtTheConfirmationReturnsToTheLastField) {
 
 TEST(Form, EscAfterTypingLeavesWithoutSaving) {
   fs::path dir = ScratchDir("form-esc");
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + "My Board{Enter}zz{Esc}"}, dir);
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--keys", kToForm + "My Board{Enter}zz{Esc}"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(AppFiles(dir).empty());
   std::vector<std::string> rows = run.text_rows();
@@ -145,5 +145,6 @@ TEST(Form, APercentInTheAcronymIsWrittenLiterally) {
   std::vector<std::string> rows = run.text_rows();
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[3], "Anyway, you be done dude. The application is saved as 5%S%D.APP. Just");
-  EXPECT_NE(ReadFile(dir / "5%S%D.APP").find("BBS Acronym ------------: 5%s%d\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(dir / "5%S%D.APP").find("BBS Acronym ------------: 5%s%d\r\n"),
+            std::string::npos);
 }

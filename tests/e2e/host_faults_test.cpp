@@ -55,7 +55,8 @@ ProgramRun RunChild(const std::vector<std::string>& args, const fs::path& dir,
     if (chdir(dir.c_str()) != 0) _exit(120);
     const int in = open("/dev/null", O_RDONLY);
     const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = setup.dead_stderr ? dead[1] : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e =
+        setup.dead_stderr ? dead[1] : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || o < 0 || e < 0) _exit(121);
     if (setup.dead_stderr) close(dead[0]);  // nobody will read it
     dup2(in, 0);
@@ -122,7 +123,8 @@ TEST(DataFiles, AFileFoundNowhereIsNamedWithThePlacesSearched) {
   for (const char* name : {"FONTLOW.DAT", "PALETTE.DAT", "ZENTAR.3D"}) {
     const fs::path dir = ScratchDir(std::string("nowhere-") + name);
     const fs::path data = DataWithout(dir, name);
-    ProgramRun run = RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
+    ProgramRun run =
+        RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_NE(run.err.find(std::string("cannot open ") + name + ": looked in ./" + name +
                            " (No such file or directory) and " + (data / name).string()),
@@ -135,14 +137,16 @@ TEST(DataFiles, AFifoOrADeviceIsNotADataFileAndDoesNotHang) {
   const fs::path dir = ScratchDir("fifo-data");
   const fs::path data = DataWithout(dir, "ZENTAR.3D");
   ASSERT_EQ(mkfifo((dir / "ZENTAR.3D").c_str(), 0600), 0);
-  ProgramRun fifo = RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
+  ProgramRun fifo =
+      RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
   EXPECT_EQ(fifo.status, 1);
   EXPECT_EQ(fifo.text_rows().at(0), " Could not open file: ZENTAR.3D");
   EXPECT_NE(fifo.err.find("./ZENTAR.3D (not a regular file)"), std::string::npos) << fifo.err;
 
   fs::remove(dir / "ZENTAR.3D");
   fs::create_symlink("/dev/zero", dir / "ZENTAR.3D");
-  ProgramRun zero = RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
+  ProgramRun zero =
+      RunZentar({"--machine", "486", "--keys", "x", "--data-dir", data.string()}, dir);
   EXPECT_EQ(zero.status, 1);
   EXPECT_EQ(zero.text_rows().at(0), " Could not open file: ZENTAR.3D");
 }
@@ -167,8 +171,9 @@ TEST_P(RefusedGif, IsNamedAndLeftAsItWas) {
   GetParam().make(target);
   const fs::file_type type = fs::symlink_status(target).type();
   for (const char* front : {"--headless", "--terminal"}) {
-    ProgramRun run = RunChild({front, "--data-dir", ZENTAR_DATA_DIR, "--keys", kThroughTheIntro,
-                               "--gif", "out.gif"}, dir);
+    ProgramRun run = RunChild(
+        {front, "--data-dir", ZENTAR_DATA_DIR, "--keys", kThroughTheIntro, "--gif", "out.gif"},
+        dir);
     EXPECT_EQ(run.status, 2) << front;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
               std::string("zentar: cannot write GIF file 'out.gif': ") + GetParam().reason)
@@ -183,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Refused{"fifo", [](const fs::path& t) { ASSERT_EQ(mkfifo(t.c_str(), 0600), 0); },
                 "not a regular file"},
-        Refused{"device", [](const fs::path& t) {
+        Refused{"device",
+                [](const fs::path& t) {
                   // A device node of its own where the test may make one; a link
                   // to /dev/null elsewhere.
                   if (mknod(t.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
@@ -200,7 +206,8 @@ TEST(GifOutput, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
   ProgramRun none = RunChild(Headless({"--heap", "64", "--keys", "x", "--gif", "out.gif"}), dir);
   EXPECT_EQ(none.status, 3) << none.err;
   EXPECT_NE(none.err.find("no graphics frame was shown: no GIF file out.gif was written"),
-            std::string::npos) << none.err;
+            std::string::npos)
+      << none.err;
   EXPECT_TRUE(ReadFile(dir / "out.gif") == "precious");
   // A recording replaces it whole, with its mode.
   ProgramRun shown = RunChild(Headless({"--keys", kThroughTheIntro, "--gif", "out.gif"}), dir);
@@ -216,8 +223,8 @@ TEST(TraceOutput, AFifoIsRefusedAndADeviceWritten) {
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   ProgramRun fifo = RunChild(Headless({"--keys", kThroughTheIntro, "--trace", "fifo"}), dir);
   EXPECT_EQ(fifo.status, 2);
-  EXPECT_NE(fifo.err.find("cannot write trace file 'fifo': not a regular file"),
-            std::string::npos) << fifo.err;
+  EXPECT_NE(fifo.err.find("cannot write trace file 'fifo': not a regular file"), std::string::npos)
+      << fifo.err;
   ProgramRun null = RunChild(Headless({"--keys", kThroughTheIntro, "--trace", "/dev/null"}), dir);
   EXPECT_EQ(null.status, 0) << null.err;
 }
@@ -232,9 +239,16 @@ TEST(DumpAndRecordOutputs, AFileThatIsNotRegularFailsAndStays) {
     const char* line;  // on standard error ("" none)
     int status;
   } cases[] = {
-      {"dump", {"--dump", "dump"}, "dump/text.txt", "cannot write the dumps in dump: not a regular file", 4},
-      {"record", {"--record", "rec"}, "rec/000001.png",
-       "cannot record frame rec/000001.png: not a regular file; recording stops", 4},
+      {"dump",
+       {"--dump", "dump"},
+       "dump/text.txt",
+       "cannot write the dumps in dump: not a regular file",
+       4},
+      {"record",
+       {"--record", "rec"},
+       "rec/000001.png",
+       "cannot record frame rec/000001.png: not a regular file; recording stops",
+       4},
       // No graphics frame shown: an old vga.png goes, but not a FIFO of that name.
       {"no picture", {"--heap", "64", "--dump", "dump"}, "dump/vga.png", "", 3},
   };
@@ -285,10 +299,10 @@ INSTANTIATE_TEST_SUITE_P(
         Limited{"trace", {"--trace", "t.txt"}, "cannot write the trace file: File too large", 1024},
         Limited{"gif", {"--gif", "g.gif"}, "cannot write the GIF file g.gif: File too large", 1024},
         // A frame of the intro is a small PNG: its palette alone is 768 bytes.
-        Limited{"record", {"--record", "rec"}, "rec/000001.png: File too large; recording stops",
-                512},
-        Limited{"dump", {"--dump", "dump"}, "cannot write the dumps in dump: File too large",
-                1024}));
+        Limited{
+            "record", {"--record", "rec"}, "rec/000001.png: File too large; recording stops", 512},
+        Limited{
+            "dump", {"--dump", "dump"}, "cannot write the dumps in dump: File too large", 1024}));
 
 TEST(FileSizeLimit, ASaveOverItFailsAsAnyFailedSave) {
   const fs::path dir = ScratchDir("file-limit-save");
@@ -312,8 +326,8 @@ TEST(DeadPipe, AStandardErrorNobodyReadsDoesNotEndTheRun) {
   ChildSetup setup;
   setup.dead_stderr = true;
   // The run says on standard error that no GIF was written, then goes on.
-  ProgramRun run = RunChild(Headless({"--keys", "{Esc}", "--gif", "g.gif", "--dump", "dump"}),
-                            dir, setup);
+  ProgramRun run =
+      RunChild(Headless({"--keys", "{Esc}", "--gif", "g.gif", "--dump", "dump"}), dir, setup);
   EXPECT_EQ(run.status, 3);
   EXPECT_TRUE(fs::exists(dir / "dump" / "text.txt")) << "the ending went on";
 }
@@ -356,12 +370,15 @@ TEST(SettingsFile, ActionsAndInputsThereAreRefusedWithTheirLine) {
   const struct {
     const char* line;
     const char* name;
-  } cases[] = {{"check", "check"}, {"open ZBBS.APP", "open"}, {"keys {Esc}", "keys"},
+  } cases[] = {{"check", "check"},
+               {"open ZBBS.APP", "open"},
+               {"keys {Esc}", "keys"},
                {"keys-file k.txt", "keys-file"}};
   for (const auto& c : cases) {
     Write(conf, std::string("heap 500\n") + c.line + "\n");
     for (const std::vector<std::string>& args :
-         {Headless({"--keys", kThroughTheIntro}), Headless({"--keys", kThroughTheIntro, "ZBBS.APP"})}) {
+         {Headless({"--keys", kThroughTheIntro}),
+          Headless({"--keys", kThroughTheIntro, "ZBBS.APP"})}) {
       ProgramRun run = RunChild(args, dir, setup);
       EXPECT_EQ(run.status, 2) << c.line;
       EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
@@ -398,7 +415,8 @@ TEST(Names, ControlCharactersInFileNamesAreShownEscaped) {
 TEST(Names, ALinkNamedLikeTheSavedFileIsToldApartFromTheFileItNames) {
   const fs::path dir = ScratchDir("link-saved");
   fs::create_directories(dir / "kept");
-  fs::copy_file(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP", dir / "kept" / "ZBBS.APP");
+  fs::copy_file(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP",
+                dir / "kept" / "ZBBS.APP");
   fs::create_symlink("kept/ZBBS.APP", dir / "ZBBS.APP");
   // Straight to the end of the form and saved: the acronym stays ZBBS.
   std::string keys = "x{wait 300} ";

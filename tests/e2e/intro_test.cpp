@@ -14,13 +14,13 @@ namespace {
 
 // Frames of an intro left to run, numbered from 1 as --record names them.
 constexpr int kBlack = 1;
-[[maybe_unused]] constexpr int kApproachFirst = 2, kApproachLast = 66;      // 65 band frames
-constexpr int kSweepFirst = 67, kSweepLast = 189;          // 123 band frames
+[[maybe_unused]] constexpr int kApproachFirst = 2, kApproachLast = 66;  // 65 band frames
+constexpr int kSweepFirst = 67, kSweepLast = 189;                       // 123 band frames
 constexpr int kFlash = 190, kAfterFlash = 191;
-constexpr int kShadowFirst = 192, kShadowLast = 340;       // 149 band frames
-constexpr int kRiseFirst = 341, kRiseLast = 360;           // 20 whole frames
+constexpr int kShadowFirst = 192, kShadowLast = 340;  // 149 band frames
+constexpr int kRiseFirst = 341, kRiseLast = 360;      // 20 whole frames
 constexpr int kCredits = 361;
-constexpr int kSkyBase = 16;                               // the sky's section starts here
+constexpr int kSkyBase = 16;  // the sky's section starts here
 constexpr int kShadowColour = kSkyBase + 5;
 
 fs::path FramePath(const fs::path& dir, int n) {
@@ -64,11 +64,14 @@ TEST(Intro, RecordedFramesFollowThePhases) {
   EXPECT_EQ(CountRecorded(run.dir), kCredits + 2);
   IndexedImage first = ReadIndexedPng(FramePath(run.dir, kBlack));
   ASSERT_TRUE(first.ok());
-  EXPECT_FALSE(std::any_of(first.pixels.begin(), first.pixels.end(), [](uint8_t c) { return c != 0; }));
+  EXPECT_FALSE(
+      std::any_of(first.pixels.begin(), first.pixels.end(), [](uint8_t c) { return c != 0; }));
   IndexedImage flash = ReadIndexedPng(FramePath(run.dir, kFlash));
-  EXPECT_TRUE(std::all_of(flash.pixels.begin(), flash.pixels.end(), [](uint8_t c) { return c == 1; }));
+  EXPECT_TRUE(
+      std::all_of(flash.pixels.begin(), flash.pixels.end(), [](uint8_t c) { return c == 1; }));
   IndexedImage after = ReadIndexedPng(FramePath(run.dir, kAfterFlash));
-  EXPECT_TRUE(std::all_of(after.pixels.begin(), after.pixels.end(), [](uint8_t c) { return c == 0; }));
+  EXPECT_TRUE(
+      std::all_of(after.pixels.begin(), after.pixels.end(), [](uint8_t c) { return c == 0; }));
 }
 
 TEST(Intro, TheShadowFallsAfterTheFlashAndTheMarkerShowsOnlyInTheSweep) {
@@ -105,8 +108,8 @@ TEST(Intro, TheSkyBrightensAndTheCreditsStandOnIt) {
   IndexedImage credits = ReadIndexedPng(FramePath(run.dir, kCredits));
   EXPECT_TRUE(Has(credits, kShadowColour));
   // No face of the object: only sky, shadow and the text's shades of section 1.
-  EXPECT_FALSE(std::any_of(credits.pixels.begin(), credits.pixels.end(),
-                           [](uint8_t c) { return c >= 48; }));
+  EXPECT_FALSE(
+      std::any_of(credits.pixels.begin(), credits.pixels.end(), [](uint8_t c) { return c >= 48; }));
   EXPECT_EQ(kRiseLast + 1, kCredits);
 }
 

@@ -29,7 +29,8 @@ void ExpectRows(const ProgramRun& run, const std::vector<std::string>& expected)
 }
 
 void ExpectRowColour(const ProgramRun& run, int row, int from, int to, int attr) {
-  for (int c = from; c <= to; ++c) EXPECT_EQ(run.attr_at(c, row), attr) << "column " << c << " row " << row;
+  for (int c = from; c <= to; ++c)
+    EXPECT_EQ(run.attr_at(c, row), attr) << "column " << c << " row " << row;
 }
 
 // A data directory holding every data file but the one named.
@@ -61,11 +62,11 @@ TEST(StartUp, ReportUpToHitAnyKeyOnA486) {
 TEST(StartUp, A386WithoutCoprocessorIsWarnedInLightRed) {
   ProgramRun run = RunZentar({"--machine", "386sx"}, ScratchDir("startup-386sx"));
   EXPECT_EQ(run.status, 3) << run.err;
-  ExpectRows(run, {std::string(17, ' ') + kTitle, "", "80386DX/80386SX processor detected\\.",
-                   "No math coprocessor detected\\.", "",
-                   "An adequate math coprocessor is not present\\.",
-                   "3D functions will not be available\\.", "", "Heap size: 0x[0-9A-F]+",
-                   "Screen buffer created at: [0-9A-F]{4}:0004", "", "Hit any key\\.\\.\\."});
+  ExpectRows(
+      run, {std::string(17, ' ') + kTitle, "", "80386DX/80386SX processor detected\\.",
+            "No math coprocessor detected\\.", "", "An adequate math coprocessor is not present\\.",
+            "3D functions will not be available\\.", "", "Heap size: 0x[0-9A-F]+",
+            "Screen buffer created at: [0-9A-F]{4}:0004", "", "Hit any key\\.\\.\\."});
   ExpectRowColour(run, 4, 1, 29, kGreyOnBlack);
   ExpectRowColour(run, 6, 1, 44, kLightRedOnBlack);
   ExpectRowColour(run, 7, 1, 35, kLightRedOnBlack);
@@ -79,7 +80,8 @@ TEST(StartUp, ProcessorsBelowThe386AreRefused) {
   } cases[] = {{"286", "80286 processor detected\\.", "80287 math coprocessor detected\\."},
                {"8086", "8086/8088 processor detected\\.", "No math coprocessor detected\\."}};
   for (const Case& c : cases) {
-    ProgramRun run = RunZentar({"--machine", c.machine}, ScratchDir(std::string("refuse-") + c.machine));
+    ProgramRun run =
+        RunZentar({"--machine", c.machine}, ScratchDir(std::string("refuse-") + c.machine));
     EXPECT_EQ(run.status, 1) << c.machine;
     ExpectRows(run, {std::string(17, ' ') + kTitle, "", c.processor, c.coprocessor, "",
                      "A 386 processor is required to run this program\\.", "So long\\.\\.\\."});
@@ -88,7 +90,8 @@ TEST(StartUp, ProcessorsBelowThe386AreRefused) {
 }
 
 TEST(StartUp, EscInTheIntroGivesTheFarewellWithTheHandleInLightGreen) {
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", "x{wait 300}{Esc}"}, ScratchDir("farewell"));
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--keys", "x{wait 300}{Esc}"}, ScratchDir("farewell"));
   EXPECT_EQ(run.status, 0) << run.err;
   ExpectRows(run, {"Well, what'd ya think\\? Send any comments, suggestions, or requests to",
                    "Pelkin \\(which happens to be me\\) at Quorvale, 555-555-0142\\."});

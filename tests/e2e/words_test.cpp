@@ -49,8 +49,8 @@ TEST(Words, AfterThreeFieldsTheDumpListsLabelsValuesTheHelpLineAndTheField) {
   ProgramRun run = RunZentar({"--keys", kToForm + "{Bksp}Zircon{Enter}Salem{Enter}Owl{Enter}Al"},
                              ScratchDir("words_three_fields"));
   std::vector<Word> words = Words(run);
-  for (const char* text : {"BBS Name:", "City, State:", "SysOp's Handle:", "Real Name:",
-                           "Zircon", "Salem", "Owl", "What's your real name?"}) {
+  for (const char* text : {"BBS Name:", "City, State:", "SysOp's Handle:", "Real Name:", "Zircon",
+                           "Salem", "Owl", "What's your real name?"}) {
     EXPECT_NE(Find(words, text), nullptr) << text;
   }
   const Word* field = Find(words, "Al");
@@ -81,7 +81,8 @@ TEST(Words, TheAcronymsMessageIsListedWhileUpAndGoneOnceTakenDown) {
   EXPECT_NE(Find(words, "You need to enter a BBS acronym."), nullptr);
   EXPECT_EQ(Find(words, "Enter the names and area codes of the best boards you're on."), nullptr);
 
-  ProgramRun down = RunZentar({"--keys", DownToTheEnd() + "{Up}"}, ScratchDir("words_message_down"));
+  ProgramRun down =
+      RunZentar({"--keys", DownToTheEnd() + "{Up}"}, ScratchDir("words_message_down"));
   words = Words(down);
   EXPECT_EQ(Find(words, "You need to enter a BBS acronym."), nullptr);
   EXPECT_NE(Find(words, "Enter the names and area codes of the best boards you're on."), nullptr);
@@ -112,4 +113,3 @@ TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
 }
 
 }  // namespace
-

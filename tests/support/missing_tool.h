@@ -20,10 +20,10 @@ inline bool UnderCi() {
 // Ends the test: a failure under CI, else a skip. Streams like GTEST_SKIP()
 // and, being one statement without an `else`, goes under any `if`:
 //   if (!found) ZENTAR_SKIP_WITHOUT_TOOL() << "tmux is not installed";
-#define ZENTAR_SKIP_WITHOUT_TOOL()                                                         \
-  return ::testing::internal::AssertHelper(                                                \
-             ::zentar_tests::UnderCi() ? ::testing::TestPartResult::kFatalFailure         \
-                                       : ::testing::TestPartResult::kSkip,                \
-             __FILE__, __LINE__,                                                           \
+#define ZENTAR_SKIP_WITHOUT_TOOL()                                                           \
+  return ::testing::internal::AssertHelper(                                                  \
+             ::zentar_tests::UnderCi() ? ::testing::TestPartResult::kFatalFailure            \
+                                       : ::testing::TestPartResult::kSkip,                   \
+             __FILE__, __LINE__,                                                             \
              ::zentar_tests::UnderCi() ? "a tool of this test is missing under CI (CI=true)" \
                                        : "") = ::testing::Message()

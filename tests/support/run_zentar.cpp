@@ -92,8 +92,10 @@ ProgramRun RunCommand(std::vector<std::string> argv_s, const std::vector<std::st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   // The child runs in the scratch directory.
   std::string old = fs::current_path();
   fs::current_path(dir);
@@ -154,7 +156,8 @@ IndexedImage ReadIndexedPng(const fs::path& path) {
     int count = 0;
     if (png_get_PLTE(png, info, &colours, &count) == PNG_INFO_PLTE) {
       for (int i = 0; i < count; ++i)
-        image.palette.insert(image.palette.end(), {colours[i].red, colours[i].green, colours[i].blue});
+        image.palette.insert(image.palette.end(),
+                             {colours[i].red, colours[i].green, colours[i].blue});
     }
     image.width = w;
     image.height = h;

@@ -13,11 +13,11 @@ struct ProgramRun {
   std::string out, err;
   std::filesystem::path dir;  // the scratch directory it ran in
   std::filesystem::path dump() const { return dir / "dump"; }
-  std::string text() const;                     // dump/text.txt
-  std::vector<std::string> text_rows() const;   // its 25 rows
-  std::string attrs() const;                    // dump/text.attr
-  std::string cursor() const;                   // dump/cursor.txt
-  std::vector<std::string> trace() const;       // trace.txt lines
+  std::string text() const;                    // dump/text.txt
+  std::vector<std::string> text_rows() const;  // its 25 rows
+  std::string attrs() const;                   // dump/text.attr
+  std::string cursor() const;                  // dump/cursor.txt
+  std::vector<std::string> trace() const;      // trace.txt lines
   // Attribute of console cell (column, row), both from 1.
   int attr_at(int column, int row) const;
 };
@@ -43,4 +43,3 @@ ProgramRun RunZentar(const std::vector<std::string>& args, const std::filesystem
 // The same for another program of the machine (its binary's path).
 ProgramRun RunProgram(const std::string& binary, const std::vector<std::string>& args,
                       const std::filesystem::path& dir);
-

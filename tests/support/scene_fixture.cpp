@@ -35,9 +35,7 @@ void PutDouble(std::vector<uint8_t>& out, double d) {
 const std::vector<Report>& Reports() { return g_reports; }
 void ClearReports() { g_reports.clear(); }
 
-void InitSystemBufs() {
-  SetupObjectBufs();
-}
+void InitSystemBufs() { SetupObjectBufs(); }
 
 void SceneTest::SetUp() {
   dos::far_heap_configure(dos::kDefaultHeapBytes);

@@ -153,10 +153,14 @@ using namespace view;
 
 const SceneCase kSceneCases[] = {
     {"LeftOnTensOfHAddsTen",
-     [] { return Clicks({{kFirstFieldX, kCameraRowY, "H:110.0", 3, 'L'}}); },
+     [] {
+       return Clicks({{kFirstFieldX, kCameraRowY, "H:110.0", 3, 'L'}});
+     },
      [](Scene* s) { s->h = 120; }},
     {"RightOnUnitsOfVSubtractsOne",
-     [] { return Clicks({{kSecondFieldX, kCameraRowY, "V:020.0", 4, 'R'}}); },
+     [] {
+       return Clicks({{kSecondFieldX, kCameraRowY, "V:020.0", 4, 'R'}});
+     },
      [](Scene* s) { s->v = 19; }},
     {"HundredsOfHWrapPast360",
      [] {
@@ -173,16 +177,24 @@ const SceneCase kSceneCases[] = {
      },
      [](Scene* s) { s->h = 359; }},
     {"LeftOnUnitsOfDistanceMovesTheCameraAway",
-     [] { return Clicks({{kThirdFieldX, kCameraRowY, "D:03.00", 3, 'L'}}); },
+     [] {
+       return Clicks({{kThirdFieldX, kCameraRowY, "D:03.00", 3, 'L'}});
+     },
      [](Scene* s) { s->dist = 4; }},
     {"RightOnTenthsOfLightZLowersTheLight",
-     [] { return Clicks({{kThirdFieldX, kLightRowY, "Z:+01.53", 6, 'R'}}); },
+     [] {
+       return Clicks({{kThirdFieldX, kLightRowY, "Z:+01.53", 6, 'R'}});
+     },
      [](Scene* s) { s->light_z = 1.43; }},
     {"RightOnSidesDrawsOneSided",
-     [] { return Clicks({{kFirstFieldX, kDrawingRowY, "Sides:2", 6, 'R'}}); },
+     [] {
+       return Clicks({{kFirstFieldX, kDrawingRowY, "Sides:2", 6, 'R'}});
+     },
      [](Scene* s) { s->sides = 1; }},
     {"RightOnTensOfSizeShrinksTheView",
-     [] { return Clicks({{kSecondFieldX, kDrawingRowY, "Size:100%", 6, 'R'}}); },
+     [] {
+       return Clicks({{kSecondFieldX, kDrawingRowY, "Size:100%", 6, 'R'}});
+     },
      [](Scene* s) { s->size = 90; }},
     {"DownArrowsWrapTheElevationBelowZero", [] { return Repeat("{Down}", 21); },
      [](Scene* s) { s->v = 359; }},
@@ -213,8 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Viewer, SceneChange, testing::ValuesIn(kSceneCases),
 
 TEST(Viewer, StartsWithTheShippedObjectAndTheDriversPointerOverThePicture) {
   const int x = CharX(kFirstFieldX, "H:110.0", 3);
-  const ProgramRun run =
-      RunViewer("start", ClickAt(x, kCameraRowY, 'L'), {"--record", "frames"});
+  const ProgramRun run = RunViewer("start", ClickAt(x, kCameraRowY, 'L'), {"--record", "frames"});
   ASSERT_EQ(run.status, 0) << run.err;
   const IndexedImage first = ReadIndexedPng(run.dir / "frames" / "000001.png");
   const IndexedImage clicked = ReadIndexedPng(run.dir / "frames" / "000002.png");
@@ -226,7 +237,8 @@ TEST(Viewer, StartsWithTheShippedObjectAndTheDriversPointerOverThePicture) {
   std::vector<uint8_t> band = Band(first);
   std::vector<uint8_t> reference = ReferenceBand(kStart);
   for (int r = 0; r < dos::kPointerHeight; ++r)
-    for (int c = 0; c < dos::kPointerWidth; ++c) band[r * kFrameWidth + c] = reference[r * kFrameWidth + c];
+    for (int c = 0; c < dos::kPointerWidth; ++c)
+      band[r * kFrameWidth + c] = reference[r * kFrameWidth + c];
   EXPECT_TRUE(band == reference);
   // After the click its tip stands on the clicked digit.
   EXPECT_EQ(clicked.at(x, kCameraRowY + 3), dos::kPointerOutline);
@@ -246,13 +258,12 @@ struct StillCase {
 std::ostream& operator<<(std::ostream& os, const StillCase& c) { return os << c.name; }
 
 const StillCase kStillCases[] = {
-    {"RightOnTheBlankBetweenTwoFields",
-     [] { return kFirstFieldX + CalcWidth("H:110.0") + 6; }, kCameraRowY, 'R'},
+    {"RightOnTheBlankBetweenTwoFields", [] { return kFirstFieldX + CalcWidth("H:110.0") + 6; },
+     kCameraRowY, 'R'},
     {"RightOnTheRowLabel", [] { return CharX(kRowLabelX, "Camera", 1); }, kCameraRowY, 'R'},
     {"LeftOnTheAnglesLabel", [] { return CharX(kFirstFieldX, "H:110.0", 0); }, kCameraRowY, 'L'},
     {"LeftOnTheAnglesPoint", [] { return CharX(kFirstFieldX, "H:110.0", 5); }, kCameraRowY, 'L'},
-    {"LeftOnTheAnglesTenths", [] { return CharX(kFirstFieldX, "H:110.0", 6); }, kCameraRowY,
-     'L'},
+    {"LeftOnTheAnglesTenths", [] { return CharX(kFirstFieldX, "H:110.0", 6); }, kCameraRowY, 'L'},
     {"RightOnTheRuleUnderTheView", [] { return 60; }, kRuleY - 3, 'R'},
     {"DistanceBelowOneIsRefused", [] { return CharX(kThirdFieldX, "D:03.00", 2); }, kCameraRowY,
      'R'},
@@ -294,8 +305,7 @@ TEST(Viewer, DamagedFileShowsTheLoadersMessageInsteadOfTheObject) {
   ASSERT_NE(f, nullptr);
   std::fwrite(good.data(), 1, 300, f);  // cut inside the vertex records
   std::fclose(f);
-  const ProgramRun run =
-      RunProgram(VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "MY.3D"}, dir);
+  const ProgramRun run = RunProgram(VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "MY.3D"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "zentar-view: Damaged object file, not loaded: MY.3D\n");
   const std::vector<uint8_t> band = Band(LastFrame(run));
@@ -340,8 +350,8 @@ TEST(Viewer, CommandLineTakesOneFileAndTheMachinesOptions) {
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: zentar-view [OPTION]... [FILE.3D]\n", 0), 0u);
   // A value that looks like a file is the option's: the shipped object is shown.
-  ProgramRun valued = RunProgram(
-      VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "--machine", "486"}, dir);
+  ProgramRun valued =
+      RunProgram(VIEWER_BINARY, {"--keys", "{wait 100}{Esc}", "--machine", "486"}, dir);
   EXPECT_EQ(valued.status, 0) << valued.err;
   EXPECT_TRUE(Band(LastFrame(valued)) == ReferenceBand(kStart));
 }

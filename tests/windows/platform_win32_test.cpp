@@ -143,14 +143,16 @@ TEST(Win32Platform, SavesWholeBesideTheNameAndRefusesAReadOnlyFile) {
   }
   EXPECT_EQ(entries, 1);
 
-  fs::permissions(Path(name), fs::perms::owner_write | fs::perms::group_write |
-                                  fs::perms::others_write, fs::perm_options::remove);
+  fs::permissions(Path(name),
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   EXPECT_EQ(dos::platform::save_target(name), SaveTarget::kRefused);
   EXPECT_EQ(dos::platform::save_file_whole(name, "third", ".test-save-").outcome,
             SaveResult::kCannotCreate);
   EXPECT_EQ(ReadFile(Path(name)), "second");
-  EXPECT_EQ(dos::platform::save_file_whole(Utf8(dir / "none" / "X.APP"), "x", ".test-save-").outcome,
-            SaveResult::kCannotCreate);
+  EXPECT_EQ(
+      dos::platform::save_file_whole(Utf8(dir / "none" / "X.APP"), "x", ".test-save-").outcome,
+      SaveResult::kCannotCreate);
   fs::permissions(Path(name), fs::perms::owner_write, fs::perm_options::add);
 }
 
@@ -241,7 +243,8 @@ TEST(Win32TerminationDeathTest, ADeferredCtrlCIsRecordedUnlessWorkIsUnfinished) 
 TEST(Win32Platform, ZeroedAlignedMemory) {
   for (size_t alignment : {16u, 4096u}) {
     for (size_t bytes : {16u, 4096u, 1u << 20}) {
-      auto* p = static_cast<unsigned char*>(dos::platform::allocate_zeroed_aligned(alignment, bytes));
+      auto* p =
+          static_cast<unsigned char*>(dos::platform::allocate_zeroed_aligned(alignment, bytes));
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << alignment;
       size_t nonzero = 0;

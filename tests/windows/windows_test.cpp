@@ -70,8 +70,8 @@ TEST(OnWindows, AnOldFileIsReplacedWhole) {
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
 
-  ProgramRun amended =
-      RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", "ZBBS.APP"}, dir);
+  ProgramRun amended = RunZentar(
+      {"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", "ZBBS.APP"}, dir);
   EXPECT_EQ(amended.status, 0) << amended.err;
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
@@ -100,7 +100,8 @@ TEST(OnWindows, BadInputEndsWithItsStatus) {
 // whole (UTF-8 inside, the system's wide characters outside).
 TEST(OnWindows, FileNamesBeyondAsciiAreOpened) {
   fs::path dir = ScratchDir("windows-names");
-  const std::string name = "Z\xc3\xbcrich \xce\xa9.APP";  // "Zürich Ω.APP": no ANSI code page has both
+  const std::string name =
+      "Z\xc3\xbcrich \xce\xa9.APP";  // "Zürich Ω.APP": no ANSI code page has both
   fs::copy_file(kGolden / "ZBBS.APP", dir / fs::u8path(name));
   ProgramRun run = RunZentar({"--check", name}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -113,8 +114,8 @@ TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   fs::path dir = ScratchDir("windows-read-only");
   const std::string old = "an older application\r\n";
   std::ofstream(dir / "ZBBS.APP", std::ios::binary) << old;
-  fs::permissions(dir / "ZBBS.APP", fs::perms::owner_read | fs::perms::group_read |
-                                        fs::perms::others_read);
+  fs::permissions(dir / "ZBBS.APP",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_FALSE(run.text_rows().empty());

@@ -116,8 +116,10 @@ TEST(ApplicationText, LayoutRules) {
     const char* label;
     int hyphens;
     const char* value;
-  } fills[] = {{"BBS Name", 15, ""},         {"BBS Acronym", 12, "abc"},
-               {"Reference #1", 11, ""},     {"Board #1/Area Code", 5, ""},
+  } fills[] = {{"BBS Name", 15, ""},
+               {"BBS Acronym", 12, "abc"},
+               {"Reference #1", 11, ""},
+               {"Board #1/Area Code", 5, ""},
                {"Modem Operate 24 Hrs.", 2, ""}};
   for (const Fill& f : fills) {
     std::string line = std::string(f.label) + " " + std::string(f.hyphens, '-') + ": " + f.value;
@@ -166,15 +168,12 @@ TEST_F(SaveDeathTest, AnAcronymThatIsNoPlainFileNameIsRefused) {
   struct Case {
     const char* acronym;
     const char* message;  // a regular expression
-  } cases[] = {{"../x", "Cannot open file: \\.\\./X\\.APP"},
-               {"a\\b", "Cannot open file: A\\\\B\\.APP"},
-               {"\x7f", "Cannot open file: .\\.APP"},
-               {"ab\x7f", "Cannot open file: AB.\\.APP"},
-               {"a\tb", "Cannot open file: A.B\\.APP"},
-               {"\x1b", "Cannot open file: .\\.APP"},
-               {".", "Cannot open file: \\.\\.APP"},
-               {"..", "Cannot open file: \\.\\.\\.APP"},
-               {".hid", "Cannot open file: \\.HID\\.APP"}};
+  } cases[] = {
+      {"../x", "Cannot open file: \\.\\./X\\.APP"}, {"a\\b", "Cannot open file: A\\\\B\\.APP"},
+      {"\x7f", "Cannot open file: .\\.APP"},        {"ab\x7f", "Cannot open file: AB.\\.APP"},
+      {"a\tb", "Cannot open file: A.B\\.APP"},      {"\x1b", "Cannot open file: .\\.APP"},
+      {".", "Cannot open file: \\.\\.APP"},         {"..", "Cannot open file: \\.\\.\\.APP"},
+      {".hid", "Cannot open file: \\.HID\\.APP"}};
   for (const Case& c : cases) {
     SetField(kAcronymField, c.acronym);
     EXPECT_EXIT(
@@ -287,7 +286,8 @@ TEST_F(SaveDeathTest, AReadOnlyOldFileIsNotReplaced) {
           dos::set_exit_hook(&ExitShowingBar);
           SaveForm();
         },
-        ::testing::ExitedWithCode(1), "Cannot open file: ABC\\.APP") << std::oct << mode;
+        ::testing::ExitedWithCode(1), "Cannot open file: ABC\\.APP")
+        << std::oct << mode;
     EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), "old application");
     EXPECT_EQ(Entries(), std::vector<std::string>{"ABC.APP"});
     struct stat st;

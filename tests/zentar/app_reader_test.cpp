@@ -102,12 +102,12 @@ TEST(AppReader, ATravelledFileReadsAsItsValues) {
   std::memcpy(expected, Flds, sizeof expected);
   const std::string lf = WithoutCr(kSound);
   const std::string variants[] = {
-      lf,                                       // LF line ends
-      kSound.substr(0, kSound.size() - 2),      // no final line end
-      lf.substr(0, lf.size() - 1),              // both
-      Trimmed(kSound),                          // trailing blanks trimmed
+      lf,                                   // LF line ends
+      kSound.substr(0, kSound.size() - 2),  // no final line end
+      lf.substr(0, lf.size() - 1),          // both
+      Trimmed(kSound),                      // trailing blanks trimmed
       WithoutCr(Trimmed(kSound)),
-      Replace(kSound, "\r\nSend", "\nSend"),    // one line end of each kind
+      Replace(kSound, "\r\nSend", "\nSend"),  // one line end of each kind
   };
   for (const std::string& text : variants) {
     EXPECT_EQ(Read(text), "") << text;
@@ -129,9 +129,9 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
   const std::string nul(1, '\0');
   const std::string full = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/zentar/golden/FULL.APP");
   std::string cut = kSound.substr(0, kSound.find("BBS Acronym"));
-  std::string swapped = Replace(Replace(kSound, "SysOp's Handle ---------: Night Owl",
-                                        "@@"), "Real Name --------------: Alex Q. Sample",
-                                "SysOp's Handle ---------: Night Owl");
+  std::string swapped =
+      Replace(Replace(kSound, "SysOp's Handle ---------: Night Owl", "@@"),
+              "Real Name --------------: Alex Q. Sample", "SysOp's Handle ---------: Night Owl");
   swapped = Replace(swapped, "@@", "Real Name --------------: Alex Q. Sample");
   struct Case {
     const char* what;
@@ -139,7 +139,10 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
     std::string fault;
   } cases[] = {
       {"empty", "", "line 1: the file is empty; expected the title"},
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01") + nul + "\x03\n\x01\x02",
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01") +
+           nul + "\x03\n\x01\x02",
        "line 1: expected the title"},
       {"title", Replace(kSound, "ZENTAR-NET APPLICATION", "ZENTAR-NET APPLICATIOn"),
        "line 1: expected the title"},
@@ -155,8 +158,8 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
        "line 7: expected the line of field 3, \"SysOp's Handle ---------: \" and the value"},
       {"hyphens", Replace(kSound, "BBS Name ---------------:", "BBS Name --------------:"),
        "line 5: expected the line of field 1, \"BBS Name ---------------: \" and the value"},
-      {"no blank after the colon", Replace(kSound, "Night Owl", "@Night Owl").replace(
-           kSound.find(": Night Owl"), 3, ":@N"),
+      {"no blank after the colon",
+       Replace(kSound, "Night Owl", "@Night Owl").replace(kSound.find(": Night Owl"), 3, ":@N"),
        "line 7: expected the line of field 3, \"SysOp's Handle ---------: \" and the value"},
       {"too long", Replace(kSound, ": zbbs\r\n", ": zbbszbbsz\r\n"),
        "line 19: the value of \"BBS Acronym\" is longer than its 8 characters"},
@@ -170,23 +173,22 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
        "line 7: column 32: character 0xE9, a value holds only characters 32 to 127"},
       {"a CR inside a line", Replace(kSound, "Night Owl", "Night\rOwl"),
        "line 7: column 32: character 0x0D, a value holds only characters 32 to 127"},
-      {"cut short", cut, "line 19: the file ends here; expected the line of field 15, "
-                         "\"BBS Acronym ------------: \" and the value"},
+      {"cut short", cut,
+       "line 19: the file ends here; expected the line of field 15, "
+       "\"BBS Acronym ------------: \" and the value"},
       {"trailer", Replace(kSound, "555-555-0142", "555-555-0143"),
        "line 40: expected the trailer \"Send your application to Quorvale at 555-555-0142\""},
-      {"an empty line more", kSound + "\r\n", "line 41: expected the end of the file after the trailer"},
+      {"an empty line more", kSound + "\r\n",
+       "line 41: expected the end of the file after the trailer"},
       {"text after", kSound + "PS: hi", "line 41: expected the end of the file after the trailer"},
-      {"too large", kSound + std::string(kAppFileLimit, ' '),
-       "larger than 16384 bytes"},
+      {"too large", kSound + std::string(kAppFileLimit, ' '), "larger than 16384 bytes"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.text), c.fault) << c.what;
 }
 
 class AppReaderFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = ScratchDir("reader");
-  }
+  void SetUp() override { dir_ = ScratchDir("reader"); }
   void TearDown() override { RemoveFolder(dir_); }
   std::string ReadPath(const fs::path& path) {
     Values values;

@@ -57,7 +57,8 @@ void ExpectSorted(const std::vector<double>& dists, const std::string& what) {
   render::SortFarthestFirst(dists.data(), numbers.data(), dists.size(), &order);
   ASSERT_EQ(order.size(), expected.size()) << what;
   size_t first = 0;
-  while (first < order.size() && std::memcmp(&order[first], &expected[first], sizeof(TOrder)) == 0) {
+  while (first < order.size() &&
+         std::memcmp(&order[first], &expected[first], sizeof(TOrder)) == 0) {
     ++first;
   }
   EXPECT_EQ(first, order.size()) << what << ": first difference at " << first;
@@ -182,7 +183,7 @@ TEST(FaceDistancesTest, EachIsCalcDistsForItsFace) {
     std::vector<XYZ> points;
     for (size_t i = 0; i < n; ++i) {
       XYZ p{coordinate(random), coordinate(random), coordinate(random)};
-      if (i == 3) p = from;                    // distance 0
+      if (i == 3) p = from;                     // distance 0
       if (i == 5) p = {1e200, -1e200, 1e-200};  // the squares overflow
       points.push_back(p);
       centres.Add(static_cast<uint16_t>(2 * i + 5), p);
@@ -193,7 +194,8 @@ TEST(FaceDistancesTest, EachIsCalcDistsForItsFace) {
     for (size_t i = 0; i < n; ++i) {
       const double expected = CalcDist(from, points[i]);
       EXPECT_EQ(centres.faces[i], 2 * i + 5);
-      EXPECT_EQ(std::memcmp(&dists[i], &expected, sizeof expected), 0) << "face " << i << " of " << n;
+      EXPECT_EQ(std::memcmp(&dists[i], &expected, sizeof expected), 0)
+          << "face " << i << " of " << n;
     }
   }
 }

@@ -62,12 +62,10 @@ TEST_F(FormSteps, MovesScrollAndTheThumbFollows) {
     int times;
     int field, top, thumb;
   } moves[] = {
-      {kScanUp, 1, 0, 0, 54},      // nothing above field 0
-      {kScanDown, 12, 12, 0, 111},
-      {kScanDown, 1, 13, 1, 116},  // the window scrolls by one row
-      {kScanDown, 11, 24, 12, 169},
-      {kScanUp, 13, 11, 11, 106},  // field 11 on the first row
-      {kScanF1, 1, 11, 11, 106},   // function keys change nothing
+      {kScanUp, 1, 0, 0, 54},                                    // nothing above field 0
+      {kScanDown, 12, 12, 0, 111},  {kScanDown, 1, 13, 1, 116},  // the window scrolls by one row
+      {kScanDown, 11, 24, 12, 169}, {kScanUp, 13, 11, 11, 106},  // field 11 on the first row
+      {kScanF1, 1, 11, 11, 106},                                 // function keys change nothing
   };
   for (const Move& m : moves) {
     for (int i = 0; i < m.times; ++i) EXPECT_EQ(Step(m.scan), 0);

@@ -83,8 +83,7 @@ TEST_F(ShippedObjectTest, FacesAreSoundAndLookTowardTheirDir) {
     XYZ centre;
     CalcCenter(a, b, c, &centre.X, &centre.Y, &centre.Z);
     const XYZ d = vertexes[p.Dir].Pos;
-    const double side =
-        n.X * (d.X - centre.X) + n.Y * (d.Y - centre.Y) + n.Z * (d.Z - centre.Z);
+    const double side = n.X * (d.X - centre.X) + n.Y * (d.Y - centre.Y) + n.Z * (d.Z - centre.Z);
     EXPECT_GT(side, 0) << "face " << i;
     EXPECT_TRUE(p.Color == 5 || p.Color == 6 || p.Color == 7) << "face " << i;
   }

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr uint8_t kLit = 5;     // a face section
-constexpr uint8_t kOther = 6;   // another one
+constexpr uint8_t kLit = 5;    // a face section
+constexpr uint8_t kOther = 6;  // another one
 
 class RenderTest : public SceneTest {
  protected:
@@ -42,10 +42,10 @@ class RenderTest : public SceneTest {
     SceneTest::TearDown();
   }
   void Put(std::vector<XYZ> vertexes, std::vector<TPlane> planes) {
-    ASSERT_EQ(Load3DObject(WriteTempFile("render.3d", EncodeObject(MakeObject(vertexes, planes)))
-                               .c_str(),
-                           0),
-              1);
+    ASSERT_EQ(
+        Load3DObject(WriteTempFile("render.3d", EncodeObject(MakeObject(vertexes, planes))).c_str(),
+                     0),
+        1);
   }
   static std::vector<TOrder> OrderList() {
     std::vector<TOrder> list(GetNumVals(3));
@@ -118,9 +118,9 @@ TEST_F(RenderTest, ColourZeroFacesAreLeftOut) {
 
 TEST_F(RenderTest, DegenerateFacesAreOrderedButNeverDrawn) {
   Put({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 1}, {0, 2, 2}, {0, 1, 0}},
-      {Face(3, 3, 5, 0, kLit),    // a repeated corner
-       Face(0, 1, 2, 3, kLit),    // on a line parallel to Z
-       Face(0, 3, 4, 1, kLit),    // on a slanting line
+      {Face(3, 3, 5, 0, kLit),  // a repeated corner
+       Face(0, 1, 2, 3, kLit),  // on a line parallel to Z
+       Face(0, 3, 4, 1, kLit),  // on a slanting line
        Face(0, 0, 0, 1, kLit)});
   DispObject(0, 2);
   EXPECT_EQ(OrderList().size(), 4u);
@@ -170,7 +170,7 @@ TEST_F(RenderTest, TheIntroShadowFallsFromTheLight) {
 
 TEST_F(RenderTest, NoShadowFromAVertexLevelWithTheLight) {
   // A low face and a high one; the light is level with the high one's top.
-  const std::vector<XYZ> v = {{0, -1, -1}, {0, 1, -1}, {0, 0, 0},
+  const std::vector<XYZ> v = {{0, -1, -1},  {0, 1, -1},  {0, 0, 0},
                               {0, -1, 0.5}, {0, 1, 0.5}, {0, 0, 1}};
   From = {-10, 0, 6};  // looking down onto the ground
   Light = {-3, 0, 1};
@@ -281,8 +281,8 @@ TEST_F(MarkerTest, OnlyStrictlyInsideTheClipRectangle) {
     int16_t l, t, r, b;
     bool drawn;
   } cases[] = {
-      {static_cast<int16_t>(p.X - 1), static_cast<int16_t>(p.Y - 1),
-       static_cast<int16_t>(p.X + 1), static_cast<int16_t>(p.Y + 1), true},
+      {static_cast<int16_t>(p.X - 1), static_cast<int16_t>(p.Y - 1), static_cast<int16_t>(p.X + 1),
+       static_cast<int16_t>(p.Y + 1), true},
       {p.X, 0, 319, 199, false},
       {0, p.Y, 319, 199, false},
       {0, 0, p.X, 199, false},

@@ -81,10 +81,9 @@ void PutRandomObject(std::mt19937& random) {
     const uint16_t a = corner(), b = random() % 10 == 0 ? a : corner(), c = corner();
     planes.push_back(Face(a, b, c, corner(), static_cast<uint8_t>(random() % 6)));
   }
-  ASSERT_EQ(Load3DObject(WriteTempFile("ways.3d", EncodeObject(MakeObject(vertexes, planes)))
-                             .c_str(),
-                         0),
-            1);
+  ASSERT_EQ(
+      Load3DObject(WriteTempFile("ways.3d", EncodeObject(MakeObject(vertexes, planes))).c_str(), 0),
+      1);
 }
 
 TEST_F(RenderWaysTest, BothWaysDrawTheSameInEveryPhase) {

@@ -48,8 +48,11 @@ TEST(VectorDiffTest, GrowsWithTheCosine) {
   struct Case {
     XYZ b;
     double diff;
-  } cases[] = {{{0, 0, 5}, 0},   {{3, 0, 0}, 90},  {{0, 0, -2}, 180},
-               {{0, 1, 1}, 90 * (1 - std::sqrt(0.5))}, {{0, 0, 0}, 90}};
+  } cases[] = {{{0, 0, 5}, 0},
+               {{3, 0, 0}, 90},
+               {{0, 0, -2}, 180},
+               {{0, 1, 1}, 90 * (1 - std::sqrt(0.5))},
+               {{0, 0, 0}, 90}};
   for (const Case& c : cases) {
     EXPECT_NEAR(CalcVectorDiff({0, 0, 1}, c.b), c.diff, 1e-12) << c.b.X << c.b.Y << c.b.Z;
   }
@@ -115,8 +118,8 @@ TEST_F(ColourTest, DegenerateInputsShadeEdgeOn) {
   Light = {1.0 / 3, 1.0 / 3, 0};
   From = Light;
   for (uint8_t mode : {0, 1, 2}) {
-    EXPECT_DOUBLE_EQ(
-        CalcPlaneColor({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 1}, kSection, mode), 71.4)
+    EXPECT_DOUBLE_EQ(CalcPlaneColor({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {1, 1, 1}, kSection, mode),
+                     71.4)
         << "no normal, mode " << int{mode};
     EXPECT_DOUBLE_EQ(
         CalcPlaneColor({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1.0 / 3, 1.0 / 3, 0}, kSection, mode),
@@ -159,8 +162,8 @@ TEST(ShapeColorsTest, EveryFaceAsCalcShapeColor) {
       if (random() % 4 == 0) {
         shapes.push_back({point(oddness), point(oddness), point(oddness)});
       } else {
-        shapes.push_back(CalcPlaneShape(point(oddness), point(oddness), point(oddness),
-                                        point(oddness)));
+        shapes.push_back(
+            CalcPlaneShape(point(oddness), point(oddness), point(oddness), point(oddness)));
       }
       colors.push_back(random() % 6 == 0 ? static_cast<uint8_t>(random())
                                          : static_cast<uint8_t>(random() % kNumSectionSlots));
@@ -209,9 +212,11 @@ TEST_F(ColourTest, TheBatchAtTheEdges) {
     uint8_t color;
     XYZ light, from;
   } cases[] = {
-      {face, 32, {0, 0, -5}, {0, 0, 3}},   {face, 255, {0, 0, -5}, {0, 0, 3}},
-      {face, kSection, centre, {0, 0, 3}}, {face, kSection, {0, 0, -5}, centre},
-      {face, kSection, {0, 0, 5}, {3, 0, 0}},  // edge-on
+      {face, 32, {0, 0, -5}, {0, 0, 3}},
+      {face, 255, {0, 0, -5}, {0, 0, 3}},
+      {face, kSection, centre, {0, 0, 3}},
+      {face, kSection, {0, 0, -5}, centre},
+      {face, kSection, {0, 0, 5}, {3, 0, 0}},   // edge-on
       {face, kSection, {0, 0, 5}, {0, 0, -3}},  // from behind
       {nanFace, kSection, {0, 0, 5}, {0, 0, 3}},
       {infiniteFace, kSection, centre, centre},  // 90 still, not infinity times 0
@@ -239,20 +244,13 @@ TEST(PassColourTest, TheWholePartWhenItFitsSixteenBits) {
   struct Case {
     double shade;
     int16_t colour;
-  } cases[] = {{93.99, 93},
-               {-0.0, 0},
-               {-0.99, 0},
-               {-5.5, -5},
-               {4.9e-324, 0},
-               {32767.99999, 32767},
-               {32768, 0},
-               {-32768.99999, -32768},
-               {-32769, 0},
-               {1e300, 0},
-               {-1e300, 0},
-               {inf, 0},
-               {-inf, 0},
-               {std::numeric_limits<double>::quiet_NaN(), 0}};
+  } cases[] = {{93.99, 93},   {-0.0, 0},
+               {-0.99, 0},    {-5.5, -5},
+               {4.9e-324, 0}, {32767.99999, 32767},
+               {32768, 0},    {-32768.99999, -32768},
+               {-32769, 0},   {1e300, 0},
+               {-1e300, 0},   {inf, 0},
+               {-inf, 0},     {std::numeric_limits<double>::quiet_NaN(), 0}};
   const render::Pass object{false, false, 2};
   for (const Case& c : cases) EXPECT_EQ(render::PassColour(object, c.shade), c.colour) << c.shade;
 }

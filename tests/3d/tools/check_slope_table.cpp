@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     fields >> kind >> number >> crc;
     const uint32_t expected = static_cast<uint32_t>(std::stoul(crc, nullptr, 16));
     const bool rows = kind == "rows";
-    const uint32_t got = rows ? RowsCrc(number, TriSlopeInline, Step)
-                              : WideCrc(number, TriSlopeInline, Step);
+    const uint32_t got =
+        rows ? RowsCrc(number, TriSlopeInline, Step) : WideCrc(number, TriSlopeInline, Step);
     // The rows of the frame again, the way the triangle filler steps them.
     const bool shortDiffers = rows && RowsCrc(number, TriSlopeInline, ShortStep) != expected;
     ++lines;

@@ -28,8 +28,8 @@ size_t PlaceOf(const std::vector<std::string>& names, const std::string& name) {
 
 // A hidden row, so that no other test's --help sees it.
 dos::Option HiddenRow(const char* name) {
-  return {name, "", "a test's row", [](const std::string&, std::string*) { return true; },
-          "tests", true, true};
+  return {name, "",  "a test's row", [](const std::string&, std::string*) { return true; }, "tests",
+          true, true};
 }
 
 void AddUnchosenRows(dos::OptionTable* table, dos::RunSettings*) {
@@ -94,8 +94,8 @@ TEST(FrontEndRows, RowsRegisteredApartFollowTheRowThatChoosesTheirFrontEnd) {
   const size_t terminal = PlaceOf(names, "rows-after-terminal");
   const size_t unchosen = PlaceOf(names, "rows-of-no-front-end");
   ASSERT_LT(unchosen, names.size());
-  EXPECT_LT(headless, scale);   // --headless comes before --window
-  EXPECT_LT(scale, graphics);   // --window before --terminal
+  EXPECT_LT(headless, scale);     // --headless comes before --window
+  EXPECT_LT(scale, graphics);     // --window before --terminal
   EXPECT_LT(graphics, terminal);  // the terminal's own first, as registered first
   EXPECT_LT(terminal, unchosen);
 }

@@ -50,7 +50,7 @@ void ReadAllKeys() {
 struct BadKeyFile {
   const char* name;
   std::function<std::string(const fs::path& dir)> make;  // the path to give
-  const char* reason;                                     // a piece of the line
+  const char* reason;                                    // a piece of the line
 };
 
 void PrintTo(const BadKeyFile& c, std::ostream* os) { *os << c.name; }
@@ -71,47 +71,47 @@ TEST_P(KeyFileRefused, WithOneLineAndStatusTwoBeforeTheProgramRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyFileRefused,
-    testing::Values(
-        BadKeyFile{"fifo",
-                   [](const fs::path& d) {
-                     mkfifo((d / "keys").c_str(), 0600);  // would block in open()
-                     return (d / "keys").string();
-                   },
-                   "not a regular file"},
-        BadKeyFile{"device", [](const fs::path&) { return std::string("/dev/zero"); },
-                   "not a regular file"},
-        BadKeyFile{"directory", [](const fs::path& d) { return d.string(); }, "directory"},
-        BadKeyFile{"too-large",
-                   [](const fs::path& d) {
-                     Write(d / "keys", std::string(dos::kMaxKeyFileBytes + 1, 'a'));
-                     return (d / "keys").string();
-                   },
-                   "too large"},
-        BadKeyFile{"nul-byte",
-                   [](const fs::path& d) {
-                     Write(d / "keys", std::string("ab\ncd") + '\0' + std::string(100, 'x'));
-                     return (d / "keys").string();
-                   },
-                   "character 0 cannot be typed (use {Ext N}) at line 2, character 3"},
-        BadKeyFile{"read-error",  // a regular file whose first read fails (EIO)
-                   [](const fs::path&) { return std::string("/proc/self/mem"); },
-                   "Input/output error"},
-        BadKeyFile{"unknown-key",
-                   [](const fs::path& d) {
-                     Write(d / "keys", "abc\n\nx{Nope}");
-                     return (d / "keys").string();
-                   },
-                   "key script " /* then the path */}));
+    testing::Values(BadKeyFile{"fifo",
+                               [](const fs::path& d) {
+                                 mkfifo((d / "keys").c_str(), 0600);  // would block in open()
+                                 return (d / "keys").string();
+                               },
+                               "not a regular file"},
+                    BadKeyFile{"device", [](const fs::path&) { return std::string("/dev/zero"); },
+                               "not a regular file"},
+                    BadKeyFile{"directory", [](const fs::path& d) { return d.string(); },
+                               "directory"},
+                    BadKeyFile{"too-large",
+                               [](const fs::path& d) {
+                                 Write(d / "keys", std::string(dos::kMaxKeyFileBytes + 1, 'a'));
+                                 return (d / "keys").string();
+                               },
+                               "too large"},
+                    BadKeyFile{"nul-byte",
+                               [](const fs::path& d) {
+                                 Write(d / "keys",
+                                       std::string("ab\ncd") + '\0' + std::string(100, 'x'));
+                                 return (d / "keys").string();
+                               },
+                               "character 0 cannot be typed (use {Ext N}) at line 2, character 3"},
+                    BadKeyFile{"read-error",  // a regular file whose first read fails (EIO)
+                               [](const fs::path&) { return std::string("/proc/self/mem"); },
+                               "Input/output error"},
+                    BadKeyFile{"unknown-key",
+                               [](const fs::path& d) {
+                                 Write(d / "keys", "abc\n\nx{Nope}");
+                                 return (d / "keys").string();
+                               },
+                               "key script " /* then the path */}));
 
 TEST(KeyFiles, AnErrorNamesTheFileAndThePlaceInIt) {
   const fs::path dir = ScratchDir("key-file-place");
   Write(dir / "keys", "abc\n\nx{Nope}");
-  InProcessRun r = Headless({"--keys", "0123456789", "--keys-file", (dir / "keys").string()},
-                            &ReadAllKeys);
+  InProcessRun r =
+      Headless({"--keys", "0123456789", "--keys-file", (dir / "keys").string()}, &ReadAllKeys);
   EXPECT_EQ(r.status, dos::kExitUsage);
-  EXPECT_EQ(r.err.substr(0, r.err.find('\n')),
-            "zentar: key script " + (dir / "keys").string() +
-                ": unknown key {Nope} at line 3, character 2");
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "zentar: key script " + (dir / "keys").string() +
+                                                   ": unknown key {Nope} at line 3, character 2");
 }
 
 TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
@@ -119,12 +119,12 @@ TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
   Write(dir / "one", "a{wait 100}");
   Write(dir / "two", "b");
   static uint64_t arrival;
-  InProcessRun r = Headless({"--keys-file", (dir / "one").string(), "--keys-file",
-                             (dir / "two").string(), "--keys", "k"},
-                            [] {
-                              for (int i = 0; i < 3; ++i) g_keys.push_back(dos::getch());
-                              arrival = dos::machine_time_ms();
-                            });
+  InProcessRun r = Headless(
+      {"--keys-file", (dir / "one").string(), "--keys-file", (dir / "two").string(), "--keys", "k"},
+      [] {
+        for (int i = 0; i < 3; ++i) g_keys.push_back(dos::getch());
+        arrival = dos::machine_time_ms();
+      });
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(g_keys, (std::vector<int>{'k', 'a', 'b'}));  // --keys first, as always
   EXPECT_EQ(arrival, 100u);
@@ -161,8 +161,7 @@ TEST(HeadlessEnding, TheScriptRunningOutIsSaidOnStandardError) {
     dos::getch();
   });
   EXPECT_EQ(r.status, dos::kExitScriptEnded);
-  EXPECT_EQ(r.err,
-            "zentar: the key script ran out while the program waited for a key, at 40 ms\n");
+  EXPECT_EQ(r.err, "zentar: the key script ran out while the program waited for a key, at 40 ms\n");
 }
 
 // ---- Outputs: all checked before any is opened, failures reported ----
@@ -240,9 +239,9 @@ TEST(Outputs, ARefusedLineLeavesAnOldTraceAsItWas) {
   Write(dir / "afile", "x");
   Write(dir / "old.txt", "old trace\n");
   for (const char* trace : {"old.txt", "new.txt"}) {
-    InProcessRun r = Headless({"--trace", (dir / trace).string(), "--record",
-                               (dir / "afile" / "x").string()},
-                              &ReadAllKeys);
+    InProcessRun r =
+        Headless({"--trace", (dir / trace).string(), "--record", (dir / "afile" / "x").string()},
+                 &ReadAllKeys);
     EXPECT_EQ(r.status, dos::kExitUsage);
     EXPECT_FALSE(g_called);
     EXPECT_NE(r.err.find("cannot create record directory"), std::string::npos) << r.err;
@@ -264,16 +263,17 @@ dos::Program Viewer() {
   program.name = "zentar-view";
   program.summary = "Show a 3D object.";
   program.add_options = [](dos::OptionTable& table, dos::RunSettings&) {
-    table.add({"spin", "", "turn the object", [](const std::string&, std::string*) {
+    table.add({"spin", "", "turn the object",
+               [](const std::string&, std::string*) {
                  g_viewer.spin = true;
                  return true;
                },
                "viewer"});
-    table.add_positional({"FILE.3D", 0, 1, "the object to show",
-                          [](const std::string& value, std::string*) {
-                            g_viewer.files.push_back(value);
-                            return true;
-                          }});
+    table.add_positional(
+        {"FILE.3D", 0, 1, "the object to show", [](const std::string& value, std::string*) {
+           g_viewer.files.push_back(value);
+           return true;
+         }});
   };
   program.main = [] { g_called = true; };
   return program;
@@ -413,8 +413,8 @@ TEST(FrontEnds, WhyOneDidNotStartIsTheHostsToSay) {
   EXPECT_EQ(made.front, nullptr);
   EXPECT_EQ(made.failure, dos::StartFailure::kNoDisplay);
   EXPECT_EQ(made.reason, "no display for the dark (none here)");
-  const std::string line = "zentar: no display for the dark (none here)" +
-                           dos::no_display_advice() + "\n";
+  const std::string line =
+      "zentar: no display for the dark (none here)" + dos::no_display_advice() + "\n";
   testing::internal::CaptureStderr();
   EXPECT_EQ(MakeDark(dos::RunSettings{}, {}), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
@@ -464,8 +464,7 @@ void AddPitchOptions(dos::OptionTable* table, dos::RunSettings* settings) {
               "pitch box"});
 }
 
-std::unique_ptr<dos::FrontEnd> MakePitchBox(const dos::RunSettings& settings,
-                                            dos::FrontEndStart) {
+std::unique_ptr<dos::FrontEnd> MakePitchBox(const dos::RunSettings& settings, dos::FrontEndStart) {
   g_pitch_seen = settings.front_end_settings.get<PitchSettings>("pitch-box").hz;
   return std::unique_ptr<dos::FrontEnd>(new EnterFrontEnd);
 }
@@ -503,8 +502,8 @@ TEST(FrontEnds, OneBringsItsOwnRowsAndSettings) {
   std::vector<std::string> args = {"zentar", "--pitch", "330"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
-                                    &script, &error),
+  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
+                                    &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<PitchSettings>("pitch-box").hz, 330u);
@@ -533,16 +532,16 @@ TEST(FrontEnds, AModulesRowsAreReadBeforeItOpens) {
   std::vector<std::string> args = {"zentar", "--echo-depth", "3"};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
-                                    &script, &error),
+  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
+                                    &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<unsigned long>("echo"), 3u);
   args[2] = "12";
   argv.clear();
   for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings,
-                                    &script, &error),
+  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
+                                    &error),
             dos::CommandLine::kError);
   EXPECT_EQ(error, "bad echo depth '12'");
 }
@@ -562,8 +561,8 @@ TEST_P(ConsoleText, FollowsItsRules) {
   for (dos::Cell& c : cells) c = {' ', 0x07};
   const uint8_t row1[] = {'A', 0xC4, 0, 'b', 0xFF, ' '};
   for (int i = 0; i < 6; ++i) cells[i] = {row1[i], 0x07};
-  cells[78] = {' ', 0x10};        // a blank on blue shows on a terminal
-  cells[2 * 80] = {'z', 0x1F};    // row 3
+  cells[78] = {' ', 0x10};      // a blank on blue shows on a terminal
+  cells[2 * 80] = {'z', 0x1F};  // row 3
   std::string text = dos::console_text(cells, GetParam().rules);
   EXPECT_EQ(text, GetParam().expected) << GetParam().name;
 }
@@ -571,7 +570,8 @@ TEST_P(ConsoleText, FollowsItsRules) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ConsoleText,
     testing::Values(
-        TextCase{"bytes", {dos::TextCharacters::kBytes, false, true},
+        TextCase{"bytes",
+                 {dos::TextCharacters::kBytes, false, true},
                  std::string("A\xC4") + '\0' + "b\xFF\n\nz\n" + std::string(22, '\n')},
         TextCase{"ascii", {dos::TextCharacters::kAscii, false, false}, "A  b\n\nz\n"},
         TextCase{"utf8", {dos::TextCharacters::kUtf8, false, false}, "A\xE2\x94\x80 b\n\nz\n"},
@@ -607,16 +607,21 @@ TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
   struct Case {
     std::string path;
     bool opens;
-  } cases[] = {{(dir / "plain").string(), true}, {(dir / "link").string(), true},
-               {(dir / "fifo").string(), false}, {(dir / "fifo-link").string(), false},
-               {"/dev/zero", false},             {dir.string(), false},
+  } cases[] = {{(dir / "plain").string(), true},
+               {(dir / "link").string(), true},
+               {(dir / "fifo").string(), false},
+               {(dir / "fifo-link").string(), false},
+               {"/dev/zero", false},
+               {dir.string(), false},
                {(dir / "none").string(), false}};
   for (const Case& c : cases) {
     std::string reason;
     const int fd = dos::open_regular_file(c.path, &reason);
     EXPECT_EQ(fd >= 0, c.opens) << c.path << ": " << reason;
-    if (fd >= 0) close(fd);
-    else EXPECT_FALSE(reason.empty()) << c.path;
+    if (fd >= 0)
+      close(fd);
+    else
+      EXPECT_FALSE(reason.empty()) << c.path;
   }
 }
 

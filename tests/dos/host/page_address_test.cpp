@@ -116,7 +116,8 @@ TEST(PageAddress, TheHelpNamesOnlyWhatAPageTakes) {
               helped)
         << query;
   const std::string help = dos::page_help(HostTable());
-  for (const char* row : {"  ?keys=SCRIPT ", "  ?machine=NAME ", "  ?integer-scaling ", "Key script:"})
+  for (const char* row :
+       {"  ?keys=SCRIPT ", "  ?machine=NAME ", "  ?integer-scaling ", "Key script:"})
     EXPECT_NE(help.find(row), std::string::npos) << row;
   for (const char* absent : {"--", "?dump", "?headless", "?open", "Settings file", "Exit status"})
     EXPECT_EQ(help.find(absent), std::string::npos) << absent;

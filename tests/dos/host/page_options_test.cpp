@@ -24,8 +24,8 @@ std::set<std::string> RowsThatFitAPage() {
 }
 
 TEST(PageOptions, OnlyRowsWithoutHostFilesOrWindowsFitAPage) {
-  const std::set<std::string> want = {"keys",          "machine",    "heap", "refresh",
-                                      "integer-scaling", "fail-alloc", "help", "version"};
+  const std::set<std::string> want = {
+      "keys", "machine", "heap", "refresh", "integer-scaling", "fail-alloc", "help", "version"};
   EXPECT_EQ(RowsThatFitAPage(), want);
 }
 

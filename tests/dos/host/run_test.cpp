@@ -238,18 +238,19 @@ TEST_F(Run, PollingWhileShowingFramesIsNotWaiting) {
 
 TEST_F(Run, MouseItemsReachTheDriverAtTheirArrival) {
   static int seen[4];
-  InProcessRun r = Headless({"--keys", "{Move 100 50}{wait 10}{Press L}{Release L}{Move 700 300}"}, [] {
-    dos::delay(0);
-    seen[0] = dos::mouse_x();
-    dos::MouseRegisters press{5, 0, 0, 0};
-    dos::int33(&press);
-    seen[1] = press.bx;  // the press has not arrived
-    dos::delay(10);
-    press = {5, 0, 0, 0};
-    dos::int33(&press);
-    seen[2] = press.bx;
-    seen[3] = dos::mouse_x();
-  });
+  InProcessRun r =
+      Headless({"--keys", "{Move 100 50}{wait 10}{Press L}{Release L}{Move 700 300}"}, [] {
+        dos::delay(0);
+        seen[0] = dos::mouse_x();
+        dos::MouseRegisters press{5, 0, 0, 0};
+        dos::int33(&press);
+        seen[1] = press.bx;  // the press has not arrived
+        dos::delay(10);
+        press = {5, 0, 0, 0};
+        dos::int33(&press);
+        seen[2] = press.bx;
+        seen[3] = dos::mouse_x();
+      });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(seen[0], 100);
   EXPECT_EQ(seen[1], 0);
@@ -398,9 +399,9 @@ TEST(QuietFrontEnd, WithoutARunTimeIsCountedAndWaitingForAKeyEndsWithStatusThree
 }
 
 TEST(CommandLine, TheWindowsOptionsAreKeptForIt) {
-  const char* args[] = {"zentar",      "--scale",   "3",           "--fullscreen", "--integer-scaling",
-                        "--font",      "x.psf",     "--refresh=60", "--keys",      "a",
-                        "--keys",      "{Enter}",   "--data-dir",  "/d"};
+  const char* args[] = {
+      "zentar",       "--scale", "3", "--fullscreen", "--integer-scaling", "--font",     "x.psf",
+      "--refresh=60", "--keys",  "a", "--keys",       "{Enter}",           "--data-dir", "/d"};
   dos::RunSettings settings;
   dos::KeyScript script;
   std::string error;

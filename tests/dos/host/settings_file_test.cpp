@@ -35,8 +35,10 @@ class SavedVariable {
     if (had_) value_ = v;
   }
   ~SavedVariable() {
-    if (had_) setenv(name_, value_.c_str(), 1);
-    else unsetenv(name_);
+    if (had_)
+      setenv(name_, value_.c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:

@@ -125,9 +125,9 @@ TEST(Platform, SavesWholeBesideTheNameAndKeepsTheMode) {
   EXPECT_EQ(dos::platform::save_file_whole(name, "third", ".test-save-").outcome,
             SaveResult::kCannotCreate);
   EXPECT_EQ(ReadFile(name), "second");
-  EXPECT_EQ(dos::platform::save_file_whole((dir / "none" / "X.APP").string(), "x", ".test-save-")
-                .outcome,
-            SaveResult::kCannotCreate);
+  EXPECT_EQ(
+      dos::platform::save_file_whole((dir / "none" / "X.APP").string(), "x", ".test-save-").outcome,
+      SaveResult::kCannotCreate);
 }
 
 TEST(Platform, TheExecutablesFolderHoldsThisTest) {
@@ -138,7 +138,8 @@ TEST(Platform, TheExecutablesFolderHoldsThisTest) {
 TEST(Platform, ZeroedAlignedMemory) {
   for (size_t alignment : {16u, 4096u}) {
     for (size_t bytes : {16u, 4096u, 1u << 20}) {
-      auto* p = static_cast<unsigned char*>(dos::platform::allocate_zeroed_aligned(alignment, bytes));
+      auto* p =
+          static_cast<unsigned char*>(dos::platform::allocate_zeroed_aligned(alignment, bytes));
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u) << alignment;
       size_t nonzero = 0;

@@ -18,9 +18,7 @@ namespace {
 
 class FontFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = ScratchDir("font").string();
-  }
+  void SetUp() override { dir_ = ScratchDir("font").string(); }
   void TearDown() override { RemoveFolder(dir_); }
 
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes, bool gzip) {
@@ -109,13 +107,13 @@ TEST_F(FontFile, NinthColumnOnlyForLineDrawingCodes) {
 TEST_F(FontFile, Psf2WideAndTallIsCutToTheCell) {
   // 4 glyphs, 10 wide (2 bytes a row), 18 high, with a UTF-8 table.
   std::vector<uint8_t> b = {0x72, 0xB5, 0x4A, 0x86};
-  Put32(&b, 0);     // version
-  Put32(&b, 32);    // header size
-  Put32(&b, 1);     // has a table
-  Put32(&b, 4);     // glyphs
-  Put32(&b, 36);    // bytes a glyph
-  Put32(&b, 18);    // height
-  Put32(&b, 10);    // width
+  Put32(&b, 0);   // version
+  Put32(&b, 32);  // header size
+  Put32(&b, 1);   // has a table
+  Put32(&b, 4);   // glyphs
+  Put32(&b, 36);  // bytes a glyph
+  Put32(&b, 18);  // height
+  Put32(&b, 10);  // width
   for (int g = 0; g < 4; ++g)
     for (int r = 0; r < 18; ++r) {
       b.push_back(r == 15 ? 0xFF : static_cast<uint8_t>(0x80 >> g));
@@ -127,11 +125,11 @@ TEST_F(FontFile, Psf2WideAndTallIsCutToTheCell) {
   ConsoleFont font;
   std::string error;
   ASSERT_TRUE(load_console_font(Write("w.psf", b, true), &font, &error)) << error;
-  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], 0x100);         // glyph 0: column 0
-  EXPECT_EQ(font.rows[0xC4][0], 0x080);        // glyph 1: column 1, no 9th column from the font
-  EXPECT_EQ(font.rows[0x82][0], 0x020);        // glyph 3: e acute
-  EXPECT_EQ(font.rows[static_cast<uint8_t>('B')][0], 0);             // only a sequence starts with B
-  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][15], 0x1FE);        // row 16 kept; rows 17 and 18 cut
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][0], 0x100);  // glyph 0: column 0
+  EXPECT_EQ(font.rows[0xC4][0], 0x080);  // glyph 1: column 1, no 9th column from the font
+  EXPECT_EQ(font.rows[0x82][0], 0x020);  // glyph 3: e acute
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('B')][0], 0);       // only a sequence starts with B
+  EXPECT_EQ(font.rows[static_cast<uint8_t>('A')][15], 0x1FE);  // row 16 kept; rows 17 and 18 cut
 }
 
 TEST_F(FontFile, UnreadableFontsSayWhy) {
@@ -202,8 +200,7 @@ TEST(ConsoleFont, DefaultFontHasTheCodePage) {
     return n;
   };
   EXPECT_EQ(lit(' '), 0);
-  for (int code : {65, 122, 48, 0xC4, 0xB3, 0xDB, 0xC9, 0x82})
-    EXPECT_GT(lit(code), 0) << code;
+  for (int code : {65, 122, 48, 0xC4, 0xB3, 0xDB, 0xC9, 0x82}) EXPECT_GT(lit(code), 0) << code;
   // The full block fills its 9 columns, as line drawing does.
   EXPECT_EQ(font.rows[0xDB][8], 0x1FF);
   // A letter's 9th column is blank.

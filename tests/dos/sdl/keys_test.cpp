@@ -80,12 +80,14 @@ TEST(WindowKeys, TextInputGivesAsciiOrCodePage437) {
   const TextCase cases[] = {
       {"a", {'a'}},
       {" ~", {' ', '~'}},
-      {"\xC3\xA9", {0x82}},               // e acute
+      {"\xC3\xA9", {0x82}},                // e acute
       {"\xC3\xBC\xC3\x9F", {0x81, 0xE1}},  // u umlaut, sharp s
-      {"\xE2\x82\xAC", {}},               // the euro sign has no code
-      {"\x7F", {}},                       // DEL is not typed
-      {"\xC3", {}},                       // a cut-off character
-      {"\xE4\xB8\xAD" "b", {'b'}},        // a character beyond the code page, then b
+      {"\xE2\x82\xAC", {}},                // the euro sign has no code
+      {"\x7F", {}},                        // DEL is not typed
+      {"\xC3", {}},                        // a cut-off character
+      {"\xE4\xB8\xAD"
+       "b",
+       {'b'}},  // a character beyond the code page, then b
   };
   for (const TextCase& c : cases) {
     uint8_t codes[32];

@@ -24,8 +24,8 @@ TEST(PacingPlan, FollowsTheDisplaysRate) {
       {VsyncSetting::kAuto, 70.4, 70, true, true, 1000 / 70.4},  // within half a hertz
       {VsyncSetting::kAuto, 71, 70, true, false, 1000 / 71.0},
       {VsyncSetting::kAuto, 144, 70, true, false, 1000 / 144.0},
-      {VsyncSetting::kAuto, 60, 0, false, false, 1000 / 60.0},   // unpaced
-      {VsyncSetting::kOn, 0, 70, true, false, 1000 / 60.0},      // assumed 60 Hz
+      {VsyncSetting::kAuto, 60, 0, false, false, 1000 / 60.0},  // unpaced
+      {VsyncSetting::kOn, 0, 70, true, false, 1000 / 60.0},     // assumed 60 Hz
       {VsyncSetting::kOn, 60, 0, true, true, 1000 / 60.0},
       {VsyncSetting::kOff, 70, 70, false, false, 1000 / 70.0},
   };
@@ -40,14 +40,14 @@ TEST(PacingPlan, FollowsTheDisplaysRate) {
 // A run of frames on a display whose vertical blanks fall at phase + k x
 // period; the program takes work_ms for each frame.
 struct SimulatedRun {
-  std::vector<int> shown;        // the frame each present showed
-  std::vector<long> blanks;      // the blank each present returned at (vsync)
-  std::vector<double> times;     // when each present returned
+  std::vector<int> shown;     // the frame each present showed
+  std::vector<long> blanks;   // the blank each present returned at (vsync)
+  std::vector<double> times;  // when each present returned
   double last_due = 0;
 };
 
 SimulatedRun Simulate(double display_hz, VsyncSetting setting, int frames, double work_ms,
-             double phase_ms) {
+                      double phase_ms) {
   const PacingPlan plan = plan_pacing(setting, display_hz, 70);
   FramePacer pacer(plan, 1000 / 70.0);
   SimulatedRun run;
@@ -86,12 +86,11 @@ TEST(FramePacer, TheIntroKeepsItsPaceOnEveryDisplay) {
     VsyncSetting setting;
     int min_shown, max_shown;
   } cases[] = {
-      {0, VsyncSetting::kAuto, kFrames, kFrames},    // no vsync: every frame on its time
-      {70, VsyncSetting::kAuto, kFrames, kFrames},   // in step: every frame on its blank
-      {75, VsyncSetting::kAuto, kFrames, kFrames},
-      {144, VsyncSetting::kAuto, kFrames, kFrames},
-      {60, VsyncSetting::kAuto, 308, 311},           // 6 of 7 frames
-      {50, VsyncSetting::kAuto, 256, 260},           // 5 of 7
+      {0, VsyncSetting::kAuto, kFrames, kFrames},   // no vsync: every frame on its time
+      {70, VsyncSetting::kAuto, kFrames, kFrames},  // in step: every frame on its blank
+      {75, VsyncSetting::kAuto, kFrames, kFrames}, {144, VsyncSetting::kAuto, kFrames, kFrames},
+      {60, VsyncSetting::kAuto, 308, 311},  // 6 of 7 frames
+      {50, VsyncSetting::kAuto, 256, 260},  // 5 of 7
       {60, VsyncSetting::kOff, kFrames, kFrames},
   };
   for (const auto& c : cases)

@@ -24,19 +24,19 @@ TEST(PictureArea, KeepsFourToThree) {
   const AreaCase cases[] = {
       {640, 480, 320, 200, false, {0, 0, 640, 480, 2, 2}},
       {1600, 1200, 320, 200, false, {0, 0, 1600, 1200, 5, 6}},
-      {1000, 500, 320, 200, false, {167, 0, 666, 500, 2, 2}},   // wide: bars left and right
-      {640, 1000, 320, 200, false, {0, 260, 640, 480, 2, 2}},   // tall: bars above and below
-      {640, 480, 720, 400, false, {0, 0, 640, 480, 1, 1}},      // text smaller than its source
+      {1000, 500, 320, 200, false, {167, 0, 666, 500, 2, 2}},  // wide: bars left and right
+      {640, 1000, 320, 200, false, {0, 260, 640, 480, 2, 2}},  // tall: bars above and below
+      {640, 480, 720, 400, false, {0, 0, 640, 480, 1, 1}},     // text smaller than its source
       {2880, 2160, 720, 400, false, {0, 0, 2880, 2160, 4, 5}},
       // Integer scaling: 200 x n lines (400 x n in text), the width that makes
       // 4:3, and the whole multiple across at or above that width.
       {640, 480, 320, 200, true, {53, 40, 533, 400, 2, 2}},
-      {320, 240, 320, 200, true, {26, 20, 267, 200, 1, 1}},     // the smallest window
+      {320, 240, 320, 200, true, {26, 20, 267, 200, 1, 1}},  // the smallest window
       {1024, 768, 320, 200, true, {112, 84, 800, 600, 3, 3}},
       {1000, 700, 320, 200, true, {100, 50, 800, 600, 3, 3}},
-      {1600, 1200, 320, 200, true, {0, 0, 1600, 1200, 5, 6}},   // exact: both whole
+      {1600, 1200, 320, 200, true, {0, 0, 1600, 1200, 5, 6}},  // exact: both whole
       {1920, 1080, 320, 200, true, {293, 40, 1333, 1000, 5, 5}},
-      {700, 1000, 320, 200, true, {83, 300, 533, 400, 2, 2}},   // narrow: the width decides
+      {700, 1000, 320, 200, true, {83, 300, 533, 400, 2, 2}},  // narrow: the width decides
       {960, 720, 720, 400, true, {213, 160, 533, 400, 1, 1}},
       {1920, 1080, 720, 400, true, {426, 140, 1067, 800, 2, 2}},
       // Not even one whole multiple fits: the smooth area.
@@ -61,11 +61,11 @@ TEST(PictureArea, PointerUnitsAreClampedToTheArea) {
   const struct {
     int px, py, x, y;
   } cases[] = {
-      {167, 0, 0, 0},          // the top left corner
-      {0, 250, 0, 100},        // in the left bar
-      {832, 499, 639, 199},    // the bottom right pixel
-      {999, 9999, 639, 199},   // beyond
-      {500, 250, 320, 100},    // the middle
+      {167, 0, 0, 0},         // the top left corner
+      {0, 250, 0, 100},       // in the left bar
+      {832, 499, 639, 199},   // the bottom right pixel
+      {999, 9999, 639, 199},  // beyond
+      {500, 250, 320, 100},   // the middle
       {-50, -50, 0, 0},
   };
   for (const auto& c : cases) {
@@ -150,11 +150,12 @@ TEST(Screenshot, NamesCountUpAndNeverReplaceAFile) {
 TEST(TextPixels, CellUsesItsGlyphColoursAndCursor) {
   static ConsoleFont font;
   std::memset(&font, 0, sizeof font);
-  for (int line = 0; line < kCellHeight; ++line) font.rows[static_cast<uint8_t>('X')][line] = 0x100;  // column 0
+  for (int line = 0; line < kCellHeight; ++line)
+    font.rows[static_cast<uint8_t>('X')][line] = 0x100;  // column 0
   static Cell cells[kConsoleRows * kConsoleColumns];
   for (Cell& c : cells) c = {' ', 0x07};
-  cells[0] = {'X', 0x1E};        // yellow on blue at (1, 1)
-  cells[1] = {'X', 0x9E};        // blinking, at (2, 1)
+  cells[0] = {'X', 0x1E};  // yellow on blue at (1, 1)
+  cells[1] = {'X', 0x9E};  // blinking, at (2, 1)
   static uint32_t pixels[kTextWidth * kTextHeight];
   const TextLook look{1, 1, true, false};
   draw_text_screen(cells, font, look, pixels);
@@ -184,8 +185,8 @@ TEST(GraphicsPixels, VideoMemoryThroughTheDac) {
   static uint32_t pixels[kVgaBytes];
   draw_graphics_screen(memory, dac, pixels);
   EXPECT_EQ(pixels[0], 0xFFFF0000u);
-  EXPECT_EQ(pixels[1], 0xFF000000u | (dac_to_8bit(1) << 16) | (dac_to_8bit(32) << 8) |
-                           dac_to_8bit(62));
+  EXPECT_EQ(pixels[1],
+            0xFF000000u | (dac_to_8bit(1) << 16) | (dac_to_8bit(32) << 8) | dac_to_8bit(62));
   EXPECT_EQ(pixels[2], 0xFF000000u);
   EXPECT_EQ(pixels[kVgaBytes - 1], 0xFFFF0000u);
 }

@@ -79,10 +79,9 @@ class XServer : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/xvfb.log").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const char* argv[] = {kXvfb, "-displayfd", "3", "-screen", "0", "1024x768x24",
-                          "-nolisten", "tcp", nullptr};
-    ASSERT_EQ(posix_spawn(&xvfb_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ),
-              0);
+    const char* argv[] = {kXvfb,         "-displayfd", "3",   "-screen", "0",
+                          "1024x768x24", "-nolisten",  "tcp", nullptr};
+    ASSERT_EQ(posix_spawn(&xvfb_, kXvfb, &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     char number[16] = {};
@@ -140,8 +139,7 @@ class XServer : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, argv.data(), envp.data()),
-              0);
+    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
 
@@ -278,9 +276,10 @@ TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
   while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
   StartZentar({"--keys", "x{wait 300} " + form + "y"});
   ASSERT_FALSE(FindWindow().empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
-  ASSERT_TRUE(WaitUntil(60, [&] {
-    return ReadFile(dir_ + "/out.txt").find("saved as ZBBS.APP") != std::string::npos;
-  })) << "no save: " << ReadFile(dir_ + "/err.txt");
+  ASSERT_TRUE(WaitUntil(
+      60,
+      [&] { return ReadFile(dir_ + "/out.txt").find("saved as ZBBS.APP") != std::string::npos; }))
+      << "no save: " << ReadFile(dir_ + "/err.txt");
   std::this_thread::sleep_for(std::chrono::seconds(2));
   ASSERT_EQ(WaitFor(zentar_, 0), -1) << "the window ended with the run";
   int w = 0, h = 0;

@@ -173,8 +173,8 @@ TEST_F(Window, GraphicsFrameIsVideoMemoryThroughTheDac) {
     for (int x = 0; x < out_w_ && wrong < 5; ++x) {
       const uint32_t want = DacColour(video_memory()[(y / 6) * kVgaWidth + x / 5]);
       if (Out(x, y) != want) {
-        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " is " << Out(x, y)
-                      << " not " << want;
+        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " is " << Out(x, y) << " not "
+                      << want;
         ++wrong;
       }
     }
@@ -342,11 +342,14 @@ TEST_F(Window, CtrlAltF5RecordsTheShownScreensIntoTheNextFreeGif) {
   PushKey(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT);  // the same
   front_->poll();
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 or Ctrl+Shift+F5 stops)"),
-            std::string::npos) << err;
+  EXPECT_NE(
+      err.find("recording the window into zentar-0002.gif (Ctrl+Alt+F5 or Ctrl+Shift+F5 stops)"),
+      std::string::npos)
+      << err;
   EXPECT_NE(err.find("saved the recording as zentar-0002.gif"), std::string::npos) << err;
   EXPECT_NE(err.find("saved the recording as zentar-0003.gif"), std::string::npos) << err;
-  EXPECT_NE(err.find("saved the recording as zentar-0002.gif (1 frame, "), std::string::npos) << err;
+  EXPECT_NE(err.find("saved the recording as zentar-0002.gif (1 frame, "), std::string::npos)
+      << err;
   EXPECT_FALSE(key_waiting()) << "the key reaches the program";
   struct stat st;
   ASSERT_EQ(stat("zentar-0001.gif", &st), 0);
@@ -384,8 +387,12 @@ TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
   } cases[] = {
       {"hello", "hello"},
       {"line one\r\nline two\n", "line oneline two"},
-      {"a\tb\x1b" "c", "a bc"},  // a tab is a space, other control characters go
-      {"na\xC3\xAFve \xE2\x82\xAC" "1", "nave 1"},
+      {"a\tb\x1b"
+       "c",
+       "a bc"},  // a tab is a space, other control characters go
+      {"na\xC3\xAFve \xE2\x82\xAC"
+       "1",
+       "nave 1"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -465,8 +472,8 @@ TEST_F(Window, ShownPointerIsDrawnOverThePictureOnly) {
   EXPECT_EQ(Out(200, 240), 0xFF000000u);
   EXPECT_EQ(Out(202, 246), 0xFFFFFFFFu);
   EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-  EXPECT_TRUE(std::all_of(video_memory(), video_memory() + kVgaBytes,
-                          [](uint8_t v) { return v == 0; }));
+  EXPECT_TRUE(
+      std::all_of(video_memory(), video_memory() + kVgaBytes, [](uint8_t v) { return v == 0; }));
   Driver(2);  // hide
   Read();
   EXPECT_EQ(Out(202, 246), DacColour(0));
@@ -591,8 +598,8 @@ TEST(WindowRun, TheTraceIsWholeAfterTheWindowClosesAndTheStatusIsTheRunsOwn) {
                {[] { dos::exit_program(dos::kExitFatal); }, dos::kExitFatal}};
   for (const Case& c : cases) {
     const std::string trace = (dir / "trace.txt").string();
-    InProcessRun r = RunInProcess(
-        {"--window", "--refresh", "0", "--close-at-end", "--trace", trace}, c.program);
+    InProcessRun r =
+        RunInProcess({"--window", "--refresh", "0", "--close-at-end", "--trace", trace}, c.program);
     EXPECT_EQ(r.status, c.status) << r.err;
     const std::vector<std::string> lines = ReadLines(trace);
     ASSERT_FALSE(lines.empty());
@@ -632,10 +639,11 @@ TEST(WindowRun, TheLastScreenStaysUntilAKeyThenTheStatusIsTheRunsOwn) {
   for (const Case& c : cases) {
     presents_after_end = 0;
     ended = false;
-    InProcessRun r = RunInProcess({"--window", "--refresh", "0", "--keys", "ab{wait 300}x"},
-                                  c.program);
+    InProcessRun r =
+        RunInProcess({"--window", "--refresh", "0", "--keys", "ab{wait 300}x"}, c.program);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_GT(presents_after_end, 0) << "the last screen was not shown after the end, status " << c.status;
+    EXPECT_GT(presents_after_end, 0)
+        << "the last screen was not shown after the end, status " << c.status;
   }
   dos::set_window_present_hook(nullptr);
 }

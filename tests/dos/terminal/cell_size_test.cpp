@@ -16,9 +16,8 @@ TEST(CellSize, AnAnswerNoScreenHasIsNoAnswer) {
     std::string reply;
     int cell_w, cell_h;  // as taken (0: not told)
   } cases[] = {
-      {"\x1b[6;20;10t", 10, 20},        {"\x1b[6;128;64t", 64, 128},
-      {"\x1b[6;100000;100000t", 0, 0},  {"\x1b[6;129;10t", 0, 0},
-      {"\x1b[6;20;65t", 0, 0},          {"\x1b[6;0;0t", 0, 0},
+      {"\x1b[6;20;10t", 10, 20}, {"\x1b[6;128;64t", 64, 128}, {"\x1b[6;100000;100000t", 0, 0},
+      {"\x1b[6;129;10t", 0, 0},  {"\x1b[6;20;65t", 0, 0},     {"\x1b[6;0;0t", 0, 0},
       {"\x1b[6;20;0t", 0, 0},
   };
   for (const Case& c : cases) {
@@ -35,11 +34,9 @@ TEST(CellSize, PicturesStayWithinWhatAScreenCanBe) {
     int columns, rows, cell_w, cell_h;
     int want_w, want_h;
   } cases[] = {
-      {80, 25, 10, 20, 10, 20},
-      {2, 2, 32767, 32767, 10, 20},    // 65535 x 65535 pixels claimed
-      {0, 0, 0, 0, 10, 20},
-      {200, 60, 64, 128, 40, 81},      // 12800 pixels wide: shrunk alike
-      {65535, 65535, 10, 20, 1, 1},    // a pixel a cell at least
+      {80, 25, 10, 20, 10, 20},     {2, 2, 32767, 32767, 10, 20},  // 65535 x 65535 pixels claimed
+      {0, 0, 0, 0, 10, 20},         {200, 60, 64, 128, 40, 81},  // 12800 pixels wide: shrunk alike
+      {65535, 65535, 10, 20, 1, 1},                              // a pixel a cell at least
   };
   for (const Case& c : cases) {
     int w = c.cell_w, h = c.cell_h;

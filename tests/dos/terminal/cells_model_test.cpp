@@ -33,7 +33,8 @@ class CellTerminal {
       uint32_t ch = c;
       int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
       if (more > 0) ch = c & (0x3F >> more);
-      for (int k = 1; k <= more; ++k) ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      for (int k = 1; k <= more; ++k)
+        ch = (ch << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
       i += 1 + more;
       TermCell& cell = screen_.at(column_, row_);
       cell = pen_;
@@ -61,15 +62,23 @@ class CellTerminal {
     static const int kPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // ANSI colour -> PC colour
     for (size_t k = 0; k < n.size(); ++k) {
       const int v = n[k];
-      if (v == 0) pen_ = TermCell{};
-      else if (v == 5) pen_.blink = true;
-      else if (v >= 30 && v <= 37) pen_.fg = {Colour::kText, static_cast<uint32_t>(kPc[v - 30])};
-      else if (v >= 90 && v <= 97) pen_.fg = {Colour::kText, static_cast<uint32_t>(kPc[v - 90] + 8)};
-      else if (v >= 40 && v <= 47) pen_.bg = {Colour::kText, static_cast<uint32_t>(kPc[v - 40])};
+      if (v == 0)
+        pen_ = TermCell{};
+      else if (v == 5)
+        pen_.blink = true;
+      else if (v >= 30 && v <= 37)
+        pen_.fg = {Colour::kText, static_cast<uint32_t>(kPc[v - 30])};
+      else if (v >= 90 && v <= 97)
+        pen_.fg = {Colour::kText, static_cast<uint32_t>(kPc[v - 90] + 8)};
+      else if (v >= 40 && v <= 47)
+        pen_.bg = {Colour::kText, static_cast<uint32_t>(kPc[v - 40])};
       else if (v == 38 || v == 48) {
         Colour c;
-        if (n[k + 1] == 5) c = {Colour::kIndexed, static_cast<uint32_t>(n[k + 2])}, k += 2;
-        else c = {Colour::kRgb, static_cast<uint32_t>((n[k + 2] << 16) | (n[k + 3] << 8) | n[k + 4])}, k += 4;
+        if (n[k + 1] == 5)
+          c = {Colour::kIndexed, static_cast<uint32_t>(n[k + 2])}, k += 2;
+        else
+          c = {Colour::kRgb, static_cast<uint32_t>((n[k + 2] << 16) | (n[k + 3] << 8) | n[k + 4])},
+          k += 4;
         (v == 38 ? pen_.fg : pen_.bg) = c;
       } else {
         ADD_FAILURE() << "SGR " << v;
@@ -90,8 +99,9 @@ bool SeenAlike(const TermCell& a, const TermCell& b) {
 TEST(CellChanges, WhateverScreensFollowTheTerminalShowsEachAsItIs) {
   std::mt19937 random(7);
   const uint32_t characters[] = {' ', ' ', 0x2588, 0x2580, 0x2584, 'a', 'Z', 0x2592};
-  const Colour colours[] = {{Colour::kText, 0}, {Colour::kText, 14}, {Colour::kIndexed, 16},
-                            {Colour::kIndexed, 200}, {Colour::kRgb, 0x102030}, {Colour::kRgb, 0}};
+  const Colour colours[] = {{Colour::kText, 0},       {Colour::kText, 14},
+                            {Colour::kIndexed, 16},   {Colour::kIndexed, 200},
+                            {Colour::kRgb, 0x102030}, {Colour::kRgb, 0}};
   CellScreen next, shown;
   next.reset(30, 8);
   CellTerminal terminal(30, 8);
@@ -120,8 +130,9 @@ TEST(CellChanges, WhateverScreensFollowTheTerminalShowsEachAsItIs) {
       const TermCell& b = terminal.screen().cells[i];
       if (SeenAlike(a, b)) continue;
       ++wrong;
-      ADD_FAILURE() << "cell " << i % 30 << "," << i / 30 << ": " << a.ch << " " << a.fg.value << "/" << a.bg.value
-                    << " " << a.blink << " shows " << b.ch << " " << b.fg.value << "/" << b.bg.value << " " << b.blink;
+      ADD_FAILURE() << "cell " << i % 30 << "," << i / 30 << ": " << a.ch << " " << a.fg.value
+                    << "/" << a.bg.value << " " << a.blink << " shows " << b.ch << " " << b.fg.value
+                    << "/" << b.bg.value << " " << b.blink;
     }
     ASSERT_EQ(wrong, 0) << "round " << round;
   }

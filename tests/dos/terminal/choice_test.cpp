@@ -40,14 +40,16 @@ TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
   std::string out = CommandOutput(command, &status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
   EXPECT_EQ(out.rfind("zentar: no display for the window (", 0), 0u) << out;
-  EXPECT_NE(out.find("; run in a terminal with --terminal, or with --headless\n"), std::string::npos)
+  EXPECT_NE(out.find("; run in a terminal with --terminal, or with --headless\n"),
+            std::string::npos)
       << out;
   // Named, the terminal front end says what it needs.
-  out = CommandOutput("cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1",
-                      &status);
+  out = CommandOutput(
+      "cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(out, "zentar: --terminal needs a terminal on standard input and output; run with "
-                 "--headless\n");
+  EXPECT_EQ(out,
+            "zentar: --terminal needs a terminal on standard input and output; run with "
+            "--headless\n");
 }
 
 }  // namespace

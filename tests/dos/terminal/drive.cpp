@@ -149,8 +149,10 @@ namespace {
 std::string Quote(const std::string& s) {
   std::string q = "'";
   for (char c : s) {
-    if (c == '\'') q += "'\\''";
-    else q += c;
+    if (c == '\'')
+      q += "'\\''";
+    else
+      q += c;
   }
   return q + "'";
 }
@@ -200,7 +202,8 @@ std::string TmuxRun::Tmux(const std::vector<std::string>& args) {
   // The session's shell gets a terminal that tmux knows well.
   std::vector<std::string> env_text;
   for (char** e = environ; *e != nullptr; ++e)
-    if (std::strncmp(*e, "TMUX", 4) != 0 && std::strncmp(*e, "TERM=", 5) != 0) env_text.push_back(*e);
+    if (std::strncmp(*e, "TMUX", 4) != 0 && std::strncmp(*e, "TERM=", 5) != 0)
+      env_text.push_back(*e);
   env_text.push_back("TERM=xterm-256color");
   std::vector<char*> envp;
   for (std::string& e : env_text) envp.push_back(e.data());

@@ -18,9 +18,11 @@ struct Frame {
   dos::DacEntry dac[256] = {};
   Frame() {
     for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 320; ++x) memory[y * 320 + x] = static_cast<uint8_t>((x / 3 + y / 5) % 40 + (x > y ? 100 : 0));
+      for (int x = 0; x < 320; ++x)
+        memory[y * 320 + x] = static_cast<uint8_t>((x / 3 + y / 5) % 40 + (x > y ? 100 : 0));
     for (int i = 0; i < 256; ++i)
-      dac[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 5) % 64), static_cast<uint8_t>(63 - i % 64)};
+      dac[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 5) % 64),
+                static_cast<uint8_t>(63 - i % 64)};
   }
   void Fill(int x0, int y0, int x1, int y1, uint8_t colour) {
     for (int y = y0; y <= y1; ++y)
@@ -37,11 +39,17 @@ struct Step {
 const Step kSteps[] = {
     {"the first frame", [](Frame*) {}, true},
     {"one pixel", [](Frame* f) { f->memory[50 * 320 + 100] = 7; }, false},
-    {"a field and a far pixel", [](Frame* f) { f->Fill(40, 150, 120, 160, 3), f->memory[10 * 320 + 300] = 9; }, false},
+    {"a field and a far pixel",
+     [](Frame* f) { f->Fill(40, 150, 120, 160, 3), f->memory[10 * 320 + 300] = 9; }, false},
     {"the same field again", [](Frame* f) { f->Fill(40, 150, 120, 160, 4); }, false},
     {"nothing", [](Frame*) {}, false},
-    {"the corner pixels", [](Frame* f) { f->memory[0] = 1, f->memory[199 * 320 + 319] = 2; }, false},
-    {"a colour of the palette", [](Frame* f) { f->dac[3] = {63, 0, 0}; }, true},
+    {"the corner pixels", [](Frame* f) { f->memory[0] = 1, f->memory[199 * 320 + 319] = 2; },
+     false},
+    {"a colour of the palette",
+     [](Frame* f) {
+       f->dac[3] = {63, 0, 0};
+     },
+     true},
     {"most of the picture", [](Frame* f) { f->Fill(0, 0, 300, 180, 5); }, true},
     {"a field after", [](Frame* f) { f->Fill(200, 190, 260, 199, 6); }, false},
 };
@@ -81,13 +89,14 @@ TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
     }
     screen.Feed(out);
     ASSERT_EQ(screen.errors(), 0) << step.what;
-    EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area, setup.cell_w,
-                                                      setup.cell_h, sixel))
+    EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area,
+                                                      setup.cell_w, setup.cell_h, sixel))
         << step.what;
     if (step.whole) {
       whole_bytes = out.size();
     } else if (std::string(step.what) != "nothing") {
-      EXPECT_LT(out.size() * 8, whole_bytes) << step.what << ": " << out.size() << " of " << whole_bytes;
+      EXPECT_LT(out.size() * 8, whole_bytes)
+          << step.what << ": " << out.size() << " of " << whole_bytes;
     } else {
       EXPECT_EQ(out, "");
     }
@@ -111,8 +120,9 @@ TEST_P(ImageUpdatesTest, ManySmallChangesLeaveABoundedStackOfImages) {
     most_images = std::max(most_images, screen.kitty_images());
   }
   ASSERT_EQ(screen.errors(), 0);
-  EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area, setup.cell_w,
-                                                    setup.cell_h, setup.graphics == Graphics::kSixel));
+  EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area,
+                                                    setup.cell_w, setup.cell_h,
+                                                    setup.graphics == Graphics::kSixel));
   EXPECT_LE(most_images, 130);
 }
 

@@ -42,19 +42,23 @@ TEST(TerminalInputRun, HostileAndLateBytesAreNeitherACrashNorAKey) {
   const fs::path golden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP";
   fs::copy_file(golden, dir / "mine.app");
   PtyRun run({"--terminal", "--terminal-graphics", "symbols", "--trace", "trace.txt", "--open",
-              "mine.app"}, dir);
+              "mine.app"},
+             dir);
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   EXPECT_NE(run.output().find("\x1b[?2004h"), std::string::npos) << "bracketed paste asked for";
   // Each once crashed libtermkey or had it leave the key unwritten; then
   // answers of every kind asked at the start, long after the wait for them.
   const char* const bytes[] = {
-      "\x1b[ A", "\x1b[\"F", "\x1b[$F", "\x1b[1\"F", "\x9b\"F", "\x1b[27;5;-1~", "\x1b[;2u",
-      "\x1b[?1;3;0S", "\x1b[>0;0;0D", "\x1b_Gi=31;OK\x1b\\", "\x1bP1$r0m\x1b\\", "\x1b[?62;4c",
-      "\x1b[6;20;10t", "\x1b[4;600;800t", "\x1b[?1;0;256S",
+      "\x1b[ A",          "\x1b[\"F",    "\x1b[$F",       "\x1b[1\"F",       "\x9b\"F",
+      "\x1b[27;5;-1~",    "\x1b[;2u",    "\x1b[?1;3;0S",  "\x1b[>0;0;0D",    "\x1b_Gi=31;OK\x1b\\",
+      "\x1bP1$r0m\x1b\\", "\x1b[?62;4c", "\x1b[6;20;10t", "\x1b[4;600;800t", "\x1b[?1;0;256S",
   };
   for (const char* b : bytes) run.Type(b);
   run.Type("x");
-  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return InGraphics(dir);
+  }));
   // At the form: a late kitty answer, then a paste that holds an escape, at
   // the end of the first field; then every field passed and Yes.
   run.Type(" \x1b_Gi=31;OK\x1b\\\x1b[200~Zi\x1b[A\r\x1b[201~" + Downs(25) + "y");
@@ -78,7 +82,10 @@ TEST(TerminalInputRun, ACellSizeNoScreenHasIsIgnored) {
   run.Type("\x1b[6;100000;100000t\x1b[?62;4c");
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   run.Type("x");
-  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return InGraphics(dir);
+  }));
   ASSERT_TRUE(run.WaitForOutput("\x1b_Ga=T", 20)) << "no image shown";
   run.Type("\x1b");
   const int status = run.Wait(30);

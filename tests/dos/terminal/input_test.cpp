@@ -90,17 +90,18 @@ TEST(InputFilter, LetsThroughOnlyWhatLibtermkeyReadsSafely) {
       {"unknown SS3", "\x1bO!q", {K("q")}},
       {"CSI cut by a control", "\x1b[12\rq", {K("\r"), K("q")}},
       {"CSI cut by Esc", "\x1b[1\x1b[A", {K("\x1b[A")}},
-      {"C1 bytes", "\x85\x9c\x90\x8f" "Aq", {K("Aq")}},
-      {"broken UTF-8", "\xc3q\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80\xffq",
-       {K("q"), K("q")}},
+      {"C1 bytes",
+       "\x85\x9c\x90\x8f"
+       "Aq",
+       {K("Aq")}},
+      {"broken UTF-8", "\xc3q\xe0\x80\x80\xed\xa0\x80\xf4\x90\x80\x80\xffq", {K("q"), K("q")}},
       {"a string cut by Esc", "\x1bPabc\x1b[A", {K("\x1b[A")}},
       {"a string cancelled", "\x1b_abc\x18q", {K("q")}},
       {"unfinished CSI at the wait's end", "\x1b[1;5", {}},
       {"unfinished UTF-8 at the wait's end", "\xe2\x82", {}},
       {"paste without its end", "\x1b[200~abc\x1b[20", {P("abc\x1b[20")}},
   };
-  for (const FilterCase& c : cases)
-    EXPECT_EQ(Shown(Pieces(c.bytes)), Shown(c.pieces)) << c.name;
+  for (const FilterCase& c : cases) EXPECT_EQ(Shown(Pieces(c.bytes)), Shown(c.pieces)) << c.name;
 }
 
 TEST(InputFilter, KeepsBackWhatIsNotWholeYet) {
@@ -131,12 +132,29 @@ TEST(InputFilter, KnowsTheKeysFormsOnly) {
     char final;
     bool key;
   } cases[] = {
-      {"", 'A', true},       {"1;2", 'A', true},  {"1;16", 'H', true}, {"2;5", 'A', false},
-      {"1", 'A', false},     {"1;0", 'A', false}, {"1;17", 'A', false}, {";5", 'A', false},
-      {"3", '~', true},      {"3;5", '~', true},  {"200", '~', false}, {"0", '~', false},
-      {"27;5;65", '~', true}, {"27;5;0", '~', false}, {"27;5;55296", '~', false},
-      {"27;5;1114112", '~', false}, {"65", 'u', true}, {"65;3", 'u', true}, {"", 'u', false},
-      {"99999999", '~', false}, {"1:2", '~', false}, {"", 'M', false}, {"6;20;10", 't', false},
+      {"", 'A', true},
+      {"1;2", 'A', true},
+      {"1;16", 'H', true},
+      {"2;5", 'A', false},
+      {"1", 'A', false},
+      {"1;0", 'A', false},
+      {"1;17", 'A', false},
+      {";5", 'A', false},
+      {"3", '~', true},
+      {"3;5", '~', true},
+      {"200", '~', false},
+      {"0", '~', false},
+      {"27;5;65", '~', true},
+      {"27;5;0", '~', false},
+      {"27;5;55296", '~', false},
+      {"27;5;1114112", '~', false},
+      {"65", 'u', true},
+      {"65;3", 'u', true},
+      {"", 'u', false},
+      {"99999999", '~', false},
+      {"1:2", '~', false},
+      {"", 'M', false},
+      {"6;20;10", 't', false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dos::terminal::known_csi_key(c.parameters, c.final), c.key)
@@ -162,7 +180,8 @@ TEST(TerminalInput, BytesBecomeTheKeysTheMouseAndThePaste) {
   TerminalInput input("xterm");
   ASSERT_TRUE(input.ok());
   Recorder r;
-  input.take("a\x1b[ A\x1b[A\x1b[;2u\x1b[>0;0;0D\x1b[<0;3;4M\x1b[200~hi\x1b[B\x1b[201~\x1bx\x1b", &r);
+  input.take("a\x1b[ A\x1b[A\x1b[;2u\x1b[>0;0;0D\x1b[<0;3;4M\x1b[200~hi\x1b[B\x1b[201~\x1bx\x1b",
+             &r);
   EXPECT_TRUE(input.waiting());
   input.give_up_waiting(&r);
   EXPECT_FALSE(input.waiting());

@@ -32,16 +32,22 @@ constexpr int kColumns = 120, kRows = 40;
 // The cell size the front end takes when the terminal does not tell it.
 constexpr int kCellW = 10, kCellH = 20;
 
-CellArea PictureArea() { return dos::terminal::picture_cells(kColumns, kRows, kCellW, kCellH, true); }
+CellArea PictureArea() {
+  return dos::terminal::picture_cells(kColumns, kRows, kCellW, kCellH, true);
+}
 
 // The keys of a key script one at a time, as bytes.
 std::vector<std::string> ScriptKeys(const std::string& script) {
   std::vector<std::string> keys;
   for (size_t i = 0; i < script.size();) {
-    if (script.compare(i, 2, "{{") == 0) keys.push_back("{"), i += 2;
-    else if (script.compare(i, 7, "{Enter}") == 0) keys.push_back("\r"), i += 7;
-    else if (script[i] == '\n' || script[i] == '\r') ++i;
-    else keys.push_back(std::string(1, script[i++]));
+    if (script.compare(i, 2, "{{") == 0)
+      keys.push_back("{"), i += 2;
+    else if (script.compare(i, 7, "{Enter}") == 0)
+      keys.push_back("\r"), i += 7;
+    else if (script[i] == '\n' || script[i] == '\r')
+      ++i;
+    else
+      keys.push_back(std::string(1, script[i++]));
   }
   return keys;
 }
@@ -72,7 +78,9 @@ class RecordedFrames {
   size_t Count() const {
     std::error_code error;
     size_t n = 0;
-    for (auto it = fs::directory_iterator(dir_, error); !error && it != fs::directory_iterator(); ++it) ++n;
+    for (auto it = fs::directory_iterator(dir_, error); !error && it != fs::directory_iterator();
+         ++it)
+      ++n;
     return n;
   }
   // Waits until no frame came for still_seconds.
@@ -82,7 +90,8 @@ class RecordedFrames {
     return WaitFor(seconds, [&] {
       const size_t now = Count();
       if (now != seen) seen = now, since = std::chrono::steady_clock::now();
-      return std::chrono::steady_clock::now() - since > std::chrono::duration<double>(still_seconds);
+      return std::chrono::steady_clock::now() - since >
+             std::chrono::duration<double>(still_seconds);
     });
   }
 
@@ -96,7 +105,8 @@ class RecordedFrames {
 bool ShowsNewestFrame(const ScreenModel& screen, RecordedFrames* frames, bool sixel) {
   std::vector<uint32_t> picture;
   if (!frames->Newest(&picture)) return false;
-  return screen.Pixels(PictureArea()) == ExpectedPixels(picture, PictureArea(), kCellW, kCellH, sixel);
+  return screen.Pixels(PictureArea()) ==
+         ExpectedPixels(picture, PictureArea(), kCellW, kCellH, sixel);
 }
 
 class KeyByKey : public testing::TestWithParam<const char*> {};
@@ -105,7 +115,8 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
   const std::string graphics = GetParam();
   const bool sixel = graphics == "sixel";
   const fs::path dir = TerminalScratch("link-keys-" + graphics);
-  PtyRun run({"--terminal", "--terminal-graphics", graphics, "--record", "frames"}, dir, kColumns, kRows);
+  PtyRun run({"--terminal", "--terminal-graphics", graphics, "--record", "frames"}, dir, kColumns,
+             kRows);
   ASSERT_TRUE(run.WaitForOutput("Hit any key...", 20));
   RecordedFrames frames(dir / "frames");
   ScreenModel screen(kColumns, kRows, kCellW, kCellH);
@@ -130,7 +141,8 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
   EXPECT_EQ(screen.errors(), 0);
   run.Type("y");
   EXPECT_EQ(run.Wait(30), 0);
-  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"),
+            ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, KeyByKey, testing::Values("sixel", "kitty"));
@@ -152,7 +164,8 @@ class SlowLink {
     if (pid_ == 0) {
       if (chdir(dir.c_str()) != 0) _exit(126);
       setenv("TERM", "xterm", 1);
-      for (const char* name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "TMUX", "STY"}) unsetenv(name);
+      for (const char* name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "TMUX", "STY"})
+        unsetenv(name);
       execv(argv[0], argv.data());
       _exit(127);
     }
@@ -200,8 +213,10 @@ class SlowLink {
     size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0) done += static_cast<size_t>(n);
-      else Read(0.01);
+      if (n > 0)
+        done += static_cast<size_t>(n);
+      else
+        Read(0.01);
     }
   }
   int Wait(double seconds) {
@@ -250,7 +265,8 @@ TEST_P(SlowReader, FramesAreLostNeverKeysAndTheLastFrameIsTheProgramsLast) {
   }
   link.Type("y");
   EXPECT_EQ(link.Wait(60), 0);
-  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
+  EXPECT_EQ(ReadFile(dir / "ZBBS.APP"),
+            ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, SlowReader, testing::Values("symbols", "sixel", "kitty"));

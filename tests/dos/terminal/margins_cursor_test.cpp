@@ -46,7 +46,8 @@ TEST_P(Margins, AroundTheConsoleAndThePictureInThePcsBlackAndTheCursorAnUnderlin
   ASSERT_TRUE(run.WaitForOutput("Hit any key...", 20));
   // The start-up report: 80 x 25 centred in 100 x 40, the rest margin.
   const std::string text = run.output();
-  EXPECT_NE(text.find(std::string("\x1b[1;1H") + kMarginLooks), std::string::npos) << "the top left cell";
+  EXPECT_NE(text.find(std::string("\x1b[1;1H") + kMarginLooks), std::string::npos)
+      << "the top left cell";
   EXPECT_EQ(text.find("\x1b[2J\x1b[0m"), std::string::npos);
   EXPECT_EQ(Count(text, kUnderline), 1u) << "the shape asked for once";
   EXPECT_NE(text.find("\x1b[?25h"), std::string::npos);
@@ -57,7 +58,8 @@ TEST_P(Margins, AroundTheConsoleAndThePictureInThePcsBlackAndTheCursorAnUnderlin
   // free; 100 x 40 cells of 10 x 20 hold a 4:3 picture of 38 rows, from the
   // top for images, from the second row in symbols).
   const int below = graphics == "symbols" ? 40 : 39;
-  ASSERT_TRUE(WaitFor(20, [&] { return MarginRowStart(run.output(), below, before_picture); })) << graphics;
+  ASSERT_TRUE(WaitFor(20, [&] { return MarginRowStart(run.output(), below, before_picture); }))
+      << graphics;
   EXPECT_TRUE(MarginRowStart(run.output(), 40, before_picture));
   if (graphics == "symbols") {
     EXPECT_TRUE(MarginRowStart(run.output(), 1, before_picture));

@@ -56,8 +56,10 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
     EXPECT_EQ(m.pane_top, c.top) << c.answer;
     EXPECT_EQ(m.outer_sixel, c.sixel) << c.answer;
     EXPECT_EQ(m.outer_kitty, c.kitty) << c.answer;
-    if (*c.why == 0) EXPECT_EQ(m.why, "") << c.answer;
-    else EXPECT_NE(m.why.find(c.why), std::string::npos) << m.why;
+    if (*c.why == 0)
+      EXPECT_EQ(m.why, "") << c.answer;
+    else
+      EXPECT_NE(m.why.find(c.why), std::string::npos) << m.why;
   }
 }
 
@@ -110,7 +112,8 @@ TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
       {"no multiplexer, kitty asked", Graphics::kKitty, true, none, Graphics::kKitty, ""},
       {"passthrough on", Graphics::kSymbols, false, allowed, Graphics::kKitty, ""},
       {"passthrough off", Graphics::kSymbols, false, refused, Graphics::kSymbols, "refused"},
-      {"passthrough off, sixel asked", Graphics::kSixel, true, refused, Graphics::kSymbols, "refused"},
+      {"passthrough off, sixel asked", Graphics::kSixel, true, refused, Graphics::kSymbols,
+       "refused"},
       {"passthrough off, symbols asked", Graphics::kSymbols, true, refused, Graphics::kSymbols, ""},
       {"tmux not to be asked", Graphics::kSymbols, false, unknown, Graphics::kSymbols, "unknown"},
       {"tmux not to be asked, sixel asked", Graphics::kSixel, true, unknown, Graphics::kSixel, ""},
@@ -118,13 +121,16 @@ TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
   };
   for (Case& c : cases) {
     std::string why;
-    EXPECT_EQ(graphics_for_run(c.asked, c.forced, sixel_terminal, &c.multiplexer, &why), c.expected) << c.name;
+    EXPECT_EQ(graphics_for_run(c.asked, c.forced, sixel_terminal, &c.multiplexer, &why), c.expected)
+        << c.name;
     EXPECT_EQ(why, c.why) << c.name;
   }
   // What is undone at the end: the images past tmux wrapped, the cursor's
   // own shape always.
-  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, allowed)), "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q");
-  EXPECT_EQ(std::string(graphics_undo(Graphics::kKitty, none)), "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, allowed)),
+            "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kKitty, none)),
+            "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q");
   EXPECT_EQ(std::string(graphics_undo(Graphics::kSymbols, none)), "\x1b\\\x1b[0 q");
 }
 
@@ -133,7 +139,7 @@ TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
     const char* answers;
     bool tmux;
   } cases[] = {
-      {"\x1b[>84;0;0c\x1b[?1;2c", true},        // tmux
+      {"\x1b[>84;0;0c\x1b[?1;2c", true},          // tmux
       {"\x1b[>41;379;0c\x1b[?63;1;2;4c", false},  // xterm
       {"\x1b[?62;4c", false},                     // no DA2 answer
   };
@@ -157,7 +163,8 @@ class TmuxClient {
     if (pid_ == 0) {
       unsetenv("TMUX");
       setenv("TERM", "xterm-256color", 1);
-      execl("/usr/bin/tmux", "tmux", "-S", socket.c_str(), "attach-session", "-t", "z", static_cast<char*>(nullptr));
+      execl("/usr/bin/tmux", "tmux", "-S", socket.c_str(), "attach-session", "-t", "z",
+            static_cast<char*>(nullptr));
       _exit(127);
     }
     if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -172,7 +179,8 @@ class TmuxClient {
   const std::string& output() {
     char buffer[65536];
     ssize_t n;
-    while (master_ >= 0 && (n = read(master_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+    while (master_ >= 0 && (n = read(master_, buffer, sizeof buffer)) > 0)
+      output_.append(buffer, static_cast<size_t>(n));
     return output_;
   }
 
@@ -184,7 +192,8 @@ class TmuxClient {
 
 bool HasBlockSymbols(const std::string& text) {
   for (size_t i = 0; i + 2 < text.size(); ++i)
-    if (text[i] == '\xe2' && text[i + 1] == '\x96' && static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
         static_cast<unsigned char>(text[i + 2]) <= 0x9F)
       return true;
   return false;
@@ -238,6 +247,8 @@ TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
 INSTANTIATE_TEST_SUITE_P(Images, InTmux,
                          testing::Values(TmuxCase{"sixel", "sixel", "\x1bP0;1;0q"},
                                          TmuxCase{"kitty", "kitty", "\x1b_Ga=T,f=100"}),
-                         [](const testing::TestParamInfo<TmuxCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TmuxCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

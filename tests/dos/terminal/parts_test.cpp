@@ -22,7 +22,8 @@ CellScreen Blank(int columns, int rows) {
 // Counts the non-overlapping occurrences of piece in text.
 int Count(const std::string& text, const std::string& piece) {
   int n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+  for (size_t at = text.find(piece); at != std::string::npos;
+       at = text.find(piece, at + piece.size()))
     ++n;
   return n;
 }
@@ -72,9 +73,9 @@ TEST(Changes, AScreenOfAnotherSizeIsSentWhole) {
 TEST(Changes, TheConsoleKeepsItsColoursAndCodePage) {
   dos::Cell cells[dos::kConsoleRows * dos::kConsoleColumns];
   for (auto& c : cells) c = {' ', 0x07};
-  cells[0] = {0xC9, 0x1E};   // a double corner, yellow on blue
-  cells[1] = {'A', 0x8C};    // blinking light red on black
-  cells[2] = {0, 0x70};      // code 0 shows a blank
+  cells[0] = {0xC9, 0x1E};  // a double corner, yellow on blue
+  cells[1] = {'A', 0x8C};   // blinking light red on black
+  cells[2] = {0, 0x70};     // code 0 shows a blank
   CellScreen screen = Blank(100, 40);
   put_console(cells, 10, 7, &screen);
   EXPECT_EQ(screen.at(10, 7).ch, 0x2554u);
@@ -218,22 +219,43 @@ TEST_F(Keys, EveryKeyTheProgramReadsGivesTheWindowsCode) {
     BiosKey key;
   };
   const Case cases[] = {
-      {"a", "a", O('a')}, {"{", "{", O('{')}, {"space", " ", O(' ')},
-      {"e acute", "\xc3\xa9", O(0x82)}, {"no such code", "\xe2\x82\xac", BiosKey{}},
-      {"Enter", "\r", O(13)}, {"Tab", "\t", O(9)},
-      {"Backspace as DEL", "\x7f", O(8)}, {"Backspace as BS", "\x08", O(8)},
+      {"a", "a", O('a')},
+      {"{", "{", O('{')},
+      {"space", " ", O(' ')},
+      {"e acute", "\xc3\xa9", O(0x82)},
+      {"no such code", "\xe2\x82\xac", BiosKey{}},
+      {"Enter", "\r", O(13)},
+      {"Tab", "\t", O(9)},
+      {"Backspace as DEL", "\x7f", O(8)},
+      {"Backspace as BS", "\x08", O(8)},
       {"Esc", "\x1b", O(27)},
-      {"Up", "\x1b[A", E(72)}, {"Down", "\x1b[B", E(80)}, {"Right", "\x1b[C", E(77)},
-      {"Left", "\x1b[D", E(75)}, {"Up, application mode", "\x1bOA", E(72)},
-      {"Home", "\x1b[H", E(71)}, {"End", "\x1b[F", E(79)},
-      {"Home as 1~", "\x1b[1~", E(71)}, {"End as 4~", "\x1b[4~", E(79)},
-      {"Ins", "\x1b[2~", E(82)}, {"Del", "\x1b[3~", E(83)},
-      {"PgUp", "\x1b[5~", E(73)}, {"PgDn", "\x1b[6~", E(81)},
-      {"F1", "\x1bOP", E(59)}, {"F4", "\x1bOS", E(62)}, {"F5", "\x1b[15~", E(63)},
-      {"F10", "\x1b[21~", E(68)}, {"F11", "\x1b[23~", E(133)}, {"F12", "\x1b[24~", E(134)},
-      {"Ctrl+A", "\x01", O(1)}, {"Ctrl+Z", "\x1a", O(26)},
-      {"Alt+X", "\x1bx", E(45)}, {"Alt+Shift+Q", "\x1bQ", E(16)},
-      {"Alt+1 types 1", "\x1b" "1", O('1')},
+      {"Up", "\x1b[A", E(72)},
+      {"Down", "\x1b[B", E(80)},
+      {"Right", "\x1b[C", E(77)},
+      {"Left", "\x1b[D", E(75)},
+      {"Up, application mode", "\x1bOA", E(72)},
+      {"Home", "\x1b[H", E(71)},
+      {"End", "\x1b[F", E(79)},
+      {"Home as 1~", "\x1b[1~", E(71)},
+      {"End as 4~", "\x1b[4~", E(79)},
+      {"Ins", "\x1b[2~", E(82)},
+      {"Del", "\x1b[3~", E(83)},
+      {"PgUp", "\x1b[5~", E(73)},
+      {"PgDn", "\x1b[6~", E(81)},
+      {"F1", "\x1bOP", E(59)},
+      {"F4", "\x1bOS", E(62)},
+      {"F5", "\x1b[15~", E(63)},
+      {"F10", "\x1b[21~", E(68)},
+      {"F11", "\x1b[23~", E(133)},
+      {"F12", "\x1b[24~", E(134)},
+      {"Ctrl+A", "\x01", O(1)},
+      {"Ctrl+Z", "\x1a", O(26)},
+      {"Alt+X", "\x1bx", E(45)},
+      {"Alt+Shift+Q", "\x1bQ", E(16)},
+      {"Alt+1 types 1",
+       "\x1b"
+       "1",
+       O('1')},
       {"Ctrl+Up is Up", "\x1b[1;5A", E(72)},
   };
   for (const Case& c : cases) {
@@ -254,7 +276,8 @@ TEST(Mouse, SgrReportsAreTakenOutOfTheKeys) {
   std::vector<MouseReport> reports;
   // A press, a key, a right press, a drag, a release; then one report cut
   // in two by the link.
-  std::string rest = filter.take("\x1b[<0;12;5Ma\x1b[<2;3;4M\x1b[<32;13;5M\x1b[<0;13;5m\x1b[<0;1", &reports);
+  std::string rest =
+      filter.take("\x1b[<0;12;5Ma\x1b[<2;3;4M\x1b[<32;13;5M\x1b[<0;13;5m\x1b[<0;1", &reports);
   EXPECT_EQ(rest, "a");
   EXPECT_TRUE(filter.holding());
   rest = filter.take("0;2M\x1b[A", &reports);
@@ -304,7 +327,8 @@ TEST(Encoder, SymbolsDrawThePictureIntoItsArea) {
     const TermCell& red = screen.at(10, 5);
     const TermCell& black = screen.at(90, 30);
     // A cell in the red quarter shows red, in one colour or the other.
-    const Colour want_red = truecolor ? Colour{Colour::kRgb, 0xFF0000} : Colour{Colour::kIndexed, 196};
+    const Colour want_red =
+        truecolor ? Colour{Colour::kRgb, 0xFF0000} : Colour{Colour::kIndexed, 196};
     EXPECT_TRUE(red.fg == want_red || red.bg == want_red) << truecolor;
     EXPECT_NE(black.fg, want_red);
     EXPECT_NE(black.bg, want_red);

@@ -22,12 +22,14 @@ struct Screen {
   Screen() {
     for (int y = 0; y < dos::kVgaHeight; ++y)
       for (int x = 0; x < dos::kVgaWidth; ++x)
-        memory[y * 320 + x] = static_cast<uint8_t>(x < y ? 200 + (x * 7 + y) % 50 : (x / 3 + y / 5) % 40);
+        memory[y * 320 + x] =
+            static_cast<uint8_t>(x < y ? 200 + (x * 7 + y) % 50 : (x / 3 + y / 5) % 40);
     memory[0] = 255;
     memory[319] = 254;
     memory[199 * 320] = 253;
     for (int i = 0; i < 256; ++i)
-      dac[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 5) % 64), static_cast<uint8_t>(63 - i % 64)};
+      dac[i] = {static_cast<uint8_t>(i % 64), static_cast<uint8_t>((i * 5) % 64),
+                static_cast<uint8_t>(63 - i % 64)};
   }
   // The colour index shown at pixel (x, y) of a w x h image.
   uint8_t at(int x, int y, int w, int h) const { return memory[(y * 200 / h) * 320 + x * 320 / w]; }
@@ -99,7 +101,8 @@ int Percent(uint8_t dac_value) { return (dos::dac_to_8bit(dac_value) * 100 + 127
 // gives colours) of the PC pixel it stands for.
 bool ShowsColour(const Sixel& image, int x, int y, const dos::DacEntry& d) {
   const int reg = image.pixels[static_cast<size_t>(y) * image.width + x];
-  return reg >= 0 && image.registers[reg] == std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)};
+  return reg >= 0 && image.registers[reg] ==
+                         std::vector<int>{Percent(d.red), Percent(d.green), Percent(d.blue)};
 }
 
 TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
@@ -124,21 +127,25 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
     int wrong = 0;
     for (int y = 0; y < part.height; ++y)
       for (int x = 0; x < part.width; ++x)
-        if (!ShowsColour(image, x, y, screen.dac[screen.at(part.left + x, part.top + y, 1040, 780)])) ++wrong;
+        if (!ShowsColour(image, x, y,
+                         screen.dac[screen.at(part.left + x, part.top + y, 1040, 780)]))
+          ++wrong;
     EXPECT_EQ(wrong, 0) << part.left << "," << part.top;
   }
   for (const Case& c : cases) {
     std::string out;
     append_sixel_image(screen.memory.data(), screen.dac, c.width, c.height, c.top, c.band, &out);
     const Sixel image = ReadSixel(out);
-    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "+" + std::to_string(c.top);
+    const std::string name =
+        std::to_string(c.width) + "x" + std::to_string(c.height) + "+" + std::to_string(c.top);
     ASSERT_TRUE(image.ok) << name;
     ASSERT_EQ(image.width, c.width) << name;
     ASSERT_EQ(image.height, c.band) << name;
     int wrong = 0;
     for (int y = 0; y < c.band; ++y)
       for (int x = 0; x < c.width; ++x)
-        if (!ShowsColour(image, x, y, screen.dac[screen.at(x, c.top + y, c.width, c.height)])) ++wrong;
+        if (!ShowsColour(image, x, y, screen.dac[screen.at(x, c.top + y, c.width, c.height)]))
+          ++wrong;
     EXPECT_EQ(wrong, 0) << name;
   }
 }
@@ -197,18 +204,19 @@ TEST(KittyImage, AnIndexedPngAtTheCellsPixelsWholeOrAPartOverItsOwnCells) {
   } cases[] = {
       {104, 39, 1040, 780, {0, 0, 1040, 780}, {}, ""},
       {40, 15, 320, 240, {0, 0, 320, 240}, {1, 0}, ",i=1"},
-      {30, 10, 150, 100, {0, 0, 150, 100}, {}, ""},  // smaller than the screen
+      {30, 10, 150, 100, {0, 0, 150, 100}, {}, ""},              // smaller than the screen
       {3, 2, 1040, 780, {130, 60, 30, 40}, {7, 3}, ",i=7,z=3"},  // three cells by two of 104 x 39
   };
   for (const Case& c : cases) {
     std::string out, keys, base64;
     std::vector<uint8_t> scratch;
-    ASSERT_TRUE(append_kitty_part(screen.memory.data(), screen.dac, c.width, c.height, c.part, c.columns,
-                                  c.rows, c.placement, &scratch, &out));
+    ASSERT_TRUE(append_kitty_part(screen.memory.data(), screen.dac, c.width, c.height, c.part,
+                                  c.columns, c.rows, c.placement, &scratch, &out));
     ASSERT_TRUE(ReadKitty(out, &keys, &base64)) << c.columns;
     const int w = c.part.width, h = c.part.height;
     EXPECT_EQ(keys.substr(0, keys.rfind(",m=")), "a=T,f=100,c=" + std::to_string(c.columns) +
-                                                       ",r=" + std::to_string(c.rows) + c.extra_keys + ",C=1,q=2");
+                                                     ",r=" + std::to_string(c.rows) + c.extra_keys +
+                                                     ",C=1,q=2");
     int png_w = 0, png_h = 0;
     std::vector<uint32_t> rgb;
     ASSERT_TRUE(DecodePng(FromBase64(base64), &png_w, &png_h, &rgb));
@@ -217,15 +225,16 @@ TEST(KittyImage, AnIndexedPngAtTheCellsPixelsWholeOrAPartOverItsOwnCells) {
     int wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const dos::DacEntry& d = screen.dac[screen.at(c.part.left + x, c.part.top + y, c.width, c.height)];
+        const dos::DacEntry& d =
+            screen.dac[screen.at(c.part.left + x, c.part.top + y, c.width, c.height)];
         if (rgb[static_cast<size_t>(y) * w + x] != ShownColour(d, false)) ++wrong;
       }
     EXPECT_EQ(wrong, 0) << c.columns << " x " << c.rows;
   }
   std::string out;
   std::vector<uint8_t> scratch;
-  EXPECT_FALSE(append_kitty_part(screen.memory.data(), screen.dac, 100, 100, {90, 0, 20, 10}, 2, 1, {}, &scratch,
-                                 &out))
+  EXPECT_FALSE(append_kitty_part(screen.memory.data(), screen.dac, 100, 100, {90, 0, 20, 10}, 2, 1,
+                                 {}, &scratch, &out))
       << "a part beyond the picture";
 }
 

@@ -29,7 +29,7 @@ bool InGraphics(const fs::path& dir) {
 struct Ending {
   const char* name;
   std::vector<std::string> args;
-  bool to_graphics;                 // wait for the intro before ending
+  bool to_graphics;  // wait for the intro before ending
   std::function<void(PtyRun&)> end;
   std::function<bool(int)> status;  // the wait status expected
   const char* after;                // written on the normal screen afterwards
@@ -67,7 +67,10 @@ TEST_P(Restore, TheTerminalIsAsItWasAndTheLastWordsFollow) {
   if (e.to_graphics) {
     ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
     run.Type("x");
-    ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+    ASSERT_TRUE(WaitFor(20, [&] {
+      run.output();
+      return InGraphics(dir);
+    }));
   } else if (e.args.empty()) {
     ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   }
@@ -82,24 +85,53 @@ TEST_P(Restore, TheTerminalIsAsItWasAndTheLastWordsFollow) {
 }
 
 const Ending kEndings[] = {
-    {"normal", {}, true, [](PtyRun& r) { r.Type("\x1b"); },
-     [](int s) { return Exited(s, 0); }, "Well, what'd ya think?"},
-    {"fatal", {"--data-dir", "empty"}, false, [](PtyRun&) {},
-     [](int s) { return Exited(s, 1); }, "Can't open font: FONTLOW.DAT!"},
-    {"ctrl-c", {}, false, [](PtyRun& r) { r.Type("\x03"); },
-     [](int s) { return Exited(s, 130); }, "zentar: interrupted; nothing was saved"},
+    {"normal",
+     {},
+     true,
+     [](PtyRun& r) { r.Type("\x1b"); },
+     [](int s) { return Exited(s, 0); },
+     "Well, what'd ya think?"},
+    {"fatal",
+     {"--data-dir", "empty"},
+     false,
+     [](PtyRun&) {},
+     [](int s) { return Exited(s, 1); },
+     "Can't open font: FONTLOW.DAT!"},
+    {"ctrl-c",
+     {},
+     false,
+     [](PtyRun& r) { r.Type("\x03"); },
+     [](int s) { return Exited(s, 130); },
+     "zentar: interrupted; nothing was saved"},
     // Ended by the signal itself, after the terminal is back.
-    {"sigterm", {}, true, [](PtyRun& r) { r.Signal(SIGTERM); },
-     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGTERM; }, ""},
-    {"sighup", {}, true, [](PtyRun& r) { r.Signal(SIGHUP); },
-     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGHUP; }, ""},
+    {"sigterm",
+     {},
+     true,
+     [](PtyRun& r) { r.Signal(SIGTERM); },
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGTERM; },
+     ""},
+    {"sighup",
+     {},
+     true,
+     [](PtyRun& r) { r.Signal(SIGHUP); },
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGHUP; },
+     ""},
     // A signal no handler of the run's ending serves, to end by default.
-    {"sigusr1", {}, true, [](PtyRun& r) { r.Signal(SIGUSR1); },
-     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGUSR1; }, ""},
+    {"sigusr1",
+     {},
+     true,
+     [](PtyRun& r) { r.Signal(SIGUSR1); },
+     [](int s) { return WIFSIGNALED(s) && WTERMSIG(s) == SIGUSR1; },
+     ""},
     // The crash takes its course after the terminal is back: the signal
     // itself, or the sanitizer's report in its builds.
-    {"crash", {}, true, [](PtyRun& r) { r.Signal(SIGSEGV); },
-     [](int s) { return (WIFSIGNALED(s) && WTERMSIG(s) == SIGSEGV) || (WIFEXITED(s) && WEXITSTATUS(s) != 0); },
+    {"crash",
+     {},
+     true,
+     [](PtyRun& r) { r.Signal(SIGSEGV); },
+     [](int s) {
+       return (WIFSIGNALED(s) && WTERMSIG(s) == SIGSEGV) || (WIFEXITED(s) && WEXITSTATUS(s) != 0);
+     },
      ""},
 };
 
@@ -121,10 +153,14 @@ TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
   PtyStart how;
   how.dead_stderr = true;
   PtyRun run({"--terminal", "--terminal-graphics", "symbols", "--trace", "trace.txt", "--open",
-              "mine.app"}, dir, 100, 40, how);
+              "mine.app"},
+             dir, 100, 40, how);
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   run.Type("x");
-  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return InGraphics(dir);
+  }));
   // To the form, down past every field, then Yes: saved as ZBBS.APP, its
   // acronym's name.
   std::string keys = " ";
@@ -143,13 +179,19 @@ TEST(HangUp, LeavesNothingHalfSaved) {
   PtyRun run({"--terminal", "--terminal-graphics", "symbols", "--trace", "trace.txt"}, dir);
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20));
   run.Type("x");
-  ASSERT_TRUE(WaitFor(20, [&] { run.output(); return InGraphics(dir); }));
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return InGraphics(dir);
+  }));
   std::string keys = " " + GoldenFormKeys() + "y";
   std::string bytes;
   for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0) bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0) bytes += '\r', i += 7;
-    else bytes += keys[i++];
+    if (keys.compare(i, 2, "{{") == 0)
+      bytes += '{', i += 2;
+    else if (keys.compare(i, 7, "{Enter}") == 0)
+      bytes += '\r', i += 7;
+    else
+      bytes += keys[i++];
   }
   run.Type(bytes);
   // Hang up about when the last key is read.

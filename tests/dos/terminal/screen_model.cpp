@@ -11,12 +11,16 @@ namespace {
 constexpr uint32_t kNothing = 0xFF000000;
 
 uint32_t Rgb(int r, int g, int b) {
-  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
 }
-uint32_t FromPercent(int p) { return static_cast<uint32_t>((std::clamp(p, 0, 100) * 255 + 50) / 100); }
+uint32_t FromPercent(int p) {
+  return static_cast<uint32_t>((std::clamp(p, 0, 100) * 255 + 50) / 100);
+}
 
 std::string FromBase64(const std::string& text) {
-  static const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const std::string digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   uint32_t v = 0;
   int bits = 0;
@@ -40,12 +44,15 @@ std::string Key(const std::string& keys, const std::string& name) {
   }
   return "";
 }
-int Number(const std::string& keys, const std::string& name) { return std::atoi(Key(keys, name).c_str()); }
+int Number(const std::string& keys, const std::string& name) {
+  return std::atoi(Key(keys, name).c_str());
+}
 
 uint32_t BigEndian(const std::string& d, size_t at) {
   return (static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24) |
          (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 16) |
-         (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8) | static_cast<uint8_t>(d[at + 3]);
+         (static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 8) |
+         static_cast<uint8_t>(d[at + 3]);
 }
 
 }  // namespace
@@ -75,7 +82,8 @@ bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint
   std::vector<uint8_t> raw(row * h + 1);
   uLongf n = raw.size();
   if (w <= 0 || h <= 0 ||
-      uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+      uncompress(raw.data(), &n, reinterpret_cast<const Bytef*>(idat.data()), idat.size()) !=
+          Z_OK ||
       n != row * h)
     return false;
   std::vector<uint8_t> above(static_cast<size_t>(w), 0);
@@ -86,9 +94,12 @@ bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint
     for (int x = 0; x < w; ++x) {
       const int a = x > 0 ? line[x - 1] : 0, b = above[x], c = x > 0 ? above[x - 1] : 0;
       int add = 0;
-      if (filter == 1) add = a;
-      else if (filter == 2) add = b;
-      else if (filter == 3) add = (a + b) / 2;
+      if (filter == 1)
+        add = a;
+      else if (filter == 2)
+        add = b;
+      else if (filter == 3)
+        add = (a + b) / 2;
       else if (filter == 4) {
         const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
         add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
@@ -98,8 +109,9 @@ bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint
       line[x] = static_cast<uint8_t>(line[x] + add);
       const size_t k = static_cast<size_t>(line[x]) * 3;
       if (k + 2 >= palette.size()) return false;
-      (*rgb)[static_cast<size_t>(y) * w + x] = Rgb(static_cast<uint8_t>(palette[k]), static_cast<uint8_t>(palette[k + 1]),
-                                                   static_cast<uint8_t>(palette[k + 2]));
+      (*rgb)[static_cast<size_t>(y) * w + x] =
+          Rgb(static_cast<uint8_t>(palette[k]), static_cast<uint8_t>(palette[k + 1]),
+              static_cast<uint8_t>(palette[k + 2]));
     }
     std::copy(line, line + w, above.begin());
   }
@@ -114,38 +126,46 @@ uint32_t ShownColour(uint32_t rgb, bool sixel) {
 }
 
 uint32_t ShownColour(const dos::DacEntry& d, bool sixel) {
-  return ShownColour(Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue)), sixel);
+  return ShownColour(
+      Rgb(dos::dac_to_8bit(d.red), dos::dac_to_8bit(d.green), dos::dac_to_8bit(d.blue)), sixel);
 }
 
 namespace {
 
 template <typename ColourAt>
-std::vector<uint32_t> Scaled(const dos::terminal::CellArea& area, int cell_w, int cell_h, ColourAt colour_at) {
+std::vector<uint32_t> Scaled(const dos::terminal::CellArea& area, int cell_w, int cell_h,
+                             ColourAt colour_at) {
   const int w = area.columns * cell_w, h = area.rows * cell_h;
   std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       pixels[static_cast<size_t>(y) * w + x] =
-          colour_at(static_cast<int>(static_cast<long>(y) * 200 / h) * 320 + static_cast<int>(static_cast<long>(x) * 320 / w));
+          colour_at(static_cast<int>(static_cast<long>(y) * 200 / h) * 320 +
+                    static_cast<int>(static_cast<long>(x) * 320 / w));
   return pixels;
 }
 
 }  // namespace
 
 std::vector<uint32_t> ExpectedPixels(const uint8_t* memory, const dos::DacEntry* dac,
-                                     const dos::terminal::CellArea& area, int cell_w, int cell_h, bool sixel) {
+                                     const dos::terminal::CellArea& area, int cell_w, int cell_h,
+                                     bool sixel) {
   uint32_t shown[256];
   for (int i = 0; i < 256; ++i) shown[i] = ShownColour(dac[i], sixel);
   return Scaled(area, cell_w, cell_h, [&](int i) { return shown[memory[i]]; });
 }
 
-std::vector<uint32_t> ExpectedPixels(const std::vector<uint32_t>& picture, const dos::terminal::CellArea& area,
-                                     int cell_w, int cell_h, bool sixel) {
+std::vector<uint32_t> ExpectedPixels(const std::vector<uint32_t>& picture,
+                                     const dos::terminal::CellArea& area, int cell_w, int cell_h,
+                                     bool sixel) {
   return Scaled(area, cell_w, cell_h, [&](int i) { return ShownColour(picture[i], sixel); });
 }
 
 ScreenModel::ScreenModel(int columns, int rows, int cell_w, int cell_h)
-    : columns_(columns), rows_(rows), cell_w_(cell_w), cell_h_(cell_h),
+    : columns_(columns),
+      rows_(rows),
+      cell_w_(cell_w),
+      cell_h_(cell_h),
       sixel_(static_cast<size_t>(columns) * cell_w * rows * cell_h, kNothing) {}
 
 void ScreenModel::Feed(const std::string& bytes) {
@@ -166,7 +186,9 @@ void ScreenModel::Feed(const std::string& bytes) {
       if (pending_[j] == 'H') {
         const size_t semicolon = params.find(';');
         cursor_row_ = std::max(1, std::atoi(params.c_str())) - 1;
-        cursor_column_ = semicolon == std::string::npos ? 0 : std::max(1, std::atoi(params.c_str() + semicolon + 1)) - 1;
+        cursor_column_ = semicolon == std::string::npos
+                             ? 0
+                             : std::max(1, std::atoi(params.c_str() + semicolon + 1)) - 1;
       } else if (pending_[j] == 'J' && params == "2") {
         std::fill(sixel_.begin(), sixel_.end(), kNothing);
         placements_.clear();
@@ -224,8 +246,10 @@ void ScreenModel::Sequence(const std::string& s) {
   }
   if (s.compare(0, 3, "\x1b_G") != 0) return;
   const size_t semicolon = s.find(';');
-  const std::string keys = s.substr(3, (semicolon == std::string::npos ? s.size() - 2 : semicolon) - 3);
-  const std::string data = semicolon == std::string::npos ? "" : s.substr(semicolon + 1, s.size() - 2 - semicolon - 1);
+  const std::string keys =
+      s.substr(3, (semicolon == std::string::npos ? s.size() - 2 : semicolon) - 3);
+  const std::string data =
+      semicolon == std::string::npos ? "" : s.substr(semicolon + 1, s.size() - 2 - semicolon - 1);
   if (kitty_keys_.empty()) kitty_keys_ = keys;
   kitty_data_ += data;
   if (Number(keys, "m") == 1) return;
@@ -261,7 +285,9 @@ void ScreenModel::Sixel(const std::string& s) {
     } else if (c == '#') {
       const std::vector<int> v = numbers();
       colour = v[0] & 255;
-      if (v.size() == 5 && v[1] == 2) registers[colour] = (FromPercent(v[2]) << 16) | (FromPercent(v[3]) << 8) | FromPercent(v[4]);
+      if (v.size() == 5 && v[1] == 2)
+        registers[colour] =
+            (FromPercent(v[2]) << 16) | (FromPercent(v[3]) << 8) | FromPercent(v[4]);
     } else if (c == '$') {
       x = 0;
     } else if (c == '-') {
@@ -273,7 +299,8 @@ void ScreenModel::Sixel(const std::string& s) {
         for (int r = 0; r < 6; ++r) {
           if ((bits & (1 << r)) == 0) continue;
           const int px = left + x, py = top + band + r;
-          if (x >= width || band + r >= height || px >= canvas_w || py >= canvas_h) return void(++errors_);
+          if (x >= width || band + r >= height || px >= canvas_w || py >= canvas_h)
+            return void(++errors_);
           sixel_[static_cast<size_t>(py) * canvas_w + px] = registers[colour];
         }
     } else {
@@ -314,8 +341,8 @@ void ScreenModel::Kitty(const std::string& keys, const std::string& data) {
                                    [&](const Placement& p) { return p.id == id; }),
                     placements_.end());
   images_[id] = image;
-  placements_.push_back({id, Number(keys, "z"), ++order_, cursor_column_, cursor_row_, Number(keys, "c"),
-                         Number(keys, "r")});
+  placements_.push_back({id, Number(keys, "z"), ++order_, cursor_column_, cursor_row_,
+                         Number(keys, "c"), Number(keys, "r")});
 }
 
 std::vector<uint32_t> ScreenModel::Pixels(const dos::terminal::CellArea& area) const {
@@ -324,10 +351,13 @@ std::vector<uint32_t> ScreenModel::Pixels(const dos::terminal::CellArea& area) c
   const int left = area.left * cell_w_, top = area.top * cell_h_;
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) out[static_cast<size_t>(y) * w + x] = sixel_[static_cast<size_t>(top + y) * canvas_w + left + x];
+    for (int x = 0; x < w; ++x)
+      out[static_cast<size_t>(y) * w + x] =
+          sixel_[static_cast<size_t>(top + y) * canvas_w + left + x];
   std::vector<Placement> stack = placements_;
-  std::sort(stack.begin(), stack.end(),
-            [](const Placement& a, const Placement& b) { return a.z != b.z ? a.z < b.z : a.order < b.order; });
+  std::sort(stack.begin(), stack.end(), [](const Placement& a, const Placement& b) {
+    return a.z != b.z ? a.z < b.z : a.order < b.order;
+  });
   for (const Placement& p : stack) {
     const Image& image = images_.at(p.id);
     const int pw = p.columns * cell_w_, ph = p.rows * cell_h_;
@@ -338,7 +368,8 @@ std::vector<uint32_t> ScreenModel::Pixels(const dos::terminal::CellArea& area) c
         // The terminal stretches the image over its cells.
         const int ix = static_cast<int>(static_cast<long>(x) * image.width / pw);
         const int iy = static_cast<int>(static_cast<long>(y) * image.height / ph);
-        out[static_cast<size_t>(ay) * w + ax] = image.rgb[static_cast<size_t>(iy) * image.width + ix];
+        out[static_cast<size_t>(ay) * w + ax] =
+            image.rgb[static_cast<size_t>(iy) * image.width + ix];
       }
   }
   return out;

@@ -15,9 +15,12 @@ namespace {
 std::string TerminalBytes(const std::string& keys) {
   std::string bytes;
   for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0) bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0) bytes += '\r', i += 7;
-    else bytes += keys[i++];
+    if (keys.compare(i, 2, "{{") == 0)
+      bytes += '{', i += 2;
+    else if (keys.compare(i, 7, "{Enter}") == 0)
+      bytes += '\r', i += 7;
+    else
+      bytes += keys[i++];
   }
   return bytes;
 }

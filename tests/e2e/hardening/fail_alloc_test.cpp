@@ -38,8 +38,8 @@ class FailingAllocation : public testing::Test {
     keys += "OLD";
     for (int i = 0; i < 10; ++i) keys += "{Down}";
     keys += "{Enter}y";
-    ProgramRun saved =
-        RunZentar({"--machine", "486", "--refresh", "0", "--keys", keys}, ScratchDir("alloc-saved"));
+    ProgramRun saved = RunZentar({"--machine", "486", "--refresh", "0", "--keys", keys},
+                                 ScratchDir("alloc-saved"));
     ASSERT_EQ(saved.status, 0) << saved.err;
     saved_ = ReadFile(saved.dir / "OLD.APP");
     ASSERT_FALSE(saved_.empty());
@@ -73,7 +73,8 @@ class FailingAllocation : public testing::Test {
       EXPECT_NE(rows[0].find_first_not_of(' '), std::string::npos) << "no message on the red bar";
     } else if (run.status == 0) {
       EXPECT_NE(run.text().find("Well, what'd ya think?"), std::string::npos)
-          << "the run did not go on to the farewell:\n" << run.text();
+          << "the run did not go on to the farewell:\n"
+          << run.text();
     }
   }
 
@@ -109,18 +110,16 @@ TEST_F(FailingAllocation, EachAllocationOfTheFirstScreensEndsAsDesigned) {
 // One failed allocation should cost the user a key or two, not one key per
 // vertex: while the renderer keeps going after its projected or order list
 // failed to grow, every later vertex and face shows another boxed message.
-TEST_F(FailingAllocation, OneFailureAsksForAFewKeys) {
-  RunEveryAllocation("alloc-few", 20);
-}
+TEST_F(FailingAllocation, OneFailureAsksForAFewKeys) { RunEveryAllocation("alloc-few", 20); }
 
 // The same fault on a plain setting: a heap that holds the object but not
 // the renderer's work lists.
 TEST_F(FailingAllocation, AHeapShortOfTheWorkListsStillLeavesOnEsc) {
   for (const char* kb : {"140", "150", "160"}) {
     SCOPED_TRACE(std::string("--heap ") + kb);
-    ProgramRun run = RunZentar({"--machine", "486", "--refresh", "0", "--heap", kb, "--keys",
-                                Script(20)},
-                               ScratchDir(std::string("heap-") + kb));
+    ProgramRun run =
+        RunZentar({"--machine", "486", "--refresh", "0", "--heap", kb, "--keys", Script(20)},
+                  ScratchDir(std::string("heap-") + kb));
     std::vector<std::string> problems = RunProblems(run, {0});
     EXPECT_TRUE(problems.empty()) << Joined(problems);
   }

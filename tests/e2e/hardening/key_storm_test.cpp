@@ -84,7 +84,8 @@ Storm MakeStorm(uint32_t seed) {
   storm.keys = "x{wait " + std::to_string(kPauses[k.Below(6)]) + "}";
   for (int chunk = k.Between(15, 60); chunk > 0; --chunk) {
     switch (k.Below(12)) {
-      case 0: case 1: storm.keys += k.Text(60); break;
+      case 0:
+      case 1: storm.keys += k.Text(60); break;
       case 2: storm.keys += "{Enter}"; break;
       case 3: storm.keys += k.Repeat("{Down}", k.Between(1, 30)); break;
       case 4: storm.keys += k.Repeat("{Up}", k.Between(1, 15)); break;
@@ -98,8 +99,10 @@ Storm MakeStorm(uint32_t seed) {
       case 9: storm.keys += "{wait " + std::to_string(k.Between(0, 800)) + "}"; break;
       case 10: storm.keys += k.Repeat(k.Printable(), k.Between(20, 120)); break;
       default:
-        if (k.Below(8) == 0) storm.keys += "{Esc}";
-        else storm.keys += k.Text(5);
+        if (k.Below(8) == 0)
+          storm.keys += "{Esc}";
+        else
+          storm.keys += k.Text(5);
         break;
     }
   }
@@ -111,8 +114,8 @@ class KeyStorm : public testing::TestWithParam<uint32_t> {};
 TEST_P(KeyStorm, EndsNormallyAndSavesOnlySoundFiles) {
   const uint32_t seed = GetParam();
   const Storm storm = MakeStorm(seed);
-  SCOPED_TRACE("seed " + std::to_string(seed) + ", machine " + storm.machine + ", keys: " +
-               storm.keys);
+  SCOPED_TRACE("seed " + std::to_string(seed) + ", machine " + storm.machine +
+               ", keys: " + storm.keys);
   std::vector<std::string> args = {"--machine", storm.machine, "--keys", storm.keys};
   if (!storm.paced) {
     args.push_back("--refresh");

@@ -51,8 +51,9 @@ std::vector<std::string> AppFileProblems(const std::string& bytes) {
   for (int i = 0; i < kNumFields; ++i) {
     std::string label = FldNames[i];
     std::string head = label + " " + std::string(23 - label.size(), '-') + ": ";
-    auto it = std::find_if(lines.begin() + static_cast<long>(std::min(next, lines.size())),
-                           lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    auto it =
+        std::find_if(lines.begin() + static_cast<long>(std::min(next, lines.size())), lines.end(),
+                     [&](const std::string& l) { return l.rfind(head, 0) == 0; });
     if (it == lines.end()) {
       problems.push_back("no line for field " + std::to_string(i) + " (" + label + ")");
       continue;
@@ -63,8 +64,8 @@ std::vector<std::string> AppFileProblems(const std::string& bytes) {
       problems.push_back("field " + std::to_string(i) + " holds " + std::to_string(value.size()) +
                          " characters, more than " + std::to_string(FldLens[i]));
     for (unsigned char c : value)
-      if (c < 32 || c > 127) problems.push_back("field " + std::to_string(i) + " holds code " +
-                                                std::to_string(c));
+      if (c < 32 || c > 127)
+        problems.push_back("field " + std::to_string(i) + " holds code " + std::to_string(c));
   }
   return problems;
 }

@@ -104,8 +104,8 @@ TEST(ViewerRepair, DamagedFileShowsItsMessageAndF5AfterTheRepairShowsTheObject) 
 
   const fs::path mended = dir / "mended" / "MY.3D";
   WriteBytes(mended, good.substr(0, 300));  // cut inside the vertex records
-  const ViewerRun run = RunViewer(mended, "{wait 100}{F5}{wait 100}{Esc}",
-                                  [&] { WriteBytes(mended, good); });
+  const ViewerRun run =
+      RunViewer(mended, "{wait 100}{F5}{wait 100}{Esc}", [&] { WriteBytes(mended, good); });
   ASSERT_EQ(run.frames.size(), 2u);
   EXPECT_EQ(run.err, "zentar-view: Damaged object file, not loaded: " + mended.string() + "\n");
   EXPECT_NE(run.frames[0], direct.frames[0]);  // the message, not the object
