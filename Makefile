@@ -157,10 +157,11 @@ test: test-plain test-asan test-arm64 test-web test-windows
 # it, make format-check (CI) lists what does not follow it and fails.
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h' '*.c')
 format: deps
-	clang-format-14 -i $(FORMAT_FILES)
+	@clang-format-14 -i $(FORMAT_FILES)
 
 format-check: deps
-	clang-format-14 --dry-run --Werror $(FORMAT_FILES)
+	@clang-format-14 --dry-run --Werror $(FORMAT_FILES) && \
+	  echo "format-check: $(words $(FORMAT_FILES)) files follow .clang-format"
 
 # A user's Release build and a clang build must build without a warning too.
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
