@@ -67,8 +67,19 @@ TEST(ScreenReader, TheGoldenFormIsPlainLinesInOrder) {
   ASSERT_TRUE(run.WaitForOutput("Hit any key...", 20)) << run.output();
   run.Type("x");
   ASSERT_TRUE(run.WaitForOutput("intro is playing", 20)) << run.output();
+  // A key that comes while the intro sets out is dropped with its typed-ahead
+  // keys, and the intro then plays to its credits, where any key starts the
+  // form: one more key there.
   run.Type(" ");
-  ASSERT_TRUE(run.WaitForOutput("field 1 of 25", 20)) << run.output();
+  bool in_form = false, typed_at_credits = false;
+  for (int second = 0; second < 80 && !in_form; ++second) {
+    in_form = run.WaitForOutput("field 1 of 25", 1);
+    if (!in_form && !typed_at_credits && run.output().find("Program coding") != std::string::npos) {
+      run.Type(" ");
+      typed_at_credits = true;
+    }
+  }
+  ASSERT_TRUE(in_form) << run.output();
   run.Type(TerminalBytes(GoldenFormKeys()));
   ASSERT_TRUE(run.WaitForOutput("(Y/N)?", 60)) << run.output();
   run.Type("y");
