@@ -35,11 +35,15 @@
 
 // The page's side: Module.zentar, handed to the module when it is created.
 // The picture is lent, not copied: the page copies it into its canvas at once.
-EM_JS(void, js_present, (const uint8_t* rgba, int width, int height),
-      { Module.zentar.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
-EM_JS(void, js_finish, (int status, const char* text),
-      { Module.zentar.finish(status, UTF8ToString(text)); });
+// clang-format off
+EM_JS(void, js_present, (const uint8_t* rgba, int width, int height), {
+  Module.zentar.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, js_finish, (int status, const char* text), {
+  Module.zentar.finish(status, UTF8ToString(text));
+});
 EM_JS(void, js_waiting_for_key, (), { Module.zentar.waiting(); });
+// clang-format on
 
 namespace dos {
 namespace {

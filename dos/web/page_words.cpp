@@ -14,17 +14,19 @@
 #include "dos/transcript.h"
 #include "dos/vga.h"
 
+// JavaScript inside, which the C++ format would break.
+// clang-format off
 // The page's side: window.zentarA11y, when the page has it.
 EM_JS(void, js_say, (const char* text), {
-  if (typeof window != = 'undefined' && window.zentarA11y)
-    window.zentarA11y.say(UTF8ToString(text));
+  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.say(UTF8ToString(text));
 });
 
 // The program's module, handed to the page's mirror so that it can read the
 // screen's text (web_screen_version, web_screen_text).
 EM_JS(void, js_attach, (), {
-  if (typeof window != = 'undefined' && window.zentarA11y) window.zentarA11y.attach(Module);
+  if (typeof window !== 'undefined' && window.zentarA11y) window.zentarA11y.attach(Module);
 });
+// clang-format on
 
 namespace dos {
 namespace {
