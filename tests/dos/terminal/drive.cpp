@@ -40,6 +40,33 @@ std::string GoldenFormKeys() {
   return keys;
 }
 
+std::vector<std::string> ScriptKeys(const std::string& script) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < script.size();) {
+    if (script.compare(i, 2, "{{") == 0)
+      keys.push_back("{"), i += 2;
+    else if (script.compare(i, 7, "{Enter}") == 0)
+      keys.push_back("\r"), i += 7;
+    else if (script[i] == '\n' || script[i] == '\r')
+      ++i;
+    else
+      keys.push_back(std::string(1, script[i++]));
+  }
+  return keys;
+}
+
+std::string TerminalBytes(const std::string& script) {
+  std::string bytes;
+  for (const std::string& key : ScriptKeys(script)) bytes += key;
+  return bytes;
+}
+
+bool IntroUnderWay(const fs::path& dir) {
+  const std::string trace = ReadFile(dir / "trace.txt");
+  const size_t first = trace.find(" show ");
+  return first != std::string::npos && trace.find(" show ", first + 1) != std::string::npos;
+}
+
 // ---- A pseudo-terminal ----------------------------------------------------
 
 PtyRun::PtyRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows,

@@ -17,6 +17,16 @@ std::filesystem::path TerminalScratch(const std::string& name);
 bool WaitFor(double seconds, const std::function<bool()>& done);
 // The key script of the golden form, as written in the file.
 std::string GoldenFormKeys();
+// A key script's keys one at a time as a terminal sends them: {{ and
+// {Enter} as their bytes, the script's line ends skipped as the script
+// reader skips them. Only the forms the golden form uses.
+std::vector<std::string> ScriptKeys(const std::string& script);
+// The same keys as one run of bytes.
+std::string TerminalBytes(const std::string& script);
+// Whether the run's trace (DIR/trace.txt) shows the intro under way: a second
+// frame. The first is the graphics screen's set-up, after which the program
+// drops the keys typed ahead, so a key typed before the second may be lost.
+bool IntroUnderWay(const std::filesystem::path& dir);
 
 // How a PtyRun starts.
 struct PtyStart {

@@ -27,10 +27,6 @@ std::vector<int> TracedKeys(const fs::path& dir) {
   return keys;
 }
 
-bool InGraphics(const fs::path& dir) {
-  return ReadFile(dir / "trace.txt").find(" show ") != std::string::npos;
-}
-
 std::string Downs(int n) {
   std::string keys;
   for (int i = 0; i < n; ++i) keys += "\x1b[B";
@@ -57,7 +53,7 @@ TEST(TerminalInputRun, HostileAndLateBytesAreNeitherACrashNorAKey) {
   run.Type("x");
   ASSERT_TRUE(WaitFor(20, [&] {
     run.output();
-    return InGraphics(dir);
+    return IntroUnderWay(dir);
   }));
   // At the form: a late kitty answer, then a paste that holds an escape, at
   // the end of the first field; then every field passed and Yes.
@@ -84,7 +80,7 @@ TEST(TerminalInputRun, ACellSizeNoScreenHasIsIgnored) {
   run.Type("x");
   ASSERT_TRUE(WaitFor(20, [&] {
     run.output();
-    return InGraphics(dir);
+    return IntroUnderWay(dir);
   }));
   ASSERT_TRUE(run.WaitForOutput("\x1b_Ga=T", 20)) << "no image shown";
   run.Type("\x1b");

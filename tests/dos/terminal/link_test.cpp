@@ -36,22 +36,6 @@ CellArea PictureArea() {
   return dos::terminal::picture_cells(kColumns, kRows, kCellW, kCellH, true);
 }
 
-// The keys of a key script one at a time, as bytes.
-std::vector<std::string> ScriptKeys(const std::string& script) {
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < script.size();) {
-    if (script.compare(i, 2, "{{") == 0)
-      keys.push_back("{"), i += 2;
-    else if (script.compare(i, 7, "{Enter}") == 0)
-      keys.push_back("\r"), i += 7;
-    else if (script[i] == '\n' || script[i] == '\r')
-      ++i;
-    else
-      keys.push_back(std::string(1, script[i++]));
-  }
-  return keys;
-}
-
 // The newest frame the program recorded, as 0xRRGGBB pixels.
 class RecordedFrames {
  public:
@@ -128,7 +112,9 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
     return ShowsNewestFrame(screen, &frames, sixel);
   };
   run.Type("x");
-  ASSERT_TRUE(WaitFor(20, [&] { return frames.Count() > 0; }));
+  // The first frame is the screen's set-up, after which the program drops
+  // the keys typed ahead: the space goes once the intro is under way.
+  ASSERT_TRUE(WaitFor(20, [&] { return frames.Count() > 1; }));
   // Past the intro to the form, which takes keys once it stands still.
   run.Type(" ");
   ASSERT_TRUE(frames.WaitUntilStill(1, 30));
@@ -253,7 +239,7 @@ TEST_P(SlowReader, FramesAreLostNeverKeysAndTheLastFrameIsTheProgramsLast) {
   link.Type("x");
   link.Read(4);  // some of the intro, its frames coming faster than the link takes them
   std::string form;
-  for (const std::string& key : ScriptKeys(GoldenFormKeys())) form += key;
+  form += TerminalBytes(GoldenFormKeys());
   link.Type(" " + form);
   link.ReadUntilStill(2, 120);
   if (graphics != "symbols") {

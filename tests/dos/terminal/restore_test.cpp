@@ -22,10 +22,6 @@ bool SameSettings(const struct termios& a, const struct termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-bool InGraphics(const fs::path& dir) {
-  return ReadFile(dir / "trace.txt").find(" show ") != std::string::npos;
-}
-
 struct Ending {
   const char* name;
   std::vector<std::string> args;
@@ -69,7 +65,7 @@ TEST_P(Restore, TheTerminalIsAsItWasAndTheLastWordsFollow) {
     run.Type("x");
     ASSERT_TRUE(WaitFor(20, [&] {
       run.output();
-      return InGraphics(dir);
+      return IntroUnderWay(dir);
     }));
   } else if (e.args.empty()) {
     ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
@@ -159,7 +155,7 @@ TEST(DeadStderr, TheFormIsSavedAndTheTerminalGivenBack) {
   run.Type("x");
   ASSERT_TRUE(WaitFor(20, [&] {
     run.output();
-    return InGraphics(dir);
+    return IntroUnderWay(dir);
   }));
   // To the form, down past every field, then Yes: saved as ZBBS.APP, its
   // acronym's name.
@@ -181,19 +177,9 @@ TEST(HangUp, LeavesNothingHalfSaved) {
   run.Type("x");
   ASSERT_TRUE(WaitFor(20, [&] {
     run.output();
-    return InGraphics(dir);
+    return IntroUnderWay(dir);
   }));
-  std::string keys = " " + GoldenFormKeys() + "y";
-  std::string bytes;
-  for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0)
-      bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0)
-      bytes += '\r', i += 7;
-    else
-      bytes += keys[i++];
-  }
-  run.Type(bytes);
+  run.Type(TerminalBytes(" " + GoldenFormKeys() + "y"));
   // Hang up about when the last key is read.
   ASSERT_TRUE(WaitFor(60, [&] {
     run.output();

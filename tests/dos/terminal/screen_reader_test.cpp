@@ -11,20 +11,6 @@
 
 namespace {
 
-// The key script's characters, {{ and {Enter} as a terminal sends them.
-std::string TerminalBytes(const std::string& keys) {
-  std::string bytes;
-  for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0)
-      bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0)
-      bytes += '\r', i += 7;
-    else
-      bytes += keys[i++];
-  }
-  return bytes;
-}
-
 std::vector<std::string> Lines(const std::string& output) {
   std::vector<std::string> lines;
   std::string line;
