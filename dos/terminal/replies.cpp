@@ -16,6 +16,8 @@ constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
 bool UsableCell(int w, int h) { return w >= 1 && w <= kWidestCell && h >= 1 && h <= kTallestCell; }
 // tmux's terminal type in its DA2 answer ('T').
 constexpr int kTmuxTerminalType = 84;
+// xterm's mode: each sixel image gets colour registers of its own.
+constexpr int kPrivateRegistersMode = 1070;
 
 std::vector<int> Numbers(const std::string& params) {
   std::vector<int> numbers;
@@ -61,6 +63,18 @@ TerminalReplies parse_replies(const std::string& bytes) {
       if (j >= bytes.size()) break;
       const std::string params = bytes.substr(params_start, j - params_start);
       const char final = bytes[j];
+      if (private_marker && final == '$') {
+        // DECRPM: CSI ? mode ; value $ y.
+        if (j + 1 >= bytes.size()) break;
+        if (bytes[j + 1] == 'y') {
+          const std::vector<int> numbers = Numbers(params);
+          if (numbers.size() == 2 && numbers[0] == kPrivateRegistersMode && numbers[1] >= 0 &&
+              numbers[1] <= 4)
+            r.private_registers_mode = numbers[1];
+          i = j + 2;
+          continue;
+        }
+      }
       if (private_marker && final == 'c') {
         r.attributes = true;
         const std::vector<int> numbers = Numbers(params);

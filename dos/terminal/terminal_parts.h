@@ -96,7 +96,10 @@ struct TerminalReplies {
   int cell_w = 0, cell_h = 0;
   int colour_registers = 0;  // sixel colour registers the terminal now has (0: not told)
   bool tmux = false;         // DA2 answered as tmux
-  std::string other;         // bytes that answer nothing (keys typed meanwhile)
+  // DECRQM's answer for xterm's mode 1070 (private sixel colour registers
+  // for each image): 1 set, 2 reset, 3 and 4 for good; 0 not told.
+  int private_registers_mode = 0;
+  std::string other;  // bytes that answer nothing (keys typed meanwhile)
 };
 // The questions, written once at start-up.
 extern const char kStartupQuestions[];

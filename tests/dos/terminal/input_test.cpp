@@ -80,6 +80,7 @@ TEST(InputFilter, LetsThroughOnlyWhatLibtermkeyReadsSafely) {
       {"DCS", "\x1bP1$r0m\x1b\\q", {K("q")}},
       {"OSC by BEL", "\x1b]11;rgb:0/0/0\aq", {K("q")}},
       {"DA1", "\x1b[?62;4cq", {K("q")}},
+      {"DECRPM", "\x1b[?1070;2$yq", {K("q")}},
       {"cell size", "\x1b[6;20;10tq", {K("q")}},
       {"window size", "\x1b[4;600;800tq", {K("q")}},
       {"focus", "\x1b[Iq", {K("q")}},

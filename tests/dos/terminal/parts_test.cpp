@@ -184,6 +184,30 @@ TEST(Replies, DecideTheGraphicsAndKeepWhatWasTyped) {
   EXPECT_FALSE(truecolor_terminal("256"));
 }
 
+TEST(Replies, TellWhetherSixelImagesShareTheirColourRegisters) {
+  struct Case {
+    std::string bytes;
+    int mode;
+    std::string other;
+  };
+  const Case cases[] = {
+      {"\x1b[?1070;1$y\x1b[?63;4c", 1, ""},
+      {"\x1b[?1070;2$y\x1b[?63;4c", 2, ""},
+      {"\x1b[?1070;0$y\x1b[?63;4c", 0, ""},
+      {"\x1b[?63;4c", 0, ""},
+      // Another mode's answer, and one out of range, tell nothing.
+      {"\x1b[?1069;1$y\x1b[?63;4c", 0, ""},
+      {"\x1b[?1070;7$y\x1b[?63;4c", 0, ""},
+      // An answer not finished yet is kept with the keys.
+      {"\x1b[?1070;1$", 0, "\x1b[?1070;1$"},
+  };
+  for (const Case& c : cases) {
+    const TerminalReplies r = parse_replies(c.bytes);
+    EXPECT_EQ(r.private_registers_mode, c.mode) << c.bytes.substr(1);
+    EXPECT_EQ(r.other, c.other) << c.bytes.substr(1);
+  }
+}
+
 // ---- Keys -----------------------------------------------------------------
 
 class Keys : public testing::Test {
