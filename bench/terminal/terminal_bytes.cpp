@@ -92,10 +92,12 @@ class Pty {
     credit_ -= static_cast<double>(n);
     out_.append(buffer, static_cast<size_t>(n));
     last_byte_ = std::chrono::steady_clock::now();
-    // The front end asks the terminal what it is: answer as a VT340 would.
+    // The front end asks the terminal what it is: answer as xterm as a
+    // VT340 does (its sixel images have colour registers of their own
+    // until told otherwise).
     if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
       answered_ = true;
-      Type("\x1b[?1;0;256S\x1b[?63;1;2;4;6;9;15;22c");
+      Type("\x1b[?1;0;256S\x1b[?1070;1$y\x1b[?63;1;2;4;6;9;15;22c");
     }
     return true;
   }

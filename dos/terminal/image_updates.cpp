@@ -43,8 +43,8 @@ void ImageUpdates::append(const uint8_t* memory, const DacEntry* dac, const Cell
                           int cell_w, int cell_h, std::string* out) {
   cell_w = std::max(cell_w, 1), cell_h = std::max(cell_h, 1);
   if (area.columns <= 0 || area.rows <= 0 || graphics_ == Graphics::kSymbols) return;
-  const bool same = shown_ && area == area_ && cell_w == cell_w_ && cell_h == cell_h_ &&
-                    std::memcmp(dac, dac_, sizeof dac_) == 0;
+  const bool same_place = shown_ && area == area_ && cell_w == cell_w_ && cell_h == cell_h_;
+  const bool same = same_place && std::memcmp(dac, dac_, sizeof dac_) == 0;
   area_ = area, cell_w_ = cell_w, cell_h_ = cell_h;
   std::vector<CellArea> parts;
   if (same) {
@@ -57,6 +57,13 @@ void ImageUpdates::append(const uint8_t* memory, const DacEntry* dac, const Cell
     if (most || (graphics_ == Graphics::kKitty && parts_.size() + parts.size() > kMaxKittyParts))
       parts.clear();
   }
+  if (graphics_ == Graphics::kSixel && sharing_ == RegisterSharing::kMadeShared &&
+      !registers_shared_) {
+    *out += kSixelShareRegisters;
+    registers_shared_ = true;
+  }
+  // The whole picture over the one before covers every pixel drawn.
+  if (parts.empty() && same_place) registers_.renumber();
   if (parts.empty()) AppendWhole(memory, dac, out);
   for (const CellArea& p : parts) AppendPart(memory, dac, p, out);
   std::memcpy(memory_.data(), memory, kVgaBytes);
@@ -149,8 +156,8 @@ void ImageUpdates::AppendWhole(const uint8_t* memory, const DacEntry* dac, std::
                       {0, 0, area_.columns * cell_w_, area_.rows * cell_h_}, area_.columns,
                       area_.rows, {1, 0}, &scratch_, &image);
   } else {
-    append_sixel_part(memory, dac, area_.columns * cell_w_, area_.rows * cell_h_,
-                      {0, 0, area_.columns * cell_w_, area_.rows * cell_h_}, &image);
+    append_sixel_change(memory, nullptr, dac, area_.columns * cell_w_, area_.rows * cell_h_,
+                        {0, 0, area_.columns * cell_w_, area_.rows * cell_h_}, &image, &registers_);
   }
   Send({0, 0, area_.columns, area_.rows}, image, out);
 }
@@ -174,7 +181,7 @@ void ImageUpdates::AppendPart(const uint8_t* memory, const DacEntry* dac, const 
                       &scratch_, &image);
     parts_.push_back({placement.id, cells});
   } else {
-    append_sixel_change(memory, memory_.data(), dac, width, height, pixels, &image);
+    append_sixel_change(memory, memory_.data(), dac, width, height, pixels, &image, &registers_);
   }
   Send(cells, image, out);
 }

@@ -128,19 +128,24 @@ Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& re
   return past;
 }
 
-const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer) {
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer,
+                          RegisterSharing sharing) {
   // Each first ends a sequence that may have been cut off, and last gives
   // the cursor the terminal's own shape back: kitty's images deleted, data
-  // and all; the sixel colour registers' default number; the same past tmux.
+  // and all; the sixel colour registers' default number, and each image's
+  // own registers again where the run shared them; the same past tmux.
   static const char kSymbols[] = "\x1b\\\x1b[0 q";
   static const char kKitty[] = "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q";
   static const char kSixel[] = "\x1b\\\x1b[?1;2S\x1b[0 q";
+  static const char kSixelShared[] = "\x1b\\\x1b[?1;2S\x1b[?1070h\x1b[0 q";
   static const char kTmuxKitty[] = "\x1b\\\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\\x1b[0 q";
   static const char kTmuxSixel[] = "\x1b\\\x1bPtmux;\x1b\x1b[?1;2S\x1b\\\x1b[0 q";
   const bool tmux = multiplexer.kind == Multiplexer::kTmux;
   switch (graphics) {
     case Graphics::kKitty: return tmux ? kTmuxKitty : kKitty;
-    case Graphics::kSixel: return tmux ? kTmuxSixel : kSixel;
+    case Graphics::kSixel:
+      if (tmux) return kTmuxSixel;
+      return sharing == RegisterSharing::kMadeShared ? kSixelShared : kSixel;
     case Graphics::kSymbols: break;
   }
   return kSymbols;

@@ -44,9 +44,6 @@ std::vector<ColumnRun> column_runs(int width, int left, int part_width) {
   return runs;
 }
 
-// A sixel colour component is in percent.
-int percent(uint8_t dac_value) { return (dac_to_8bit(dac_value) * 100 + 127) / 255; }
-
 // One sixel character repeated count times: "!count" then the character
 // when that is shorter.
 void append_sixels(uint8_t bits, long count, std::string* out) {
@@ -149,7 +146,8 @@ void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vect
 }  // namespace
 
 void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac,
-                         int width, int height, const PixelRect& part, std::string* out) {
+                         int width, int height, const PixelRect& part, std::string* out,
+                         SixelRegisters* registers) {
   const int top = part.top, left = part.left;
   const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
   const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
@@ -327,32 +325,16 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
   long choices[256] = {};
   for (size_t i = 0; i < body.size(); ++i)
     if (body[i] == '#') ++choices[static_cast<uint8_t>(body[++i])];
-  uint8_t colour_of[256];
-  int registers = 0;
-  for (int c = 0; c < 256; ++c)
-    if (choices[c] > 0) colour_of[registers++] = static_cast<uint8_t>(c);
-  std::stable_sort(colour_of, colour_of + registers,
-                   [&](uint8_t a, uint8_t b) { return choices[a] > choices[b]; });
-  int register_of[256];
-  for (int r = 0; r < registers; ++r) register_of[colour_of[r]] = r;
   // Pixel aspect 1:1 from the raster attributes; pixels not drawn are left
   // as they are (a change draws what changed only).
   *out += "\x1bP0;1;0q\"1;1;";
   append_number(band_width, out);
   *out += ';';
   append_number(band_height, out);
-  // The colour registers of the colours drawn.
-  for (int r = 0; r < registers; ++r) {
-    const uint8_t c = colour_of[r];
-    *out += '#';
-    append_number(r, out);
-    *out += ";2;";
-    append_number(percent(dac[c].red), out);
-    *out += ';';
-    append_number(percent(dac[c].green), out);
-    *out += ';';
-    append_number(percent(dac[c].blue), out);
-  }
+  // The registers' definitions the terminal needs.
+  int register_of[256];
+  SixelRegisters own;
+  (registers != nullptr ? registers : &own)->assign(choices, dac, register_of, out);
   for (size_t i = 0; i < body.size(); ++i) {
     *out += body[i];
     if (body[i] == '#') append_number(register_of[static_cast<uint8_t>(body[++i])], out);

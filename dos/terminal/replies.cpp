@@ -36,10 +36,12 @@ std::vector<int> Numbers(const std::string& params) {
 // A kitty graphics query for a 1 x 1 image (id 31), answered only by a
 // terminal that has the protocol; the cell size in pixels; 256 sixel colour
 // registers asked for (a VT340's xterm has 16, too few for the PC's
-// palette); DA2, which tells tmux (84) also where no TMUX says so (over SSH
-// from inside it); and DA1, which every terminal answers, last.
+// palette); whether sixel images have registers of their own (DECRQM of
+// xterm's mode 1070); DA2, which tells tmux (84) also where no TMUX says so
+// (over SSH from inside it); and DA1, which every terminal answers, last.
 const char kStartupQuestions[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[>c\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[?1;3;256S\x1b[?1070$p\x1b[>c"
+    "\x1b[c";
 
 TerminalReplies parse_replies(const std::string& bytes) {
   TerminalReplies r;

@@ -91,8 +91,9 @@ constexpr char kUnderlineCursor[] = "\x1b[3 q";
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer)
-      : encoder_(graphics, truecolor), updates_(graphics, multiplexer) {
+  Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer,
+            RegisterSharing sharing)
+      : encoder_(graphics, truecolor), updates_(graphics, multiplexer, sharing) {
     rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
     thread_ = std::thread([this] { Run(); });
   }
@@ -283,9 +284,9 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
  public:
   TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics graphics, bool truecolor,
                    FrontEndStart start, const TerminalReplies& replies,
-                   const Multiplexer& multiplexer)
+                   const Multiplexer& multiplexer, RegisterSharing sharing)
       : input_(std::move(input)),
-        presenter_(graphics, truecolor, multiplexer),
+        presenter_(graphics, truecolor, multiplexer, sharing),
         script_(std::move(start.script)) {
     paced_ = start.refresh_hz > 0;
     // Unpaced, waits follow the adapter's refresh clock.
@@ -576,7 +577,10 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
       find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
   std::string why_symbols;
   graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
-  set_graphics_undo(graphics_undo(graphics, multiplexer));
+  const RegisterSharing sharing = graphics == Graphics::kSixel
+                                      ? register_sharing(replies, multiplexer)
+                                      : RegisterSharing::kPrivate;
+  set_graphics_undo(graphics_undo(graphics, multiplexer, sharing));
   // Kept with standard error until the terminal is given back, then seen.
   if (!why_symbols.empty()) report(why_symbols);
   auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
@@ -588,7 +592,7 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   }
   return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies, multiplexer);
+                                            std::move(start), replies, multiplexer, sharing);
 }
 
 }  // namespace dos

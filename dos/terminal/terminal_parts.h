@@ -165,6 +165,36 @@ struct PixelRect {
   int left = 0, top = 0, width = 0, height = 0;
 };
 
+// The colour registers of a sixel terminal, for the images sent to it: with
+// private registers each image defines every register it uses; with shared
+// ones the terminal's registers are remembered (the colour each holds, and
+// the PC colour it shows), so that an image defines only those it needs
+// anew. A register stays bound to its PC colour while pixels drawn in it
+// may be seen (a terminal may draw old pixels again through the register),
+// until an image that covers them all lets the numbers be given anew.
+class SixelRegisters {
+ public:
+  explicit SixelRegisters(bool shared = false) : shared_(shared) { forget(); }
+  bool shared() const { return shared_; }
+  // Nothing is known of the terminal's registers (it was cleared, or given
+  // back and taken again).
+  void forget();
+  // The next image covers every pixel drawn before: numbers are free.
+  void renumber() { renumber_ = true; }
+  // The register of each PC colour an image chooses (choices: how often
+  // each is chosen; the commonest get the shortest numbers) into
+  // register_of, and the definitions the terminal needs first.
+  void assign(const long* choices, const DacEntry* dac, int* register_of, std::string* out);
+
+ private:
+  static constexpr uint32_t kUnknown = 0xFFFFFFFF;
+  bool shared_;
+  bool renumber_ = true;
+  int16_t register_of_[256];  // a PC colour's register (-1: none)
+  int16_t colour_in_[256];    // the PC colour a register is bound to (-1: free)
+  uint32_t holds_[256];       // what a register holds, as the percentages sent
+};
+
 // A sixel image of width x height pixels showing the whole screen (nearest
 // PC pixel; colour registers numbered as the colours come), or of its pixel rows top
 // .. top + band_height - 1 only, written with the cursor where they go.
@@ -176,8 +206,10 @@ void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, in
                        const PixelRect& part, std::string* out);
 // The same over a picture that shows the video memory shown (through the
 // same DAC): the pixels that did not change may be left undrawn.
+// With registers, the images of the run share the terminal's registers.
 void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac,
-                         int width, int height, const PixelRect& part, std::string* out);
+                         int width, int height, const PixelRect& part, std::string* out,
+                         SixelRegisters* registers = nullptr);
 // A kitty image's number (0: none given) and its place in the stack of
 // images (higher on top).
 struct KittyPlacement {
@@ -233,9 +265,19 @@ Graphics graphics_past(const Multiplexer& multiplexer);
 // might have got past but the outer terminal is not known).
 Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
                           Multiplexer* multiplexer, std::string* why);
+// Whether a terminal's sixel images share their colour registers, so that
+// one defined in an image holds in the next: xterm's mode 1070 (each image
+// has registers of its own while it is set), as DECRQM tells it. Where it
+// is set and may be reset, the run resets it (kSixelShareRegisters) and
+// sets it again when it gives the terminal back. Past a multiplexer the
+// answer is not the outer terminal's: private.
+enum class RegisterSharing { kPrivate, kShared, kMadeShared };
+RegisterSharing register_sharing(const TerminalReplies& replies, const Multiplexer& multiplexer);
+extern const char kSixelShareRegisters[];
 // What the graphics leave to undo when the terminal is given back, the
 // cursor's own shape too (static text).
-const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer);
+const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer,
+                          RegisterSharing sharing = RegisterSharing::kPrivate);
 // Asks the tmux server of this pane (tmux display-message), within a second.
 std::string ask_tmux();
 
@@ -247,10 +289,15 @@ std::string ask_tmux();
 // screen was cleared, when the colours changed, or when most of it changed.
 class ImageUpdates {
  public:
-  ImageUpdates(Graphics graphics, const Multiplexer& multiplexer)
-      : graphics_(graphics), multiplexer_(multiplexer) {}
-  // The terminal shows none of the picture (its screen was cleared).
-  void forget() { shown_ = false; }
+  ImageUpdates(Graphics graphics, const Multiplexer& multiplexer,
+               RegisterSharing sharing = RegisterSharing::kPrivate)
+      : graphics_(graphics),
+        multiplexer_(multiplexer),
+        sharing_(sharing),
+        registers_(sharing != RegisterSharing::kPrivate) {}
+  // The terminal shows none of the picture (its screen was cleared, or it
+  // was given back and taken again).
+  void forget() { shown_ = registers_shared_ = false, registers_.forget(); }
   // Appends what brings the area (cells of cell_w x cell_h pixels) to video
   // memory through the DAC.
   void append(const uint8_t* memory, const DacEntry* dac, const CellArea& area, int cell_w,
@@ -265,6 +312,9 @@ class ImageUpdates {
 
   Graphics graphics_;
   Multiplexer multiplexer_;
+  RegisterSharing sharing_;
+  SixelRegisters registers_;
+  bool registers_shared_ = false;  // kSixelShareRegisters sent since taken
   bool shown_ = false;
   CellArea area_;
   int cell_w_ = 1, cell_h_ = 1;

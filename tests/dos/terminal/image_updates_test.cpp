@@ -59,7 +59,15 @@ struct Layout {
   Graphics graphics;
   int columns, rows, cell_w, cell_h;
   bool tmux;
+  RegisterSharing sharing = RegisterSharing::kPrivate;
 };
+
+// A terminal as the layout has it: sixel images share their registers from
+// the start, or once told.
+ScreenModel Terminal(const Layout& setup) {
+  return ScreenModel(setup.columns, setup.rows, setup.cell_w, setup.cell_h,
+                     setup.sharing == RegisterSharing::kShared);
+}
 
 class ImageUpdatesTest : public testing::TestWithParam<Layout> {};
 
@@ -68,9 +76,9 @@ TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
   const bool sixel = setup.graphics == Graphics::kSixel;
   Multiplexer multiplexer;
   if (setup.tmux) multiplexer.kind = Multiplexer::kTmux, multiplexer.passthrough = true;
-  ImageUpdates updates(setup.graphics, multiplexer);
+  ImageUpdates updates(setup.graphics, multiplexer, setup.sharing);
   const CellArea area = picture_cells(setup.columns, setup.rows, setup.cell_w, setup.cell_h, true);
-  ScreenModel screen(setup.columns, setup.rows, setup.cell_w, setup.cell_h);
+  ScreenModel screen = Terminal(setup);
   Frame frame;
   size_t whole_bytes = 0;
   for (const Step& step : kSteps) {
@@ -92,6 +100,11 @@ TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
     EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area,
                                                       setup.cell_w, setup.cell_h, sixel))
         << step.what;
+    // Shared registers once defined are not defined again: the small
+    // changes draw in colours the first frame had.
+    if (setup.sharing != RegisterSharing::kPrivate && !step.whole) {
+      EXPECT_EQ(out.find(";2;"), std::string::npos) << step.what;
+    }
     if (step.whole) {
       whole_bytes = out.size();
     } else if (std::string(step.what) != "nothing") {
@@ -105,9 +118,9 @@ TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
 
 TEST_P(ImageUpdatesTest, ManySmallChangesLeaveABoundedStackOfImages) {
   const Layout& setup = GetParam();
-  ImageUpdates updates(setup.graphics, Multiplexer{});
+  ImageUpdates updates(setup.graphics, Multiplexer{}, setup.sharing);
   const CellArea area = picture_cells(setup.columns, setup.rows, setup.cell_w, setup.cell_h, true);
-  ScreenModel screen(setup.columns, setup.rows, setup.cell_w, setup.cell_h);
+  ScreenModel screen = Terminal(setup);
   Frame frame;
   int most_images = 0;
   for (int k = 0; k < 400; ++k) {
@@ -126,6 +139,29 @@ TEST_P(ImageUpdatesTest, ManySmallChangesLeaveABoundedStackOfImages) {
   EXPECT_LE(most_images, 130);
 }
 
+// A terminal given back and taken again may hold other colours in its
+// registers, and have each image's own registers again: the picture sent
+// anew defines all it uses, and asks for shared registers again.
+TEST(ImageUpdates, SharedRegistersAreDefinedAnewAfterTheTerminalWasGivenBack) {
+  const Layout setup{
+      "sixel", Graphics::kSixel, 120, 40, 10, 20, false, RegisterSharing::kMadeShared};
+  ImageUpdates updates(setup.graphics, Multiplexer{}, setup.sharing);
+  const CellArea area = picture_cells(setup.columns, setup.rows, setup.cell_w, setup.cell_h, true);
+  Frame frame;
+  for (int taken = 0; taken < 2; ++taken) {
+    std::string out;
+    updates.append(frame.memory.data(), frame.dac, area, setup.cell_w, setup.cell_h, &out);
+    ScreenModel screen = Terminal(setup);
+    screen.Feed(out);
+    EXPECT_EQ(out.find(kSixelShareRegisters), 0u) << taken;
+    EXPECT_EQ(screen.errors(), 0) << taken;
+    EXPECT_TRUE(screen.Pixels(area) == ExpectedPixels(frame.memory.data(), frame.dac, area,
+                                                      setup.cell_w, setup.cell_h, true))
+        << taken;
+    updates.forget();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ImageUpdatesTest,
     testing::Values(Layout{"sixel", Graphics::kSixel, 120, 40, 10, 20, false},
@@ -133,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Layout{"sixel_odd_cells", Graphics::kSixel, 97, 31, 7, 15, false},
                     Layout{"kitty_odd_cells", Graphics::kKitty, 97, 31, 7, 15, false},
                     Layout{"sixel_past_tmux", Graphics::kSixel, 120, 40, 10, 20, true},
-                    Layout{"kitty_past_tmux", Graphics::kKitty, 120, 40, 10, 20, true}),
+                    Layout{"kitty_past_tmux", Graphics::kKitty, 120, 40, 10, 20, true},
+                    Layout{"sixel_shared_registers", Graphics::kSixel, 120, 40, 10, 20, false,
+                           RegisterSharing::kShared},
+                    Layout{"sixel_registers_made_shared", Graphics::kSixel, 97, 31, 7, 15, false,
+                           RegisterSharing::kMadeShared}),
     [](const testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
 
 }  // namespace

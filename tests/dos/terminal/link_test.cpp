@@ -101,6 +101,10 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
   const fs::path dir = TerminalScratch("link-keys-" + graphics);
   PtyRun run({"--terminal", "--terminal-graphics", graphics, "--record", "frames"}, dir, kColumns,
              kRows);
+  // Answered as xterm as a VT340 answers: its sixel images have registers
+  // of their own, which the run makes shared.
+  ASSERT_TRUE(run.WaitForOutput("\x1b[c", 20));
+  run.Type("\x1b[?1;0;256S\x1b[?1070;1$y\x1b[?63;1;2;4;6;9;15;22c");
   ASSERT_TRUE(run.WaitForOutput("Hit any key...", 20));
   RecordedFrames frames(dir / "frames");
   ScreenModel screen(kColumns, kRows, kCellW, kCellH);
@@ -125,6 +129,9 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
     ASSERT_TRUE(WaitFor(15, caught_up)) << "after key " << k << " ('" << keys[k] << "')";
   }
   EXPECT_EQ(screen.errors(), 0);
+  if (sixel) {
+    EXPECT_NE(run.output().find(dos::terminal::kSixelShareRegisters), std::string::npos);
+  }
   run.Type("y");
   EXPECT_EQ(run.Wait(30), 0);
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"),

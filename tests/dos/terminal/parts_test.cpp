@@ -185,27 +185,41 @@ TEST(Replies, DecideTheGraphicsAndKeepWhatWasTyped) {
 }
 
 TEST(Replies, TellWhetherSixelImagesShareTheirColourRegisters) {
+  using Sharing = RegisterSharing;
   struct Case {
     std::string bytes;
     int mode;
     std::string other;
+    Sharing sharing;
   };
   const Case cases[] = {
-      {"\x1b[?1070;1$y\x1b[?63;4c", 1, ""},
-      {"\x1b[?1070;2$y\x1b[?63;4c", 2, ""},
-      {"\x1b[?1070;0$y\x1b[?63;4c", 0, ""},
-      {"\x1b[?63;4c", 0, ""},
+      {"\x1b[?1070;1$y\x1b[?63;4c", 1, "", Sharing::kMadeShared},
+      {"\x1b[?1070;2$y\x1b[?63;4c", 2, "", Sharing::kShared},
+      {"\x1b[?1070;3$y\x1b[?63;4c", 3, "", Sharing::kPrivate},
+      {"\x1b[?1070;4$y\x1b[?63;4c", 4, "", Sharing::kShared},
+      {"\x1b[?1070;0$y\x1b[?63;4c", 0, "", Sharing::kPrivate},
+      {"\x1b[?63;4c", 0, "", Sharing::kPrivate},
       // Another mode's answer, and one out of range, tell nothing.
-      {"\x1b[?1069;1$y\x1b[?63;4c", 0, ""},
-      {"\x1b[?1070;7$y\x1b[?63;4c", 0, ""},
+      {"\x1b[?1069;1$y\x1b[?63;4c", 0, "", Sharing::kPrivate},
+      {"\x1b[?1070;7$y\x1b[?63;4c", 0, "", Sharing::kPrivate},
       // An answer not finished yet is kept with the keys.
-      {"\x1b[?1070;1$", 0, "\x1b[?1070;1$"},
+      {"\x1b[?1070;1$", 0, "\x1b[?1070;1$", Sharing::kPrivate},
   };
+  Multiplexer tmux;
+  tmux.kind = Multiplexer::kTmux, tmux.passthrough = true;
   for (const Case& c : cases) {
     const TerminalReplies r = parse_replies(c.bytes);
     EXPECT_EQ(r.private_registers_mode, c.mode) << c.bytes.substr(1);
     EXPECT_EQ(r.other, c.other) << c.bytes.substr(1);
+    EXPECT_EQ(register_sharing(r, Multiplexer{}), c.sharing) << c.bytes.substr(1);
+    // tmux answers for itself, not for the terminal outside it.
+    EXPECT_EQ(register_sharing(r, tmux), Sharing::kPrivate) << c.bytes.substr(1);
   }
+  // The mode reset for the run is set again when the terminal is given back.
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, Multiplexer{}, Sharing::kMadeShared)),
+            "\x1b\\\x1b[?1;2S\x1b[?1070h\x1b[0 q");
+  EXPECT_EQ(std::string(graphics_undo(Graphics::kSixel, Multiplexer{}, Sharing::kShared)),
+            "\x1b\\\x1b[?1;2S\x1b[0 q");
 }
 
 // ---- Keys -----------------------------------------------------------------

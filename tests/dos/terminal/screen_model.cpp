@@ -9,6 +9,8 @@
 namespace {
 
 constexpr uint32_t kNothing = 0xFF000000;
+// A sixel colour register no image has defined.
+constexpr uint32_t kUndefined = 0xFE000000;
 
 uint32_t Rgb(int r, int g, int b) {
   return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
@@ -161,12 +163,16 @@ std::vector<uint32_t> ExpectedPixels(const std::vector<uint32_t>& picture,
   return Scaled(area, cell_w, cell_h, [&](int i) { return ShownColour(picture[i], sixel); });
 }
 
-ScreenModel::ScreenModel(int columns, int rows, int cell_w, int cell_h)
+ScreenModel::ScreenModel(int columns, int rows, int cell_w, int cell_h, bool shared_registers)
     : columns_(columns),
       rows_(rows),
       cell_w_(cell_w),
       cell_h_(cell_h),
-      sixel_(static_cast<size_t>(columns) * cell_w * rows * cell_h, kNothing) {}
+      sixel_(static_cast<size_t>(columns) * cell_w * rows * cell_h, kNothing),
+      sixel_register_(sixel_.size(), -1),
+      shared_registers_(shared_registers) {
+  std::fill_n(shared_, 256, kUndefined);
+}
 
 void ScreenModel::Feed(const std::string& bytes) {
   pending_ += bytes;
@@ -191,7 +197,10 @@ void ScreenModel::Feed(const std::string& bytes) {
                              : std::max(1, std::atoi(params.c_str() + semicolon + 1)) - 1;
       } else if (pending_[j] == 'J' && params == "2") {
         std::fill(sixel_.begin(), sixel_.end(), kNothing);
+        std::fill(sixel_register_.begin(), sixel_register_.end(), -1);
         placements_.clear();
+      } else if (params == "?1070" && (pending_[j] == 'h' || pending_[j] == 'l')) {
+        shared_registers_ = pending_[j] == 'l';
       }
       i = j + 1;
     } else if (kind == 'P' || kind == '_') {
@@ -272,7 +281,10 @@ void ScreenModel::Sixel(const std::string& s) {
     while (i < s.size() && s[i] == ';') ++i, v.push_back(number());
     return v;
   };
-  uint32_t registers[256] = {};
+  // Each image's registers of its own, or the terminal's shared ones.
+  uint32_t own[256];
+  std::fill_n(own, 256, kUndefined);
+  uint32_t* registers = shared_registers_ ? shared_ : own;
   const int canvas_w = columns_ * cell_w_, canvas_h = rows_ * cell_h_;
   const int left = cursor_column_ * cell_w_, top = cursor_row_ * cell_h_;
   int x = 0, band = 0, colour = 0, width = 0, height = 0;
@@ -295,13 +307,16 @@ void ScreenModel::Sixel(const std::string& s) {
     } else if (c == '!' || (c >= '?' && c <= '~')) {
       const int count = c == '!' ? number() : 1;
       const int bits = (c == '!' ? s[i++] : c) - '?';
+      if (registers[colour] == kUndefined) return void(++errors_);
       for (int k = 0; k < count; ++k, ++x)
         for (int r = 0; r < 6; ++r) {
           if ((bits & (1 << r)) == 0) continue;
           const int px = left + x, py = top + band + r;
           if (x >= width || band + r >= height || px >= canvas_w || py >= canvas_h)
             return void(++errors_);
-          sixel_[static_cast<size_t>(py) * canvas_w + px] = registers[colour];
+          const size_t at = static_cast<size_t>(py) * canvas_w + px;
+          sixel_[at] = registers[colour];
+          sixel_register_[at] = static_cast<int16_t>(shared_registers_ ? colour : -1);
         }
     } else {
       return void(++errors_);
@@ -350,10 +365,14 @@ std::vector<uint32_t> ScreenModel::Pixels(const dos::terminal::CellArea& area) c
   const int w = area.columns * cell_w_, h = area.rows * cell_h_;
   const int left = area.left * cell_w_, top = area.top * cell_h_;
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  // A pixel drawn through a shared register shows what it holds now (a
+  // terminal may draw it again so).
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = static_cast<size_t>(top + y) * canvas_w + left + x;
       out[static_cast<size_t>(y) * w + x] =
-          sixel_[static_cast<size_t>(top + y) * canvas_w + left + x];
+          sixel_register_[at] >= 0 ? shared_[sixel_register_[at]] : sixel_[at];
+    }
   std::vector<Placement> stack = placements_;
   std::sort(stack.begin(), stack.end(), [](const Placement& a, const Placement& b) {
     return a.z != b.z ? a.z < b.z : a.order < b.order;

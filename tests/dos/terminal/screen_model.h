@@ -2,7 +2,10 @@
 // kitty terminal reads them: cursor moves, sixel images painted at the
 // cursor, kitty images placed over cells and stacked, deletions, the screen
 // cleared, tmux's passthrough unwrapped. Text is left out: the tests look at
-// the picture's pixels.
+// the picture's pixels. Sixel colour registers are each image's own, or,
+// as xterm's are after CSI ? 1070 l, shared by all images: then a pixel
+// shows what its register holds now. A register used before it is defined
+// is an error.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -13,7 +16,7 @@
 
 class ScreenModel {
  public:
-  ScreenModel(int columns, int rows, int cell_w, int cell_h);
+  ScreenModel(int columns, int rows, int cell_w, int cell_h, bool shared_registers = false);
   // Reads more of the bytes (a sequence may be cut anywhere).
   void Feed(const std::string& bytes);
   // The pixels of the cells of area, 0xRRGGBB (0xFF000000: nothing drawn).
@@ -37,7 +40,10 @@ class ScreenModel {
 
   int columns_, rows_, cell_w_, cell_h_;
   int cursor_column_ = 0, cursor_row_ = 0, saved_column_ = 0, saved_row_ = 0;
-  std::vector<uint32_t> sixel_;  // the pixels sixel images painted
+  std::vector<uint32_t> sixel_;          // the pixels sixel images painted
+  std::vector<int16_t> sixel_register_;  // the shared register of each (-1: none)
+  bool shared_registers_;
+  uint32_t shared_[256];
   std::map<int, Image> images_;
   std::vector<Placement> placements_;
   int order_ = 0;
