@@ -1,7 +1,6 @@
 // The terminal's answers to the start-up questions, which decide how the
 // graphics screen is shown.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "dos/terminal/terminal_parts.h"
@@ -19,14 +18,18 @@ constexpr int kTmuxTerminalType = 84;
 // xterm's mode: each sixel image gets colour registers of its own.
 constexpr int kPrivateRegistersMode = 1070;
 
+// The parameters (digits and ';' only), each held at kLargestNumber: an
+// answer's number beyond any size is as good as that.
+constexpr int kLargestNumber = 1 << 30;
 std::vector<int> Numbers(const std::string& params) {
-  std::vector<int> numbers;
-  size_t start = 0;
-  while (start <= params.size()) {
-    size_t end = params.find(';', start);
-    if (end == std::string::npos) end = params.size();
-    numbers.push_back(std::atoi(params.substr(start, end - start).c_str()));
-    start = end + 1;
+  std::vector<int> numbers{0};
+  for (char c : params) {
+    if (c == ';') {
+      numbers.push_back(0);
+      continue;
+    }
+    int& n = numbers.back();
+    n = static_cast<int>(std::min<long>(kLargestNumber, n * 10L + (c - '0')));
   }
   return numbers;
 }
@@ -85,7 +88,7 @@ TerminalReplies parse_replies(const std::string& bytes) {
         continue;
       }
       if (secondary && final == 'c') {
-        r.tmux = Numbers(params)[0] == kTmuxTerminalType;
+        r.tmux = r.tmux || Numbers(params)[0] == kTmuxTerminalType;
         i = j + 1;
         continue;
       }

@@ -134,6 +134,12 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
   }
   run.Type("y");
   EXPECT_EQ(run.Wait(30), 0);
+  if (sixel) {
+    // The terminal's images have registers of their own again at the end.
+    const std::string& out = run.output();
+    EXPECT_NE(out.find("\x1b[?1070h", out.rfind(dos::terminal::kSixelShareRegisters)),
+              std::string::npos);
+  }
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"),
             ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP"));
 }

@@ -178,6 +178,8 @@ TEST(Replies, DecideTheGraphicsAndKeepWhatWasTyped) {
   }
   EXPECT_EQ(parse_replies("\x1b[?1;0;256S\x1b[?63;4c").colour_registers, 256);
   EXPECT_EQ(parse_replies("\x1b[?1;3;0S\x1b[?63;4c").colour_registers, 0) << "refused";
+  // A number beyond any size is held at a large one, never wrapped round.
+  EXPECT_GT(parse_replies("\x1b[?1;0;99999999999999S\x1b[?63;4c").colour_registers, 256);
   EXPECT_TRUE(truecolor_terminal("truecolor"));
   EXPECT_TRUE(truecolor_terminal("24bit"));
   EXPECT_FALSE(truecolor_terminal(nullptr));
