@@ -231,6 +231,13 @@ TEST(Win32Platform, MakesAUniqueFileAndRenamesItOverAnotherByUtf8Names) {
   EXPECT_TRUE(dos::platform::remove_file(name.c_str()));
   EXPECT_FALSE(dos::platform::remove_file(name.c_str()));
   EXPECT_EQ(errno, ENOENT);
+  // Still open, it may be removed: the clean-up of a recording cut short
+  // runs on the console event's thread while the file is being written.
+  std::string open_temp = pattern;
+  const int open_fd = dos::platform::make_unique_file(&open_temp);
+  ASSERT_GE(open_fd, 0) << errno;
+  EXPECT_TRUE(dos::platform::remove_file(open_temp.c_str())) << errno;
+  close(open_fd);
   EXPECT_TRUE(fs::is_empty(dir));
 }
 
