@@ -5,8 +5,9 @@
 // A save is a temporary file beside the name, written through to the disk,
 // then put over the name by ReplaceFileW (which keeps the old file's
 // attributes and security) or, for a new name, MoveFileExW with
-// write-through. The front ends are linked into the programs: there are no
-// modules to load.
+// write-through. The outputs are C-runtime descriptors of the wide-character
+// opens, always binary. The front ends are linked into the programs: there
+// are no modules to load.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
