@@ -2,9 +2,6 @@
 // their name and renamed, removed by a signal clean-up while unfinished.
 #include "dos/output_file.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,10 +9,13 @@
 #include <climits>
 #include <cstring>
 
+#include "dos/platform/platform.h"
 #include "dos/termination.h"
 
 namespace dos {
 namespace {
+
+using platform::TerminationHeld;
 
 // The unfinished files, for the signal clean-up: a slot's path is written
 // before the slot is marked live, so the handler only reads finished paths.
@@ -30,33 +30,7 @@ std::atomic<bool> g_cleanup_registered{false};
 
 void RemoveUnfinishedFiles() {
   for (UnfinishedSlot& slot : g_unfinished)
-    if (slot.live.load()) ::unlink(slot.path);
-}
-
-// Holds off the terminating signals for a step that must not be cut in two
-// (a file made and marked; renamed and forgotten).
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-
-// The mode a new file gets from the user's umask. Read (and put back) while
-// the run is still single-threaded: the outputs are opened before any front end.
-mode_t UsualNewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+    if (slot.live.load()) platform::remove_file(slot.path);
 }
 
 // The folder part of path, with its slash ("" for the current directory).
@@ -72,43 +46,27 @@ bool check_output_path(const std::string& path, std::string* reason) {
     *reason = std::strerror(EISDIR);
     return false;
   }
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    // Not there (or a dangling link): it will be made. Any other failure
-    // (a folder on the way that is not one, or cannot be searched) is said.
-    if (errno == ENOENT) return true;
-    *reason = std::strerror(errno);
-    return false;
+  switch (platform::file_kind(path)) {
+    case platform::FileKind::kRegular: return true;
+    case platform::FileKind::kDirectory: *reason = std::strerror(EISDIR); return false;
+    case platform::FileKind::kOther: *reason = "not a regular file"; return false;
+    case platform::FileKind::kMissing:
+      // Not there (or a dangling link): it will be made. A folder on the way
+      // that is not one is said.
+      if (errno == ENOENT) return true;
+      break;
+    default: break;  // a folder on the way that cannot be searched, or worse
   }
-  if (S_ISREG(st.st_mode)) return true;
-  *reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+  *reason = std::strerror(errno);
   return false;
 }
 
 std::FILE* open_output_stream(const std::string& path) {
-  struct stat there;
-  if (::stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
-    errno = S_ISDIR(there.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
-  }
-  // O_NONBLOCK: a FIFO put there since is not waited for; it is refused below.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  const int fd = platform::open_output(path, platform::OutputOpen::kEmptied);
   if (fd < 0) return nullptr;
-  struct stat st;
-  int error = 0;
-  if (fstat(fd, &st) != 0)
-    error = errno;
-  else if (!S_ISREG(st.st_mode))
-    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  else if (ftruncate(fd, 0) != 0)
-    error = errno;
-  std::FILE* file = nullptr;
-  if (error == 0) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file = fdopen(fd, "wb");
-    if (file == nullptr) error = errno;
-  }
+  std::FILE* file = fdopen(fd, "wb");
   if (file == nullptr) {
+    const int error = errno;
     ::close(fd);
     errno = error;
   }
@@ -145,19 +103,17 @@ ReplacingFile::~ReplacingFile() { abandon(); }
 bool ReplacingFile::open(const std::string& path, std::string* reason) {
   abandon();
   if (!check_output_path(path, reason)) return false;
-  struct stat st;
-  mode_ = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : UsualNewFileMode();
+  mode_ = platform::mode_for_replacing(path);
   std::string temp = FolderOf(path) + ".zentar-output-XXXXXX";
-  SignalsHeld held;
-  const int fd = mkstemp(temp.data());
+  TerminationHeld held;
+  const int fd = platform::make_unique_file(&temp);
   if (fd < 0) {
     *reason = std::strerror(errno);
     return false;
   }
-  fcntl(fd, F_SETFD, FD_CLOEXEC);
   if (!note_unfinished_file(temp)) {
     ::close(fd);
-    ::unlink(temp.c_str());
+    platform::remove_file(temp.c_str());
     *reason = "cannot note its temporary file for clean-up";
     return false;
   }
@@ -173,8 +129,8 @@ bool ReplacingFile::commit(std::string* reason) {
     return false;
   }
   int error = 0;
-  if (fchmod(fd_, mode_) != 0 && errno != EPERM) error = errno;
-  if (fsync(fd_) != 0 && errno != EINVAL && error == 0) error = errno;
+  if (!platform::set_mode(fd_, mode_) && errno != EPERM) error = errno;
+  if (!platform::flush_to_disk(fd_) && errno != EINVAL && error == 0) error = errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   // Looked at again: what was put under the name since the open is not
@@ -186,8 +142,8 @@ bool ReplacingFile::commit(std::string* reason) {
     return false;
   }
   if (error == 0) {
-    SignalsHeld held;
-    if (::rename(temp_.c_str(), path_.c_str()) == 0) {
+    TerminationHeld held;
+    if (platform::rename_replacing(temp_.c_str(), path_.c_str())) {
       forget_unfinished_file(temp_);
       temp_.clear();
       return true;
@@ -203,8 +159,8 @@ void ReplacingFile::abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (temp_.empty()) return;
-  SignalsHeld held;
-  ::unlink(temp_.c_str());
+  TerminationHeld held;
+  platform::remove_file(temp_.c_str());
   forget_unfinished_file(temp_);
   temp_.clear();
 }

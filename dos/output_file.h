@@ -8,8 +8,8 @@
 // registered clean-up removes the temporary file if a signal ends the
 // process. Only files that the run made are ever removed.
 //
-// These are the operating system's side of the outputs, kept together so
-// that they can move into the platform layer as they are.
+// The calls to the system underneath (opening, renaming, removing, flushing,
+// holding off the endings) are dos/platform/platform.h's.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -1,8 +1,9 @@
 # The Windows build's settings (included by the top CMakeLists.txt when
-# WIN32): every source file sees dos/platform/win32_posix.h for the POSIX
-# names it still calls, the front ends are linked in (there are
-# no modules on Windows), there is no terminal front end, and the programs are
-# linked statically, so that they import Windows' own DLLs only.
+# WIN32): the front ends are linked in (there are no modules on Windows),
+# there is no terminal front end, and the programs are linked statically, so
+# that they import Windows' own DLLs only. The system's calls are
+# dos/platform's (win32*.cpp): no other file calls POSIX names that Windows
+# lacks.
 set(ZENTAR_FRONT_END_MODULES OFF)
 set(ZENTAR_TERMINAL OFF)
 # The data files and the window's icon come from a native build of the same
@@ -14,7 +15,6 @@ endif()
 set(ZENTAR_NATIVE_DATA_DIR ${ZENTAR_NATIVE_BUILD}/data CACHE PATH "" FORCE)
 # Static libraries bring their own needs (libpng's zlib).
 set(PKG_CONFIG_ARGN --static CACHE STRING "Arguments for pkg-config")
-add_compile_options(-include ${CMAKE_SOURCE_DIR}/dos/platform/win32_posix.h)
 # The zip keeps the data files beside the programs (dos/files.cpp).
 add_compile_definitions(ZENTAR_INSTALLED_DATA_DIR=".")
 # Windows has no console fonts of its own to read: the zip ships Debian's

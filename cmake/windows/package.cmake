@@ -12,11 +12,9 @@ add_custom_target(zentar_window_icon DEPENDS ${CMAKE_BINARY_DIR}/${icon_header})
 add_dependencies(zentar zentar_window_icon)
 
 # The programs start in dos/platform/win32_main.c, with their arguments in
-# UTF-8; the C runtime's open(), rename() and unlink() are replaced by
-# dos/platform/win32_posix.cpp's, which take UTF-8 names.
-set(ZENTAR_WIN32_WRAPS "LINKER:--wrap=open,--wrap=rename,--wrap=unlink")
+# UTF-8.
 foreach(program zentar zentar-view)
-  target_link_options(${program} PRIVATE -municode ${ZENTAR_WIN32_WRAPS})
+  target_link_options(${program} PRIVATE -municode)
 endforeach()
 
 # The icon and the version in each program's resources.

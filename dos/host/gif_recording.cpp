@@ -1,7 +1,6 @@
 // The GIF encoder of recordings.
 #include "dos/host/gif_recording.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -40,16 +39,6 @@ GifRecording::~GifRecording() {
     std::string ignored;
     close(last_ms_ + kGifMinDelayCs * 10, &ignored);
   }
-}
-
-bool GifRecording::open_file(const std::string& path, int width, int height, std::string* error) {
-  // Opened here, not by giflib, so that the file gets the user's usual mode.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = std::strerror(errno);
-    return false;
-  }
-  return open_descriptor(fd, width, height, error);
 }
 
 bool GifRecording::open_descriptor(int fd, int width, int height, std::string* error) {

@@ -35,10 +35,10 @@ class GifRecording {
   // Ends an open recording at its last picture's time plus the shortest delay.
   ~GifRecording();
 
-  // Starts a recording of width x height pictures into the file at path
-  // (replaced), or into the open descriptor fd (taken over, closed at the
-  // end). False with a short reason in *error.
-  bool open_file(const std::string& path, int width, int height, std::string* error);
+  // Starts a recording of width x height pictures into the open descriptor
+  // fd (taken over, closed at the end; the caller opens the file, as outputs
+  // are opened with care: dos/output_file.h). False with a short reason in
+  // *error.
   bool open_descriptor(int fd, int width, int height, std::string* error);
   bool is_open() const { return gif_ != nullptr; }
   int width() const { return width_; }

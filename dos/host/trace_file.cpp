@@ -1,8 +1,6 @@
 // The trace file.
 #include "dos/host/trace_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/output_file.h"
+#include "dos/platform/platform.h"
 #include "dos/trace.h"
 
 namespace dos {
@@ -31,36 +31,22 @@ void WriteLine(uint64_t time_ms, const char* name, int count, const int64_t* val
   if (n < 0 && g_error == 0) g_error = errno != 0 ? errno : EIO;
 }
 
-// What a trace may be written to: a regular file, or a character device
-// (/dev/null, /dev/full), written as it is. A FIFO would block or fill up,
-// and a disk or a directory is never the place for a trace.
-bool TraceableKind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
-
 }  // namespace
 
 bool trace_file_open(const std::string& path, std::string* reason) {
   trace_file_abandon();
   g_created = false;
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && !TraceableKind(st.st_mode)) {
-    *reason = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-    return false;
-  }
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
+  // A new file (removed again if the run is abandoned), else what is there
+  // as it is, when it is a regular file or a character device (/dev/null,
+  // /dev/full). A FIFO would block or fill up, and a disk or a directory is
+  // never the place for a trace.
+  int fd = platform::open_output(path, platform::OutputOpen::kNew);
+  if (fd >= 0)
     g_created = true;
-  } else if (errno == EEXIST) {
-    // Not blocking, and looked at again once open, as it may have changed.
-    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !TraceableKind(st.st_mode))) {
-      ::close(fd);
-      *reason = "not a regular file";
-      return false;
-    }
-    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  }
+  else if (errno == EEXIST)
+    fd = platform::open_output(path, platform::OutputOpen::kAsItIs);
   if (fd < 0) {
-    *reason = std::strerror(errno);
+    *reason = output_error_text(errno);
     return false;
   }
   g_file = fdopen(fd, "w");
@@ -99,7 +85,7 @@ void trace_file_abandon() {
   if (g_file == nullptr) return;
   std::fclose(g_file);
   g_file = nullptr;
-  if (g_created) ::unlink(g_path.c_str());
+  if (g_created) platform::remove_file(g_path.c_str());
   g_created = false;
 }
 

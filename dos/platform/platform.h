@@ -1,8 +1,9 @@
 // The operating system, behind one seam. Everything the machine, the host and
 // the program need from the system beyond the C++ standard library is asked
 // for here: files read whole, a file saved whole, the kinds of files, the
-// executable's folder, front-end modules, the settings place, terminals and
-// aligned memory. One source file per platform implements it, chosen by the
+// outputs' opening, renaming and removal, the hold of the endings from
+// outside, the executable's folder, front-end modules, the settings place,
+// terminals and aligned memory. One source file per platform implements it, chosen by the
 // build: posix.cpp (Linux, the BSDs, macOS, Emscripten) and win32.cpp.
 //
 // Also implemented per platform, with their promises in their own headers:
@@ -35,7 +36,8 @@ namespace dos::platform {
 // ---------------------------------------------------------------- files
 
 // What a path names, following symbolic links unless follow_links is false
-// (then a link is kOther).
+// (then a link is kOther). errno holds the POSIX error for kMissing,
+// kUnsearchable and kUnknown.
 enum class FileKind {
   kMissing,       // nothing of that name (ENOENT), or a name on the way is no folder (ENOTDIR)
   kUnsearchable,  // a folder on the way may not be looked into (EACCES)
@@ -104,6 +106,75 @@ struct SaveResult {
 // (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
+
+// ---------------------------------------------------------------- outputs
+//
+// The outputs a run writes itself (dumps, recordings, screenshots, the
+// trace) as C-runtime descriptors: write() and close() take them, fdopen()
+// makes them streams; on Windows they are binary. None is inherited by a
+// program the run starts.
+
+// How open_output() treats what is already under the name.
+enum class OutputOpen {
+  // A regular file (a link to one is fine) or a new one, emptied. A folder is
+  // refused (EISDIR), any other kind too (EINVAL), and nothing blocks: a
+  // FIFO is never waited for, nor opened.
+  kEmptied,
+  // A new file only: EEXIST when the name is taken, by anything.
+  kNew,
+  // An existing regular file or character device (a terminal, /dev/null),
+  // written as it is, not emptied. A folder is refused (EISDIR), any other
+  // kind too (EINVAL), and nothing blocks.
+  kAsItIs,
+};
+// Opens PATH for writing as HOW says: a descriptor, or -1 with errno. A new
+// file gets new_mode (0666, 0644...) less the umask; Windows keeps only
+// whether it may be written.
+int open_output(const std::string& path, OutputOpen how, unsigned new_mode = 0666);
+
+// Makes a new file, *path (a name ending in "XXXXXX") with those six
+// characters chosen so that it is new, and opens it for writing, for this
+// user only: the descriptor, or -1 with errno (*path then as it was).
+int make_unique_file(std::string* path);
+
+// The permissions of the regular file PATH names (a link followed), for a
+// file that takes its place; for a new name, the user's usual ones (0666
+// less the umask). Only the low nine bits.
+unsigned mode_for_replacing(const std::string& path);
+// Gives the open file those permissions. False with errno (EPERM where the
+// file is not this user's); Windows keeps no such permissions: true there.
+bool set_mode(int descriptor, unsigned mode);
+
+// Writes the open file's data through to the disk. False with errno (EINVAL
+// for what cannot be flushed: a pipe, a device).
+bool flush_to_disk(int descriptor);
+
+// Renames FROM to TO, replacing a file of that name at once (written
+// through on Windows). False with errno.
+bool rename_replacing(const char* from, const char* to);
+
+// Removes the file PATH (a link itself, not what it names). False with
+// errno. Safe in a termination clean-up (dos/termination.h): it allocates
+// nothing on POSIX.
+bool remove_file(const char* path);
+
+// ---------------------------------------------------------------- endings
+
+// While one lives, an ending from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT;
+// a console's events on Windows) waits, so that a quick step is never cut in
+// two (a file made and noted for the clean-up; renamed and forgotten). It
+// comes when the last one goes. Implemented beside the termination handler
+// (dos/termination.h).
+class TerminationHeld {
+ public:
+  TerminationHeld();
+  ~TerminationHeld();
+  TerminationHeld(const TerminationHeld&) = delete;
+  TerminationHeld& operator=(const TerminationHeld&) = delete;
+
+ private:
+  unsigned released_ = 0;  // the signals this hold blocked (POSIX), to release
+};
 
 // ---------------------------------------------------------------- places
 

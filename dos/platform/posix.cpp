@@ -121,31 +121,13 @@ void RemoveSaveTemp() {
   if (g_save_temp[0] != '\0') unlink(g_save_temp);
 }
 
-// Holds off the terminating signals for a step that is quick and must not be
-// cut in two (the temporary file made and noted; renamed and forgotten).
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
-    sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t old_;
-};
-
 void ForgetSaveTemp() {
   g_save_temp[0] = '\0';
   remove_termination_cleanup(&RemoveSaveTemp);
 }
 
 void AbandonSaveTemp() {
-  SignalsHeld held;
+  TerminationHeld held;
   RemoveSaveTemp();
   ForgetSaveTemp();
 }
@@ -232,7 +214,7 @@ int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  SignalsHeld held;
+  TerminationHeld held;
   std::strcpy(g_save_temp, pattern.c_str());
   add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
   int file = mkstemp(g_save_temp);
@@ -273,7 +255,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
   }
   std::signal(SIGXFSZ, old_xfsz);
   if (ok) {
-    SignalsHeld held;
+    TerminationHeld held;
     ok = rename(g_save_temp, name.c_str()) == 0;
     error = errno;
     if (ok) ForgetSaveTemp();
@@ -291,6 +273,73 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
   if (dir >= 0) close(dir);
   return result;
 }
+
+// ---------------------------------------------------------------- outputs
+
+namespace {
+
+// Whether an output opened as HOW may be written, by the kind st says:
+// 0, or the POSIX error.
+int RefusalOf(const struct stat& st, OutputOpen how) {
+  if (S_ISREG(st.st_mode) || (how == OutputOpen::kAsItIs && S_ISCHR(st.st_mode))) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+}
+
+int Refused(int fd, int error) {
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
+  const int flags = O_WRONLY | O_CLOEXEC;
+  if (how == OutputOpen::kNew)
+    return ::open(path.c_str(), flags | O_CREAT | O_EXCL, static_cast<mode_t>(new_mode));
+  // Looked at before the open, so that a FIFO or a socket is never opened,
+  // and again once open, as it may have changed meanwhile. O_NONBLOCK: a
+  // FIFO put there since is not waited for.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && RefusalOf(st, how) != 0) {
+    errno = RefusalOf(st, how);
+    return -1;
+  }
+  const int create = how == OutputOpen::kEmptied ? O_CREAT : 0;
+  const int fd =
+      ::open(path.c_str(), flags | create | O_NONBLOCK | O_NOCTTY, static_cast<mode_t>(new_mode));
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0) return Refused(fd, errno);
+  if (RefusalOf(st, how) != 0) return Refused(fd, RefusalOf(st, how));
+  if (how == OutputOpen::kEmptied && ftruncate(fd, 0) != 0) return Refused(fd, errno);
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+int make_unique_file(std::string* path) {
+  std::string made = *path;
+  const int fd = mkstemp(made.data());
+  if (fd < 0) return -1;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  *path = made;
+  return fd;
+}
+
+unsigned mode_for_replacing(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 0777;
+  return 0666 & ~CurrentUmask();
+}
+
+bool set_mode(int descriptor, unsigned mode) {
+  return fchmod(descriptor, static_cast<mode_t>(mode)) == 0;
+}
+
+bool flush_to_disk(int descriptor) { return fsync(descriptor) == 0; }
+
+bool rename_replacing(const char* from, const char* to) { return ::rename(from, to) == 0; }
+
+bool remove_file(const char* path) { return ::unlink(path) == 0; }
 
 // ---------------------------------------------------------------- places
 

@@ -5,11 +5,13 @@
 // A save is a temporary file beside the name, written through to the disk,
 // then put over the name by ReplaceFileW (which keeps the old file's
 // attributes and security) or, for a new name, MoveFileExW with
-// write-through. The front ends are linked into the programs: there are no
-// modules to load.
+// write-through. The outputs are C-runtime descriptors of the wide-character
+// opens, always binary. The front ends are linked into the programs: there
+// are no modules to load.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -143,6 +145,28 @@ FileKind KindOf(HANDLE handle, BY_HANDLE_FILE_INFORMATION* info, bool follow_lin
   return FileKind::kRegular;
 }
 
+// Six letters at a time for a new file's name, from the process and the
+// time, so that two runs at once rarely try the same name first (CREATE_NEW
+// settles it when they do).
+class UniqueNames {
+ public:
+  std::wstring next() {
+    static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring letters;
+    for (int i = 0; i < 6; ++i) {
+      seed_ = seed_ * 6364136223846793005u + 1442695040888963407u;
+      letters += kLetters[(seed_ >> 33) % 36];
+    }
+    return letters;
+  }
+
+ private:
+  uint64_t seed_ = (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64();
+};
+constexpr int kUniqueAttempts = 100;
+
+bool NameTaken(DWORD error) { return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS; }
+
 FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
   FileIdentity identity;
   identity.known = true;
@@ -261,28 +285,24 @@ std::wstring FolderOf(const std::wstring& name) {
 // Makes the temporary file beside NAME and notes it for the clean-up; the
 // handle, or INVALID_HANDLE_VALUE with the Win32 error kept.
 HANDLE MakeSaveTemp(const std::wstring& name, const char* prefix) {
-  static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   const std::wstring base = FolderOf(name) + Wide(prefix);
-  // Six letters from the process and the time, so that two saves at once
-  // rarely try the same name first (CREATE_NEW settles it when they do).
-  uint64_t seed = (static_cast<uint64_t>(GetCurrentProcessId()) << 32) ^ GetTickCount64();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::wstring temp = base;
-    for (int i = 0; i < 6; ++i) {
-      seed = seed * 6364136223846793005u + 1442695040888963407u;
-      temp += kLetters[(seed >> 33) % 36];
-    }
+  UniqueNames names;
+  for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
+    const std::wstring temp = base + names.next();
     if (temp.size() >= sizeof g_save_temp / sizeof g_save_temp[0]) break;
-    hold_termination(true);
-    std::wcscpy(g_save_temp, temp.c_str());
-    add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
-    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    const DWORD error = GetLastError();
-    if (file == INVALID_HANDLE_VALUE) ForgetSaveTemp();
-    hold_termination(false);
+    HANDLE file;
+    DWORD error;
+    {
+      TerminationHeld held;
+      std::wcscpy(g_save_temp, temp.c_str());
+      add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
+      file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+      error = GetLastError();
+      if (file == INVALID_HANDLE_VALUE) ForgetSaveTemp();
+    }
     if (file != INVALID_HANDLE_VALUE) return file;
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+    if (!NameTaken(error)) {
       SetLastError(error);
       return INVALID_HANDLE_VALUE;
     }
@@ -347,21 +367,139 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     error = PosixError(GetLastError());
   }
   if (ok) {
-    hold_termination(true);
+    TerminationHeld held;
     error = PutInPlace(wide);
     ok = error == 0;
     if (ok) ForgetSaveTemp();
-    hold_termination(false);
   }
   if (!ok) {
-    hold_termination(true);
+    TerminationHeld held;
     RemoveSaveTemp();
     ForgetSaveTemp();
-    hold_termination(false);
     result.outcome = SaveResult::kCannotWrite;
     result.error = error;
   }
   return result;
+}
+
+// ---------------------------------------------------------------- outputs
+
+int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  // Windows' read-only attribute is the only permission it keeps.
+  const int permission = (new_mode & 0222) != 0 ? (_S_IREAD | _S_IWRITE) : _S_IREAD;
+  const int flags = _O_WRONLY | _O_BINARY | _O_NOINHERIT;
+  const bool device = NamesADevice(path);
+  if (how == OutputOpen::kNew) {
+    if (!device) return _wopen(wide.c_str(), flags | _O_CREAT | _O_EXCL, permission);
+    errno = EEXIST;  // a device's name is always taken
+    return -1;
+  }
+  // Looked at before the open, so that a device (which may wait) or a pipe
+  // is never opened unless asked for, and again once open.
+  const bool device_allowed = how == OutputOpen::kAsItIs && device;
+  switch (file_kind(path)) {
+    case FileKind::kDirectory: errno = EISDIR; return -1;
+    case FileKind::kOther:
+      if (device_allowed) break;
+      errno = EINVAL;
+      return -1;
+    default: break;
+  }
+  const int fd =
+      _wopen(wide.c_str(), flags | (how == OutputOpen::kEmptied ? _O_CREAT : 0), permission);
+  if (fd < 0) return -1;
+  const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+  int error = 0;
+  if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_CHAR && device_allowed))
+    error = EINVAL;
+  else if (how == OutputOpen::kEmptied && _chsize(fd, 0) != 0)
+    error = errno;
+  if (error == 0) return fd;
+  _close(fd);
+  errno = error;
+  return -1;
+}
+
+int make_unique_file(std::string* path) {
+  const std::string::size_type cut = path->size() < 6 ? 0 : path->size() - 6;
+  if (path->compare(cut, std::string::npos, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::wstring base = Wide(path->substr(0, cut));
+  if (base.empty() && cut > 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  UniqueNames names;
+  for (int attempt = 0; attempt < kUniqueAttempts; ++attempt) {
+    const std::wstring letters = names.next();
+    // Others may read it and remove it (a clean-up on another thread).
+    HANDLE file = CreateFileW((base + letters).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (NameTaken(error)) continue;
+      errno = PosixError(error);
+      return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(file);
+      DeleteFileW((base + letters).c_str());
+      errno = EMFILE;
+      return -1;
+    }
+    path->replace(cut, std::string::npos, Utf8(letters));
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Windows keeps no POSIX permissions: a new file is one anybody may write
+// who may write the folder, as the replaced file was.
+unsigned mode_for_replacing(const std::string&) { return 0666; }
+
+bool set_mode(int, unsigned) { return true; }
+
+bool flush_to_disk(int descriptor) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EBADF;
+    return false;
+  }
+  if (FlushFileBuffers(handle)) return true;
+  errno = GetFileType(handle) == FILE_TYPE_DISK ? PosixError(GetLastError()) : EINVAL;
+  return false;
+}
+
+bool rename_replacing(const char* from, const char* to) {
+  const std::wstring wide_from = Wide(from), wide_to = Wide(to);
+  if (wide_from.empty() || wide_to.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  if (MoveFileExW(wide_from.c_str(), wide_to.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  errno = PosixError(GetLastError());
+  return false;
+}
+
+bool remove_file(const char* path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  return _wunlink(wide.c_str()) == 0;
 }
 
 std::string executable_dir() {

@@ -4,10 +4,6 @@
 
 namespace dos {
 
-// Holds off the ending by a console event (on) until released (off), for a
-// step that must not be cut in two. Not nested.
-void hold_termination(bool on);
-
 namespace win32 {
 
 // UTF-8 to UTF-16 and back; an invalid sequence gives "" (and then no file).

@@ -6,14 +6,14 @@
 // (130 for Ctrl+C, as a shell shows it on Linux).
 //
 // The clean-ups run on the event's thread while the program's thread goes
-// on; the steps that must not be cut in two hold g_hold (sigprocmask with
-// SIG_BLOCK in dos/platform/win32_posix.h, or dos::platform's own save), and
-// the event waits for them.
+// on; the steps that must not be cut in two hold g_hold
+// (dos::platform::TerminationHeld), and the event waits for them.
 #include <windows.h>
 
 #include <atomic>
 #include <csignal>
 
+#include "dos/platform/platform.h"
 #include "dos/termination.h"
 
 namespace dos {
@@ -133,13 +133,10 @@ void defer_interrupts(bool on) {
 
 bool take_deferred_interrupt() { return g_interrupt_pending.exchange(false); }
 
-// For the steps that must not be cut in two (dos/platform/win32.cpp and
-// dos/platform/win32_posix.cpp).
-void hold_termination(bool on) {
-  if (on)
-    EnterCriticalSection(Hold());
-  else
-    LeaveCriticalSection(Hold());
-}
+// A critical section may be entered again by the thread that holds it: a
+// hold inside another is fine.
+platform::TerminationHeld::TerminationHeld() { EnterCriticalSection(Hold()); }
+
+platform::TerminationHeld::~TerminationHeld() { LeaveCriticalSection(Hold()); }
 
 }  // namespace dos

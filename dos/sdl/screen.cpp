@@ -1,6 +1,5 @@
 // The window's text screen for a terminal and its screenshot names (the
 // pictures themselves are the shown screen's, dos/screen/draw.cpp).
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "dos/console_text.h"
+#include "dos/platform/platform.h"
 #include "dos/sdl/window_parts.h"
 
 namespace dos {
@@ -43,7 +43,7 @@ std::string reserve_capture_path(const std::string& dir, const char* extension,
     char name[32];
     std::snprintf(name, sizeof name, "zentar-%04d.%s", n, extension);
     const std::string path = dir.empty() ? name : dir + "/" + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = platform::open_output(path, platform::OutputOpen::kNew, 0644);
     if (fd >= 0) {
       ::close(fd);
       return path;

@@ -18,8 +18,6 @@
 // When the run ends in text mode the last screen stays, as the PC's did
 // when the program returned to DOS, until a key or the window's close
 // (--close-at-end: at once).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -37,6 +35,7 @@
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
+#include "dos/platform/platform.h"
 #include "dos/report.h"
 #include "dos/script_cursor.h"
 #include "dos/screen/shown_screen.h"
@@ -311,7 +310,7 @@ void SaveScreenshot(Window& w) {
     report("saved the screen as " + path);
   } else {
     const int error = errno;
-    ::unlink(path.c_str());
+    platform::remove_file(path.c_str());
     report("could not save the screen as " + path + ": " + std::strerror(error));
   }
 }
@@ -735,7 +734,7 @@ class WindowFrontEnd : public FrontEnd {
     RestoreHost(*w_);
     if (GraphicsMode()) w_->keep_last_screen = false;
     if (!GraphicsMode() && !transcript_on())
-      write_text_screen(stdout, console_cells(), isatty(STDOUT_FILENO) == 1);
+      write_text_screen(stdout, console_cells(), platform::is_terminal(platform::Stream::kOutput));
     if (w_->keep_last_screen && !w_->ended_by_window) return;
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;

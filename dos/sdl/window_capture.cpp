@@ -1,11 +1,11 @@
 // The window's GIF capture.
 #include "dos/sdl/window_capture.h"
 
-#include <unistd.h>
-
+#include <cerrno>
 #include <cstdio>
 
 #include "dos/output_file.h"
+#include "dos/platform/platform.h"
 #include "dos/report.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
@@ -15,7 +15,7 @@ namespace {
 
 // Removes a capture that could not be finished, the run's own file.
 void Remove(const std::string& path) {
-  ::unlink(path.c_str());
+  platform::remove_file(path.c_str());
   forget_unfinished_file(path);
 }
 
@@ -34,8 +34,10 @@ bool WindowCapture::start(const std::string& dir, int mode, double now_ms) {
   note_unfinished_file(path_);
   const bool graphics = mode == kModeGraphics;
   auto gif = std::make_unique<GifRecording>();
-  if (!gif->open_file(path_, graphics ? kVgaWidth : kTextWidth, graphics ? kVgaHeight : kTextHeight,
-                      &error)) {
+  const int fd = platform::open_output(path_, platform::OutputOpen::kEmptied);
+  if (fd < 0) error = output_error_text(errno);
+  if (fd < 0 || !gif->open_descriptor(fd, graphics ? kVgaWidth : kTextWidth,
+                                      graphics ? kVgaHeight : kTextHeight, &error)) {
     Remove(path_);
     report("cannot record the window into " + path_ + ": " + error);
     return false;

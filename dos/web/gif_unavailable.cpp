@@ -6,11 +6,6 @@ namespace dos {
 
 GifRecording::~GifRecording() = default;
 
-bool GifRecording::open_file(const std::string&, int, int, std::string* error) {
-  *error = "GIF recordings are not made in the page";
-  return false;
-}
-
 bool GifRecording::open_descriptor(int, int, int, std::string* error) {
   *error = "GIF recordings are not made in the page";
   return false;

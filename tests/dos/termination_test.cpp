@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/platform/platform.h"
+
 namespace {
 
 void Say(const char* text) {
@@ -57,6 +59,27 @@ TEST(TerminationDeathTest, EachTerminatingSignalRunsTheCleanupsNewestFirstThenEn
         testing::KilledBySignal(sig), "second cleaned up\nfirst cleaned up\n$")
         << strsignal(sig);
   }
+}
+
+// A step that must not be cut in two holds the terminating signals: one
+// that comes meanwhile ends the process when the last hold goes, not before.
+TEST(TerminationDeathTest, AHeldSignalComesWhenTheLastHoldGoes) {
+  EXPECT_EXIT(
+      {
+        dos::add_termination_cleanup(&FirstCleanup, dos::CleanupKind::kRestoreHost);
+        {
+          dos::platform::TerminationHeld outer;
+          {
+            dos::platform::TerminationHeld inner;
+            std::raise(SIGTERM);
+            Say("held\n");
+          }
+          Say("still held\n");
+        }
+        Say("went on\n");
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "held\nstill held\nfirst cleaned up\n$");
 }
 
 TEST(TerminationDeathTest, ARemovedCleanupDoesNotRun) {

@@ -1,7 +1,8 @@
 // The platform seam's promises (dos/platform/platform.h) as the Windows file
 // keeps them, cross-built and run under Wine: the kinds of files, reading a
-// prefix with its errors, which file a name is, saving whole, the places,
-// aligned memory. Every path is UTF-8, and some go beyond ASCII.
+// prefix with its errors, which file a name is, saving whole, the outputs,
+// the hold of the ending, the places, aligned memory. Every path is UTF-8,
+// and some go beyond ASCII.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -21,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using dos::platform::FileKind;
+using dos::platform::OutputOpen;
 using dos::platform::SaveResult;
 using dos::platform::SaveTarget;
 
@@ -178,6 +180,67 @@ TEST(Win32Platform, SavesUnderARelativeName) {
   EXPECT_TRUE(fs::is_empty(dir / "DIR.APP"));
 }
 
+TEST(Win32Platform, OpensOutputsByTheirUtf8NamesAndOnlyTheKindsAsked) {
+  const fs::path dir = FreshDir("outputs");
+  const std::string name = Utf8(dir) + "/" + kWide + ".gif";
+  Write(Path(name), "old content");
+  fs::create_directories(dir / "folder");
+  const struct {
+    std::string path;
+    OutputOpen how;
+    int error;  // 0: opened
+  } cases[] = {
+      {name, OutputOpen::kAsItIs, 0},
+      {name, OutputOpen::kNew, EEXIST},
+      {Utf8(dir / "folder"), OutputOpen::kEmptied, EISDIR},
+      {Utf8(dir / "folder"), OutputOpen::kAsItIs, EISDIR},
+      {Utf8(dir / "none" / "x.gif"), OutputOpen::kEmptied, ENOENT},
+      {"NUL", OutputOpen::kEmptied, EINVAL},
+      {"NUL", OutputOpen::kNew, EEXIST},
+      {"NUL", OutputOpen::kAsItIs, 0},
+      {name, OutputOpen::kEmptied, 0},
+  };
+  for (const auto& c : cases) {
+    errno = 0;
+    const int fd = dos::platform::open_output(c.path, c.how);
+    EXPECT_EQ(fd < 0 ? errno : 0, c.error) << c.path << " " << static_cast<int>(c.how);
+    if (fd < 0) continue;
+    EXPECT_EQ(write(fd, "a\r\nb", 4), 4);  // binary: nothing is added
+    close(fd);
+  }
+  EXPECT_EQ(ReadFile(Path(name)), "a\r\nb") << "emptied by the last open, then written";
+}
+
+TEST(Win32Platform, MakesAUniqueFileAndRenamesItOverAnotherByUtf8Names) {
+  const fs::path dir = FreshDir("unique");
+  const std::string name = Utf8(dir) + "/" + kWide + ".gif";
+  Write(Path(name), "old");
+  const std::string pattern = Utf8(dir) + "/." + kWide + "-XXXXXX";
+  std::string temp = pattern;
+  const int fd = dos::platform::make_unique_file(&temp);
+  ASSERT_GE(fd, 0) << errno;
+  EXPECT_EQ(temp.size(), pattern.size());
+  EXPECT_EQ(temp.compare(0, pattern.size() - 6, pattern, 0, pattern.size() - 6), 0) << temp;
+  EXPECT_NE(temp, pattern);
+  EXPECT_EQ(write(fd, "new\n", 4), 4);
+  EXPECT_TRUE(dos::platform::flush_to_disk(fd));
+  close(fd);
+  ASSERT_TRUE(dos::platform::rename_replacing(temp.c_str(), name.c_str())) << errno;
+  EXPECT_EQ(ReadFile(Path(name)), "new\n");
+  EXPECT_FALSE(fs::exists(Path(temp)));
+  EXPECT_TRUE(dos::platform::remove_file(name.c_str()));
+  EXPECT_FALSE(dos::platform::remove_file(name.c_str()));
+  EXPECT_EQ(errno, ENOENT);
+  // Still open, it may be removed: the clean-up of a recording cut short
+  // runs on the console event's thread while the file is being written.
+  std::string open_temp = pattern;
+  const int open_fd = dos::platform::make_unique_file(&open_temp);
+  ASSERT_GE(open_fd, 0) << errno;
+  EXPECT_TRUE(dos::platform::remove_file(open_temp.c_str())) << errno;
+  close(open_fd);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
 TEST(Win32Platform, ThePlaces) {
   const fs::path exe_dir = Path(dos::platform::executable_dir());
   EXPECT_TRUE(fs::exists(exe_dir / "test_platform_win32.exe")) << exe_dir;
@@ -209,6 +272,31 @@ TEST(Win32TerminationDeathTest, CtrlCRunsTheCleanUpsAndEndsWith130) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(130), "");
+  EXPECT_EQ(ReadFile(Path(g_marker)), "cleaned up");
+}
+
+// A step that must not be cut in two holds the ending: a Ctrl+C meanwhile
+// waits for it, then ends the process as ever.
+TEST(Win32TerminationDeathTest, ACtrlCWaitsForAHeldStep) {
+  const fs::path dir = FreshDir("held");
+  g_marker = Utf8(dir / "marker");
+  const fs::path step = dir / "step";
+  EXPECT_EXIT(
+      {
+        FreeConsole();
+        AllocConsole();
+        ASSERT_TRUE(dos::add_termination_cleanup(&LeaveMarker, dos::CleanupKind::kRestoreHost));
+        {
+          dos::platform::TerminationHeld held;
+          GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+          Sleep(500);  // the event has come by now, and waits
+          std::ofstream(step) << "whole";
+        }
+        Sleep(10000);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(130), "");
+  EXPECT_EQ(ReadFile(step), "whole");
   EXPECT_EQ(ReadFile(Path(g_marker)), "cleaned up");
 }
 

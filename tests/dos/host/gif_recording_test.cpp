@@ -2,6 +2,7 @@
 // rectangles stored, the palettes, the failures.
 #include "dos/host/gif_recording.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,6 +40,12 @@ class GifTest : public ::testing::Test {
     return k;
   }
 
+  // Starts a recording into the file at path, created or emptied.
+  static bool Open(GifRecording* gif, const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd >= 0 && gif->open_descriptor(fd, kW, kH, error);
+  }
+
   giftest::Animation ReadBack() {
     giftest::Animation a;
     std::string error;
@@ -69,7 +76,7 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
     SCOPED_TRACE(c.name);
     GifRecording gif;
     std::string error;
-    ASSERT_TRUE(gif.open_file(path_, kW, kH, &error)) << error;
+    ASSERT_TRUE(Open(&gif, path_, &error)) << error;
     for (size_t k = 0; k < c.times.size(); ++k)
       gif.add_picture(Numbered(static_cast<int>(k)).data(), kPalette, 4, c.times[k]);
     ASSERT_TRUE(gif.close(c.end, &error)) << error;
@@ -114,7 +121,7 @@ TEST_F(GifTest, OnlyTheChangedRectangleIsStoredWithItsOwnPaletteWhereTheColoursD
 
   GifRecording gif;
   std::string error;
-  ASSERT_TRUE(gif.open_file(path_, kW, kH, &error)) << error;
+  ASSERT_TRUE(Open(&gif, path_, &error)) << error;
   gif.add_picture(a.data(), kPalette, 4, 0);
   gif.add_picture(b.data(), kPalette, 4, 100);
   gif.add_picture(b.data(), flashed, 4, 200);   // the DAC changed: colour 3 only
@@ -158,15 +165,15 @@ TEST_F(GifTest, OnlyTheChangedRectangleIsStoredWithItsOwnPaletteWhereTheColoursD
 TEST_F(GifTest, FailuresAreReported) {
   GifRecording gif;
   std::string error;
-  EXPECT_FALSE(gif.open_file(dir_ + "/no/such/dir/x.gif", kW, kH, &error));
+  EXPECT_FALSE(gif.open_descriptor(-1, kW, kH, &error));
   EXPECT_FALSE(error.empty());
   // A recording that saw no picture is no GIF: the caller removes it.
-  ASSERT_TRUE(gif.open_file(path_, kW, kH, &error)) << error;
+  ASSERT_TRUE(Open(&gif, path_, &error)) << error;
   EXPECT_FALSE(gif.close(100, &error));
   EXPECT_EQ(error, "nothing was shown");
   // A full disk.
   if (access("/dev/full", W_OK) == 0) {
-    ASSERT_TRUE(gif.open_file("/dev/full", kW, kH, &error)) << error;
+    ASSERT_TRUE(Open(&gif, "/dev/full", &error)) << error;
     for (int k = 0; k < 50; ++k) gif.add_picture(Numbered(k).data(), kPalette, 4, k * 100);
     EXPECT_FALSE(gif.close(6000, &error));
     EXPECT_EQ(error, "No space left on device");  // as the system says it

@@ -1,4 +1,6 @@
-// The one handler of the terminating and crash signals, and its clean-ups.
+// The one handler of the terminating and crash signals, and its clean-ups,
+// on POSIX systems; and the hold of the terminating signals for the steps
+// that must not be cut in two (dos/platform/platform.h).
 #include "dos/termination.h"
 
 #include <signal.h>
@@ -6,6 +8,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <iterator>
+
+#include "dos/platform/platform.h"
 
 namespace dos {
 namespace {
@@ -164,6 +169,25 @@ bool take_deferred_interrupt() {
   if (g_interrupt_pending == 0) return false;
   g_interrupt_pending = 0;
   return true;
+}
+
+// Only the signals that this hold blocked are released: one blocked before
+// (by an outer hold) stays blocked until that one goes.
+platform::TerminationHeld::TerminationHeld() {
+  sigset_t set, before;
+  sigemptyset(&set);
+  for (int sig : kTerminatingSignals) sigaddset(&set, sig);
+  if (sigprocmask(SIG_BLOCK, &set, &before) != 0) return;
+  for (size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    if (sigismember(&before, kTerminatingSignals[i]) == 0) released_ |= 1u << i;
+}
+
+platform::TerminationHeld::~TerminationHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (size_t i = 0; i < std::size(kTerminatingSignals); ++i)
+    if ((released_ & (1u << i)) != 0) sigaddset(&set, kTerminatingSignals[i]);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 }  // namespace dos
