@@ -98,7 +98,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
        },
        ""},
       kFitsPage);
-  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
+  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, words.txt, vga.png at the end",
               path_option("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
               path_option("record", &s->record_dir), ""});

@@ -94,6 +94,17 @@ TEST(Words, TheTextConsoleHasNoGraphicsWords) {
   EXPECT_EQ(ReadFile(run.dump() / "words.txt"), "");
 }
 
+// --help's line for --dump names every file a dump holds, words.txt too.
+TEST(Words, TheHelpNamesEveryFileOfTheDump) {
+  ProgramRun run = RunZentar({"--keys", kToForm}, ScratchDir("words_help"));
+  ProgramRun help = RunZentar({"--help"}, ScratchDir("words_help_text"));
+  const size_t at = help.out.find("  --dump DIR");
+  ASSERT_NE(at, std::string::npos) << help.out;
+  const std::string line = help.out.substr(at, help.out.find('\n', at) - at);
+  for (const std::string& name : Entries(run.dump()))
+    EXPECT_NE(line.find(name), std::string::npos) << name << " is not in: " << line;
+}
+
 // Headless, --screen-reader makes the transcript the output: the golden form
 // as lines, each said once (the farewell is not printed again after it).
 TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
