@@ -483,6 +483,11 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   const saved = await waitForFile(page.downloads, 'ZBBS.APP');
   assert.deepEqual(saved, fs.readFileSync(path.join(golden, 'ZBBS.APP')));
   await page.waitForFunction(() => window.zentarPage.status === 0);
+  // The farewell's text, which the phone's picture shows too small to read,
+  // reads whole on the phone: no line runs out of its box.
+  await page.waitForFunction(() => document.getElementById('final-text').textContent.includes('ZBBS.APP'));
+  const text = await page.$eval('#final-text', (e) => ({ scroll: e.scrollWidth, width: e.clientWidth }));
+  assert.ok(text.scroll <= text.width, `the last screen's text is ${text.scroll} px wide in ${text.width} px`);
   await closePage(page);
 });
 
