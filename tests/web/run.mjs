@@ -462,6 +462,15 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   await waitUntilIdle(page);
   await expectSamePicture(page, ['--keys', TO_FORM], 'the form after two taps');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keyboard');
+  // A screen reader on the phone meets the focused field of the soft
+  // keyboard: it is named, not an empty text box holding a blank.
+  const boxes = [];
+  const walk = (n) => {
+    if (n.role === 'textbox') boxes.push(n);
+    (n.children || []).forEach(walk);
+  };
+  walk(await page.accessibility.snapshot());
+  for (const box of boxes) assert.ok(box.name, `a text box without a name: ${JSON.stringify(box)}`);
   // The keyboard put away, nothing covers the screen: taps still reach it.
   await page.evaluate(() => document.getElementById('soft-keyboard').blur());
   assert.equal(await page.$eval('#focus-notice', (n) => n.hidden), true);
