@@ -112,6 +112,9 @@ void Credits() {
   FontInverse = 0;
   GCopyBuf(0, kFrameBytes);
   dos::transcript_screen_words();
+  // The screen shows no prompt; a listener is told that the credits wait,
+  // and that here even Esc goes on rather than leaving.
+  dos::transcript_line("Any key starts the application form.");
   // Any key, consumed whole, starts the form.
   if (dos::getch() == 0) dos::getch();
   CurAction = kFormAction;

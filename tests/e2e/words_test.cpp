@@ -123,4 +123,19 @@ TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
   EXPECT_EQ(run.out.find(farewell, first + 1), std::string::npos) << run.out;
 }
 
+// The credits wait for a key, where even Esc starts the form: the transcript
+// says so after them, once, before the form's own line.
+TEST(Words, TheTranscriptSaysAfterTheCreditsThatAnyKeyStartsTheForm) {
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--screen-reader", "--keys", "x{wait 60000}{Esc}"},
+                ScratchDir("words_credits"));
+  const size_t credits = run.out.find("Program coding: Pelkin\n");
+  ASSERT_NE(credits, std::string::npos) << run.out;
+  const std::string hint = "Program coding: Pelkin\nAny key starts the application form.\n";
+  EXPECT_EQ(run.out.find(hint), credits) << run.out;
+  EXPECT_NE(run.out.find("The application form, 25 fields", credits), std::string::npos) << run.out;
+  const size_t hint_at = run.out.find("Any key starts");
+  EXPECT_EQ(run.out.find("Any key starts", hint_at + 1), std::string::npos) << run.out;
+}
+
 }  // namespace
