@@ -626,3 +626,20 @@ test('on a phone on its side the screen is as tall as the window and the keys ar
   assert.ok(keys.bottom <= height, 'every key is in the window');
   await closePage(page);
 });
+
+test('on the narrowest phones every on-screen key\'s label fits inside its key', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const keys = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => {
+    const range = document.createRange();
+    range.selectNodeContents(b);
+    const text = range.getBoundingClientRect();
+    const key = b.getBoundingClientRect();
+    return { label: b.textContent, text: text.width, key: key.width, right: key.right };
+  }));
+  for (const k of keys) assert.ok(k.text <= k.key - 2, `"${k.label}" is ${k.text} px wide in a key of ${k.key} px`);
+  assert.ok(keys.every((k) => k.right <= 320), 'every key is on the screen');
+  await closePage(page);
+});
