@@ -25,8 +25,8 @@ const char kEpilogue[] =
     "the terminal hung up, 143 terminated.\n"
     "\n"
     "Without --headless, --window or --terminal the program opens a window; where\n"
-    "no display opens (or no window is installed) and it runs in a terminal, it\n"
-    "runs in the terminal.\n";
+    "no display opens (or no window is installed) and it was started in a\n"
+    "terminal, it runs in that terminal.\n";
 
 }  // namespace
 
