@@ -138,4 +138,18 @@ TEST(Words, TheTranscriptSaysAfterTheCreditsThatAnyKeyStartsTheForm) {
   EXPECT_EQ(run.out.find("Any key starts", hint_at + 1), std::string::npos) << run.out;
 }
 
+// Without a coprocessor no intro plays: the screen shows the title alone
+// until a key, and the transcript says that, not that an intro is playing.
+TEST(Words, WithoutTheIntroTheTranscriptSaysTheTitleWaitsForAKey) {
+  ProgramRun run =
+      RunZentar({"--machine", "386sx", "--screen-reader", "--keys", "x{wait 1000}{Esc}"},
+                ScratchDir("words_no_intro"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("intro is playing"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Hit any key...\nZENTAR-NET, without the 3D intro: any key goes on to the "
+                         "application form, Esc leaves.\n"),
+            std::string::npos)
+      << run.out;
+}
+
 }  // namespace
