@@ -253,6 +253,13 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   await page.goto(`${site.url}?keys=--gif%3Dx.gif&machine=486`);
   await waitUntilIdle(page);
   assert.equal(await page.evaluate(() => window.zentarPage.status), null);
+  // On a phone, an error that names one long word still fits the page.
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await page.goto(`${site.url}?keys=${encodeURIComponent(`{${'NoSuchKey'.repeat(8)}}`)}`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.match(await errorShown(), /unknown key/);
+  const width = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+  assert.ok(width[0] <= width[1], `the page is ${width[0]} px wide in a window of ${width[1]} px`);
   await closePage(page);
 });
 
