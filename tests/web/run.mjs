@@ -650,3 +650,19 @@ test('on the narrowest phones every on-screen key\'s label fits inside its key',
   assert.ok(keys.every((k) => k.right <= 320), 'every key is on the screen');
   await closePage(page);
 });
+
+test('at the credits the status line does not say that Esc ends the run: there it starts the form', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({ refresh: '0' }));
+  await waitUntilIdle(page);
+  await page.keyboard.type('x');
+  // Unpaced, the intro runs to its credits, which wait for a key.
+  await page.waitForFunction(() => window.zentarPage.frames() > 300 && window.zentarPage.waitingForKey(),
+    { timeout: 30000, polling: 20 });
+  const said = await page.$eval('#status', (e) => e.textContent);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => /field 1 of 25/.test(document.getElementById('status').textContent));
+  assert.equal(await page.evaluate(() => window.zentarPage.status), null, 'the run goes on');
+  assert.doesNotMatch(said, /Esc ends the run\./, said);
+  await closePage(page);
+});
