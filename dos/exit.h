@@ -3,7 +3,8 @@
 // knows nothing of the command line.
 //
 // Exit status: 0 a normal end; 1 a fatal error or a refused machine; 2 a bad
-// command line, an unusable input file or no display; 3 the headless key
+// command line, an unusable input file, an output that cannot be opened at
+// the start or no display; 3 the headless key
 // script ran out while the program waited for a key; 4 the run ended well but
 // an output that was asked for (dumps, recorded frames, trace) could not be
 // written; 130 interrupted (SIGINT).

@@ -2,6 +2,7 @@
 #include "dos/transcript.h"
 
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "dos/console.h"
@@ -21,6 +22,9 @@ int g_field_number = 0, g_field_count = 0;
 std::string g_field_help;
 // The words transcript_new_words found on the screen last time: position and text.
 std::set<std::tuple<int, int, std::string>> g_words_said;
+// The last line said, and the characters typed since it (erasures done),
+// for transcript_say_again.
+std::string g_last_line, g_typed_since;
 
 std::string Trimmed(const std::string& text) {
   size_t begin = text.find_first_not_of(' ');
@@ -59,6 +63,8 @@ void set_transcript_sink(const TranscriptSink* sink) {
   g_unsaid_row = 0;
   g_field_number = 0;
   g_words_said.clear();
+  g_last_line.clear();
+  g_typed_since.clear();
 }
 
 bool transcript_on() { return g_sink != nullptr; }
@@ -69,14 +75,27 @@ void transcript_line(const std::string& text) {
   if (said.empty()) return;
   transcript_end_echo();
   g_sink->line(said);
+  g_last_line = said;
+  g_typed_since.clear();
 }
 
 void transcript_typed(char c) {
-  if (g_sink != nullptr) Echo(std::string(1, c));
+  if (g_sink == nullptr) return;
+  Echo(std::string(1, c));
+  g_typed_since += c;
 }
 
 void transcript_erased() {
-  if (g_sink != nullptr) Echo("\b \b");
+  if (g_sink == nullptr) return;
+  Echo("\b \b");
+  if (!g_typed_since.empty()) g_typed_since.pop_back();
+}
+
+void transcript_say_again() {
+  if (g_sink == nullptr || g_last_line.empty()) return;
+  transcript_end_echo();
+  g_sink->line(g_last_line);
+  if (!g_typed_since.empty()) Echo(g_typed_since);
 }
 
 void transcript_console_written() {

@@ -32,6 +32,11 @@ void transcript_line(const std::string& text);
 void transcript_typed(char c);
 void transcript_erased();
 
+// Says the last line again, then echoes what was typed since it (erasures
+// done): a run stopped and continued in a shell tells its listener where it
+// is, as a drawn screen is drawn anew.
+void transcript_say_again();
+
 // The console: text was written on the cursor's row; the cursor leaves its
 // row (line feed, gotoxy, clear). The row is said once when it is left, or
 // when the program waits for a key or changes mode with it unsaid.

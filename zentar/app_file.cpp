@@ -57,7 +57,9 @@ void AddFixed(std::vector<AppLine>& lines, std::string text, std::string what) {
 const std::vector<AppLine>& ApplicationLayout() {
   static const std::vector<AppLine> layout = [] {
     std::vector<AppLine> lines;
-    AddFixed(lines, std::string(27, ' ') + "ZENTAR-NET APPLICATION", "the title");
+    // Named as the other fixed lines are, so a fault says what line 1 must hold.
+    AddFixed(lines, std::string(27, ' ') + "ZENTAR-NET APPLICATION",
+             "the title \"ZENTAR-NET APPLICATION\" after 27 blanks");
     for (int i = 0; i < kNumFields; ++i) {
       for (const Section& section : kSections) {
         if (section.first_field != i) continue;

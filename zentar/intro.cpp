@@ -112,6 +112,9 @@ void Credits() {
   FontInverse = 0;
   GCopyBuf(0, kFrameBytes);
   dos::transcript_screen_words();
+  // The screen shows no prompt; a listener is told that the credits wait,
+  // and that here even Esc goes on rather than leaving.
+  dos::transcript_line("Any key starts the application form.");
   // Any key, consumed whole, starts the form.
   if (dos::getch() == 0) dos::getch();
   CurAction = kFormAction;
@@ -127,10 +130,14 @@ void Rise() {
 }  // namespace
 
 void SetupAction() {
-  if (CurAction == kIntroAction) {
+  if (CurAction == kIntroAction && Do3D == 1) {
     dos::transcript_line(
         "The ZENTAR-NET intro is playing: any key skips it to the application form, Esc "
         "leaves.");
+  } else if (CurAction == kIntroAction) {
+    // Without 3D the screen holds the title alone and waits: nothing plays.
+    dos::transcript_line(
+        "ZENTAR-NET, without the 3D intro: any key goes on to the application form, Esc leaves.");
   } else if (CurAction == kFormAction) {
     dos::transcript_line(
         "The application form, 25 fields: Enter or Down goes to the next field, Up to the one "

@@ -20,13 +20,14 @@ const char kEpilogue[] =
     "{Release L|R}.\n"
     "\n"
     "Exit status: 0 normal end, 1 fatal error or refused machine, 2 bad command\n"
-    "line, unusable input file or no display, 3 the headless key script ran out,\n"
-    "4 an output that was asked for could not be written, 130 interrupted, 129\n"
-    "the terminal hung up, 143 terminated.\n"
+    "line, unusable input file, an output that cannot be opened at the start or\n"
+    "no display, 3 the headless key script ran out, 4 an output that was asked for\n"
+    "could not be written, 130 interrupted, 129 the terminal hung up, 143\n"
+    "terminated.\n"
     "\n"
     "Without --headless, --window or --terminal the program opens a window; where\n"
-    "no display opens (or no window is installed) and it runs in a terminal, it\n"
-    "runs in the terminal.\n";
+    "no display opens (or no window is installed) and it was started in a\n"
+    "terminal, it runs in that terminal.\n";
 
 }  // namespace
 
@@ -98,7 +99,7 @@ void add_host_options(OptionTable* table, RunSettings* s) {
        },
        ""},
       kFitsPage);
-  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, vga.png when the run ends",
+  table->add({"dump", "DIR", "write text.txt, text.attr, cursor.txt, words.txt, vga.png at the end",
               path_option("dump", &s->dump_dir), ""});
   table->add({"record", "DIR", "write every shown frame as DIR/000001.png, ...",
               path_option("record", &s->record_dir), ""});

@@ -126,7 +126,7 @@ std::string page_help(const OptionTable& table) {
       "Options go in the page's address, as on the command line but without the\n"
       "dashes: ?machine=386sx&keys=... (a flag alone: ?integer-scaling).\n\n";
   for (const Option& o : table.options()) {
-    if (!o.fits_page) continue;
+    if (!o.fits_page || o.hidden) continue;  // the tests' own rows stay out, as in --help
     std::string left = "  ?" + o.name + (o.argument.empty() ? "" : "=" + o.argument);
     left += std::string(left.size() + 2 < kHelpColumn ? kHelpColumn - left.size() : 2, ' ');
     text += left + o.help + "\n";

@@ -39,6 +39,7 @@
 #include "dos/terminal/terminal_input.h"
 #include "dos/terminal/terminal_parts.h"
 #include "dos/terminal/tty.h"
+#include "dos/transcript.h"
 
 namespace dos {
 namespace terminal {
@@ -449,11 +450,13 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
       UpdateSize();
       Post(true);
     }
-    // Stopped and continued: the terminal is taken again and drawn anew.
+    // Stopped and continued: the terminal is taken again and drawn anew;
+    // with the plain transcript, where the run is is said again instead.
     if (take_continued()) {
       retake_terminal();
       UpdateSize();
       Post(true);
+      if (terminal_taken_plain()) transcript_say_again();
     }
     script_.deliver_due(static_cast<uint64_t>(NowMs()));
   }

@@ -94,6 +94,17 @@ TEST(Words, TheTextConsoleHasNoGraphicsWords) {
   EXPECT_EQ(ReadFile(run.dump() / "words.txt"), "");
 }
 
+// --help's line for --dump names every file a dump holds, words.txt too.
+TEST(Words, TheHelpNamesEveryFileOfTheDump) {
+  ProgramRun run = RunZentar({"--keys", kToForm}, ScratchDir("words_help"));
+  ProgramRun help = RunZentar({"--help"}, ScratchDir("words_help_text"));
+  const size_t at = help.out.find("  --dump DIR");
+  ASSERT_NE(at, std::string::npos) << help.out;
+  const std::string line = help.out.substr(at, help.out.find('\n', at) - at);
+  for (const std::string& name : Entries(run.dump()))
+    EXPECT_NE(line.find(name), std::string::npos) << name << " is not in: " << line;
+}
+
 // Headless, --screen-reader makes the transcript the output: the golden form
 // as lines, each said once (the farewell is not printed again after it).
 TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
@@ -110,6 +121,35 @@ TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
   const size_t first = run.out.find(farewell);
   ASSERT_NE(first, std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(farewell, first + 1), std::string::npos) << run.out;
+}
+
+// The credits wait for a key, where even Esc starts the form: the transcript
+// says so after them, once, before the form's own line.
+TEST(Words, TheTranscriptSaysAfterTheCreditsThatAnyKeyStartsTheForm) {
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--screen-reader", "--keys", "x{wait 60000}{Esc}"},
+                ScratchDir("words_credits"));
+  const size_t credits = run.out.find("Program coding: Pelkin\n");
+  ASSERT_NE(credits, std::string::npos) << run.out;
+  const std::string hint = "Program coding: Pelkin\nAny key starts the application form.\n";
+  EXPECT_EQ(run.out.find(hint), credits) << run.out;
+  EXPECT_NE(run.out.find("The application form, 25 fields", credits), std::string::npos) << run.out;
+  const size_t hint_at = run.out.find("Any key starts");
+  EXPECT_EQ(run.out.find("Any key starts", hint_at + 1), std::string::npos) << run.out;
+}
+
+// Without a coprocessor no intro plays: the screen shows the title alone
+// until a key, and the transcript says that, not that an intro is playing.
+TEST(Words, WithoutTheIntroTheTranscriptSaysTheTitleWaitsForAKey) {
+  ProgramRun run =
+      RunZentar({"--machine", "386sx", "--screen-reader", "--keys", "x{wait 1000}{Esc}"},
+                ScratchDir("words_no_intro"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("intro is playing"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Hit any key...\nZENTAR-NET, without the 3D intro: any key goes on to the "
+                         "application form, Esc leaves.\n"),
+            std::string::npos)
+      << run.out;
 }
 
 }  // namespace

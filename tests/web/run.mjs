@@ -253,6 +253,13 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   await page.goto(`${site.url}?keys=--gif%3Dx.gif&machine=486`);
   await waitUntilIdle(page);
   assert.equal(await page.evaluate(() => window.zentarPage.status), null);
+  // On a phone, an error that names one long word still fits the page.
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await page.goto(`${site.url}?keys=${encodeURIComponent(`{${'NoSuchKey'.repeat(8)}}`)}`);
+  await page.waitForFunction(() => window.zentarPage.status !== null);
+  assert.match(await errorShown(), /unknown key/);
+  const width = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
+  assert.ok(width[0] <= width[1], `the page is ${width[0]} px wide in a window of ${width[1]} px`);
   await closePage(page);
 });
 
@@ -462,6 +469,15 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   await waitUntilIdle(page);
   await expectSamePicture(page, ['--keys', TO_FORM], 'the form after two taps');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keyboard');
+  // A screen reader on the phone meets the focused field of the soft
+  // keyboard: it is named, not an empty text box holding a blank.
+  const boxes = [];
+  const walk = (n) => {
+    if (n.role === 'textbox') boxes.push(n);
+    (n.children || []).forEach(walk);
+  };
+  walk(await page.accessibility.snapshot());
+  for (const box of boxes) assert.ok(box.name, `a text box without a name: ${JSON.stringify(box)}`);
   // The keyboard put away, nothing covers the screen: taps still reach it.
   await page.evaluate(() => document.getElementById('soft-keyboard').blur());
   assert.equal(await page.$eval('#focus-notice', (n) => n.hidden), true);
@@ -483,6 +499,11 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   const saved = await waitForFile(page.downloads, 'ZBBS.APP');
   assert.deepEqual(saved, fs.readFileSync(path.join(golden, 'ZBBS.APP')));
   await page.waitForFunction(() => window.zentarPage.status === 0);
+  // The farewell's text, which the phone's picture shows too small to read,
+  // reads whole on the phone: no line runs out of its box.
+  await page.waitForFunction(() => document.getElementById('final-text').textContent.includes('ZBBS.APP'));
+  const text = await page.$eval('#final-text', (e) => ({ scroll: e.scrollWidth, width: e.clientWidth }));
+  assert.ok(text.scroll <= text.width, `the last screen's text is ${text.scroll} px wide in ${text.width} px`);
   await closePage(page);
 });
 
@@ -610,5 +631,38 @@ test('on a phone on its side the screen is as tall as the window and the keys ar
   assert.equal(Math.round(monitor.height), height);
   assert.ok(keys.width > 0 && keys.left >= monitor.right, 'the keys are beside the screen');
   assert.ok(keys.bottom <= height, 'every key is in the window');
+  await closePage(page);
+});
+
+test('on the narrowest phones every on-screen key\'s label fits inside its key', async () => {
+  const page = await openPage(browser);
+  await page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  const keys = await page.$$eval('#touch-keys button', (buttons) => buttons.map((b) => {
+    const range = document.createRange();
+    range.selectNodeContents(b);
+    const text = range.getBoundingClientRect();
+    const key = b.getBoundingClientRect();
+    return { label: b.textContent, text: text.width, key: key.width, right: key.right };
+  }));
+  for (const k of keys) assert.ok(k.text <= k.key - 2, `"${k.label}" is ${k.text} px wide in a key of ${k.key} px`);
+  assert.ok(keys.every((k) => k.right <= 320), 'every key is on the screen');
+  await closePage(page);
+});
+
+test('at the credits the status line does not say that Esc ends the run: there it starts the form', async () => {
+  const page = await openPage(browser);
+  await page.goto(address({ refresh: '0' }));
+  await waitUntilIdle(page);
+  await page.keyboard.type('x');
+  // Unpaced, the intro runs to its credits, which wait for a key.
+  await page.waitForFunction(() => window.zentarPage.frames() > 300 && window.zentarPage.waitingForKey(),
+    { timeout: 30000, polling: 20 });
+  const said = await page.$eval('#status', (e) => e.textContent);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => /field 1 of 25/.test(document.getElementById('status').textContent));
+  assert.equal(await page.evaluate(() => window.zentarPage.status), null, 'the run goes on');
+  assert.doesNotMatch(said, /Esc ends the run\./, said);
   await closePage(page);
 });

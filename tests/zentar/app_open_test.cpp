@@ -48,7 +48,7 @@ TEST_F(OpenedApplication, TheStartUpTakesItsValuesUntilItIsClosed) {
   EXPECT_EQ(ApplicationText(), kSound);
   // A text that does not read changes nothing.
   EXPECT_EQ(OpenApplicationText("junk", "junk.APP", &fault), 0);
-  EXPECT_EQ(fault, "line 1: expected the title");
+  EXPECT_EQ(fault, "line 1: expected the title \"ZENTAR-NET APPLICATION\" after 27 blanks");
   std::memset(Flds, 0, sizeof Flds);
   TakeOpenedApplication();
   EXPECT_STREQ(Flds[kAcronymField], "zbbs");

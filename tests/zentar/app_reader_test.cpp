@@ -138,14 +138,15 @@ TEST(AppReader, EveryFaultNamesItsLineAndWhatWasExpected) {
     std::string text;
     std::string fault;
   } cases[] = {
-      {"empty", "", "line 1: the file is empty; expected the title"},
+      {"empty", "",
+       "line 1: the file is empty; expected the title \"ZENTAR-NET APPLICATION\" after 27 blanks"},
       {"binary",
        std::string("\x7f"
                    "ELF\x02\x01\x01") +
            nul + "\x03\n\x01\x02",
-       "line 1: expected the title"},
+       "line 1: expected the title \"ZENTAR-NET APPLICATION\" after 27 blanks"},
       {"title", Replace(kSound, "ZENTAR-NET APPLICATION", "ZENTAR-NET APPLICATIOn"),
-       "line 1: expected the title"},
+       "line 1: expected the title \"ZENTAR-NET APPLICATION\" after 27 blanks"},
       {"heading", Replace(kSound, "Misc. Information", "Misc Information"),
        "line 21: expected the heading \"Misc. Information\""},
       {"underline", Replace(kSound, "\r\n~~~~~~~~~~~~~~~~~\r\n", "\r\n~~~~~~~~~~~~~~~~\r\n"),
@@ -217,7 +218,8 @@ TEST_F(AppReaderFiles, OnlyARegularFileOfAtMostTheLimitIsRead) {
       {dir_ / "fifo.APP", "not a regular file"},
       {"/dev/zero", "not a regular file"},
       {dir_ / "big.APP", "larger than 16384 bytes"},
-      {dir_ / "at-limit.APP", "line 1: expected the title"},
+      {dir_ / "at-limit.APP",
+       "line 1: expected the title \"ZENTAR-NET APPLICATION\" after 27 blanks"},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadPath(c.path), c.result) << c.path;
 }

@@ -163,7 +163,10 @@
     const field = mod._web_form_field();
     let text;
     if (field > 0) text = `The form: field ${field} of ${mod._web_form_fields()}.`;
-    else if (graphics) text = 'The intro: any key (or a tap) goes on to the form; Esc ends the run.';
+    else if (graphics) {
+      // The credits are graphics too, and there Esc starts the form.
+      text = 'The intro: any key (or a tap) goes on to the form; Esc during the animation ends the run.';
+    }
     else if (shownGraphics) text = 'Ending…';
     else if (page.startupReportAt !== null) {
       text = `The start-up report (ready in ${Math.round(page.startupReportAt - page.startedAt)} ms): ` +

@@ -119,7 +119,8 @@ TEST(PageAddress, TheHelpNamesOnlyWhatAPageTakes) {
   for (const char* row :
        {"  ?keys=SCRIPT ", "  ?machine=NAME ", "  ?integer-scaling ", "Key script:"})
     EXPECT_NE(help.find(row), std::string::npos) << row;
-  for (const char* absent : {"--", "?dump", "?headless", "?open", "Settings file", "Exit status"})
+  for (const char* absent :
+       {"--", "?dump", "?headless", "?open", "?fail-alloc", "Settings file", "Exit status"})
     EXPECT_EQ(help.find(absent), std::string::npos) << absent;
 }
 

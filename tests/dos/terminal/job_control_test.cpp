@@ -90,4 +90,45 @@ TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
   EXPECT_TRUE(GivenBackIn(run.output()));
 }
 
+// With the screen reader's plain transcript nothing is drawn anew on fg:
+// the listener is told again where the run is, the field's line and what
+// was typed into it since.
+TEST(JobControl, WithTheTranscriptFgSaysTheFieldAndWhatWasTypedAgain) {
+  const fs::path dir = TerminalScratch("job-control-plain");
+  PtyStart how;
+  how.shell_script =
+      "set -m\n"
+      "sh -c 'echo $$ > pid.txt; exec \"$ZENTAR_BINARY\" --data-dir \"$ZENTAR_DATA_DIR\" "
+      "--terminal --screen-reader --trace trace.txt'\n"
+      "echo \"STOPPED=$?\"\n"
+      "read line\n"
+      "fg >/dev/null\n"
+      "echo \"STATUS=$?\"\n";
+  PtyRun run({}, dir, 100, 40, how);
+  ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
+  const pid_t pid = std::stoi(ReadFile(dir / "pid.txt"));
+  run.Type("x");
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return IntroUnderWay(dir);
+  })) << run.output();
+  run.Type(" ");
+  const std::string field = "BBS Name: field 1 of 25, 30 characters, empty.";
+  ASSERT_TRUE(run.WaitForOutput(field, 20)) << run.output();
+  run.Type("Zir");
+  ASSERT_TRUE(run.WaitForOutput("Zir", 20)) << run.output();
+
+  kill(pid, SIGTSTP);
+  ASSERT_TRUE(run.WaitForOutput("STOPPED=148", 20)) << run.output();
+  const size_t stopped_at = run.output().size();
+  run.Type("\r");
+  ASSERT_TRUE(WaitFor(20, [&] {
+    const std::string again = run.output().substr(stopped_at);
+    return again.find(field) != std::string::npos && again.find("\nZir") != std::string::npos;
+  })) << run.output().substr(stopped_at);
+  run.Type("\x1b");
+  ASSERT_TRUE(run.WaitForOutput("STATUS=0", 30)) << run.output().substr(stopped_at);
+  EXPECT_EQ(run.output().find('\x1b', stopped_at), std::string::npos) << "plain, after fg too";
+}
+
 }  // namespace
