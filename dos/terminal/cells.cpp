@@ -169,6 +169,17 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen) {
   }
 }
 
+int console_rows_in_use(const Cell* cells, int cursor_row) {
+  int rows = std::clamp(cursor_row, 1, kConsoleRows);
+  for (int row = kConsoleRows; row > rows; --row) {
+    const Cell* line = cells + (row - 1) * kConsoleColumns;
+    for (int column = 0; column < kConsoleColumns; ++column)
+      if (!BlankCharacter(line[column].character) || (line[column].attribute & 0x70) != 0)
+        return row;
+  }
+  return rows;
+}
+
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen) {
   if (screen->rows == 0 || screen->columns == 0) return;
   char text[128];

@@ -172,7 +172,7 @@ class Presenter {
         append_changes(screen_, &shown_, out);
         updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
       }
-    } else if (s.columns < kConsoleColumns || s.rows < kConsoleRows) {
+    } else if (s.columns < kConsoleColumns || s.rows < console_rows_in_use(s.cells, s.cursor_row)) {
       put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
       append_changes(screen_, &shown_, out);
     } else {

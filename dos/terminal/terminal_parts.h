@@ -55,6 +55,13 @@ void append_move_to(int column, int row, std::string* out);
 // code page 437 as Unicode, the attribute as the 16 text colours and blink.
 void put_console(const Cell* cells, int left, int top, CellScreen* screen);
 
+// The console's rows from the top that show anything: up to the last that
+// holds a character or a background other than black, or the cursor (a row
+// from 1). A terminal of fewer rows than 25 but at least these shows the
+// console whole (80 x 24, the commonest size, shows every text screen of
+// the program).
+int console_rows_in_use(const Cell* cells, int cursor_row);
+
 // The screen of a terminal too small for the picture: one line saying so.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 

@@ -76,4 +76,29 @@ TEST_P(Margins, AroundTheConsoleAndThePictureInThePcsBlackAndTheCursorAnUnderlin
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, Margins, testing::Values("symbols", "sixel", "kitty"));
 
+// A terminal of fewer rows than the console's 25 shows the text screens
+// whose rows fit (the program's own need 10 at most: 80 x 24, the commonest
+// size, shows them all); one too narrow says what it needs.
+TEST(SmallTerminal, ShowsTheTextScreensThatFitAndSaysWhatItNeedsOtherwise) {
+  struct Case {
+    int columns, rows;
+    bool fits;
+  };
+  for (const Case& c : {Case{80, 24, true}, Case{80, 12, true}, Case{79, 25, false}}) {
+    const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    const fs::path dir =
+        TerminalScratch("small-" + std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PtyRun run({"--terminal", "--terminal-graphics", "symbols"}, dir, c.columns, c.rows);
+    const std::string notice = "zentar needs a terminal of 80 x 25; this one is " + size;
+    ASSERT_TRUE(run.WaitForOutput(c.fits ? "Hit any key..." : notice, 20)) << size;
+    run.Type("x");
+    ASSERT_TRUE(WaitFor(20, [&] { return run.output().find("\x1b[?25l") != std::string::npos; }))
+        << size << ": the picture";
+    run.Type("\x1b");
+    EXPECT_EQ(run.Wait(20), 0) << size;
+    EXPECT_EQ(run.output().find(notice) == std::string::npos, c.fits) << size;
+    EXPECT_EQ(run.output().find("Hit any key...") != std::string::npos, c.fits) << size;
+  }
+}
+
 }  // namespace

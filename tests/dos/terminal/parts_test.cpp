@@ -100,6 +100,29 @@ TEST(Changes, ATooSmallTerminalGetsOneLine) {
   for (int r = 1; r < 20; ++r) EXPECT_EQ(screen.at(0, r).ch, static_cast<uint32_t>(' '));
 }
 
+TEST(Changes, AConsoleWhoseLastRowsAreBlankFitsFewerRows) {
+  struct Case {
+    const char* what;
+    int row, column;  // a cell written (row 0: none), from 1
+    uint8_t character, attribute;
+    int cursor_row, rows;
+  };
+  const Case cases[] = {
+      {"nothing", 0, 0, 0, 0, 1, 1},
+      {"the start-up report", 9, 1, 'H', 0x07, 10, 10},
+      {"text on the last row", 25, 80, 'x', 0x07, 1, 25},
+      {"a coloured blank", 24, 3, ' ', 0x17, 1, 24},
+      {"a blank in grey on black", 25, 3, 0xFF, 0x0F, 2, 2},
+      {"the cursor alone", 0, 0, 0, 0, 25, 25},
+  };
+  for (const Case& c : cases) {
+    std::vector<dos::Cell> cells(dos::kConsoleRows * dos::kConsoleColumns, dos::Cell{' ', 0x07});
+    if (c.row > 0)
+      cells[(c.row - 1) * dos::kConsoleColumns + c.column - 1] = {c.character, c.attribute};
+    EXPECT_EQ(console_rows_in_use(cells.data(), c.cursor_row), c.rows) << c.what;
+  }
+}
+
 // ---- Where the picture goes -----------------------------------------------
 
 struct Fit {
