@@ -11,25 +11,17 @@
 #include <iterator>
 
 #include "dos/platform/platform.h"
+#include "dos/termination_cleanups.h"
 
 namespace dos {
 namespace {
 
 constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kMaxCleanups = 8;
 // The largest signal number kept a previous action for.
 constexpr int kSignalSlots = 65;
 
-struct Slot {
-  std::atomic<TerminationCleanup> cleanup{nullptr};
-  std::atomic<bool> unfinished{false};
-};
-static_assert(std::atomic<TerminationCleanup>::is_always_lock_free);
-
-Slot g_slots[kMaxCleanups];
 std::atomic<bool> g_installed{false};
-std::atomic<bool> g_cleaned_up{false};
 std::atomic<bool> g_defer{false};
 volatile std::sig_atomic_t g_interrupt_pending = 0;
 // What each crash signal did before ours, to hand the crash on to.
@@ -51,20 +43,6 @@ void EnsureAlternateStack() {
 #else
 void EnsureAlternateStack() {}
 #endif
-
-bool UnfinishedWork() {
-  for (const Slot& slot : g_slots)
-    if (slot.cleanup.load() != nullptr && slot.unfinished.load()) return true;
-  return false;
-}
-
-void RunCleanups() {
-  if (g_cleaned_up.exchange(true)) return;
-  for (int i = kMaxCleanups - 1; i >= 0; --i) {
-    TerminationCleanup cleanup = g_slots[i].cleanup.load();
-    if (cleanup != nullptr) cleanup();
-  }
-}
 
 void Unblock(int sig) {
   sigset_t set;
@@ -89,11 +67,12 @@ bool IsCrash(int sig) {
 }
 
 void OnSignal(int sig, siginfo_t* info, void*) {
-  if (sig == SIGINT && g_defer.load() && g_interrupt_pending == 0 && !UnfinishedWork()) {
+  if (sig == SIGINT && g_defer.load() && g_interrupt_pending == 0 &&
+      !termination_cleanups::unfinished_work()) {
     g_interrupt_pending = 1;
     return;
   }
-  RunCleanups();
+  termination_cleanups::run_once();
   if (IsCrash(sig)) {
     // A fault raised by the processor happens again when the handler returns,
     // now under the previous handler, which then sees its true details.
@@ -141,22 +120,11 @@ void install_termination_handler() {
 
 bool add_termination_cleanup(TerminationCleanup cleanup, CleanupKind kind) {
   install_termination_handler();
-  for (Slot& slot : g_slots) {
-    if (slot.cleanup.load() != nullptr) continue;
-    // The kind is set before the slot is taken, so the handler never sees a
-    // clean-up with the kind of the one before it.
-    slot.unfinished.store(kind == CleanupKind::kUnfinishedWork);
-    TerminationCleanup empty = nullptr;
-    if (slot.cleanup.compare_exchange_strong(empty, cleanup)) return true;
-  }
-  return false;
+  return termination_cleanups::add(cleanup, kind);
 }
 
 void remove_termination_cleanup(TerminationCleanup cleanup) {
-  for (Slot& slot : g_slots) {
-    TerminationCleanup expected = cleanup;
-    if (slot.cleanup.compare_exchange_strong(expected, nullptr)) return;
-  }
+  termination_cleanups::remove(cleanup);
 }
 
 void defer_interrupts(bool on) {

@@ -15,23 +15,16 @@
 
 #include "dos/platform/platform.h"
 #include "dos/termination.h"
+#include "dos/termination_cleanups.h"
 
 namespace dos {
 namespace {
 
-constexpr int kMaxCleanups = 8;
 constexpr int kStatusInterrupt = 128 + 2;   // SIGINT
 constexpr int kStatusHangUp = 128 + 1;      // SIGHUP: the console was closed
 constexpr int kStatusTerminate = 128 + 15;  // SIGTERM: log-off, shut-down
 
-struct Slot {
-  std::atomic<TerminationCleanup> cleanup{nullptr};
-  std::atomic<bool> unfinished{false};
-};
-
-Slot g_slots[kMaxCleanups];
 std::atomic<bool> g_installed{false};
-std::atomic<bool> g_cleaned_up{false};
 std::atomic<bool> g_defer{false};
 std::atomic<bool> g_interrupt_pending{false};
 // Held by the steps that must not be cut in two, and by the ending itself.
@@ -48,25 +41,11 @@ CRITICAL_SECTION* Hold() {
   return &g_hold;
 }
 
-bool UnfinishedWork() {
-  for (const Slot& slot : g_slots)
-    if (slot.cleanup.load() != nullptr && slot.unfinished.load()) return true;
-  return false;
-}
-
-void RunCleanups() {
-  if (g_cleaned_up.exchange(true)) return;
-  for (int i = kMaxCleanups - 1; i >= 0; --i) {
-    TerminationCleanup cleanup = g_slots[i].cleanup.load();
-    if (cleanup != nullptr) cleanup();
-  }
-}
-
 // Ends the whole process at once, as a signal's default action does: the
 // program's thread is in the middle of its work and must not run on.
 [[noreturn]] void EndWith(int status) {
   EnterCriticalSection(Hold());
-  RunCleanups();
+  termination_cleanups::run_once();
   TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
   ExitProcess(static_cast<UINT>(status));
 }
@@ -75,7 +54,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-      if (g_defer.load() && !g_interrupt_pending.load() && !UnfinishedWork()) {
+      if (g_defer.load() && !g_interrupt_pending.load() &&
+          !termination_cleanups::unfinished_work()) {
         g_interrupt_pending.store(true);
         return TRUE;
       }
@@ -88,12 +68,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 
 // A crash: the clean-ups, then the system's own report and ending.
 LONG WINAPI OnCrash(EXCEPTION_POINTERS*) {
-  RunCleanups();
+  termination_cleanups::run_once();
   return EXCEPTION_CONTINUE_SEARCH;
 }
 
 void OnAbort(int) {
-  RunCleanups();
+  termination_cleanups::run_once();
   TerminateProcess(GetCurrentProcess(), 3);
 }
 
@@ -109,20 +89,11 @@ void install_termination_handler() {
 
 bool add_termination_cleanup(TerminationCleanup cleanup, CleanupKind kind) {
   install_termination_handler();
-  for (Slot& slot : g_slots) {
-    if (slot.cleanup.load() != nullptr) continue;
-    slot.unfinished.store(kind == CleanupKind::kUnfinishedWork);
-    TerminationCleanup empty = nullptr;
-    if (slot.cleanup.compare_exchange_strong(empty, cleanup)) return true;
-  }
-  return false;
+  return termination_cleanups::add(cleanup, kind);
 }
 
 void remove_termination_cleanup(TerminationCleanup cleanup) {
-  for (Slot& slot : g_slots) {
-    TerminationCleanup expected = cleanup;
-    if (slot.cleanup.compare_exchange_strong(expected, nullptr)) return;
-  }
+  termination_cleanups::remove(cleanup);
 }
 
 void defer_interrupts(bool on) {
