@@ -417,9 +417,7 @@ void TextTyped(Window& w, const char* text) {
     w.drop_text = false;
     return;
   }
-  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  const int n = codes_for_text(text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-  for (int i = 0; i < n; ++i) push_key(codes[i]);
+  type_input_text(text);
 }
 
 // The host pointer at window point (x, y) in the driver's units.

@@ -285,7 +285,7 @@ TEST_F(Keys, EveryKeyTheProgramReadsGivesTheWindowsCode) {
       {"a", "a", O('a')},
       {"{", "{", O('{')},
       {"space", " ", O(' ')},
-      {"e acute", "\xc3\xa9", O(0x82)},
+      {"e acute, typed as text", "\xc3\xa9", BiosKey{}},
       {"no such code", "\xe2\x82\xac", BiosKey{}},
       {"Enter", "\r", O(13)},
       {"Tab", "\t", O(9)},
