@@ -27,11 +27,10 @@ std::string Number(double value, const char* format) {
 }
 
 std::string FileLine() {
-  if (TheFile.result != 1) return LoadMessage(TheFile.result, TheFile.file) + ". F5 loads it again.";
-  const std::string name =
-      TheFile.file.substr(TheFile.file.find_last_of('/') == std::string::npos
-                              ? 0
-                              : TheFile.file.find_last_of('/') + 1);
+  if (TheFile.result != 1)
+    return LoadMessage(TheFile.result, TheFile.file) + ". F5 loads it again.";
+  const std::string name = TheFile.file.substr(
+      TheFile.file.find_last_of('/') == std::string::npos ? 0 : TheFile.file.find_last_of('/') + 1);
   return name + ", " + std::to_string(TheFile.vertexes) + " vertices, " +
          std::to_string(TheFile.faces) + " faces";
 }

@@ -50,8 +50,9 @@ TEST_F(Typing, TypedAndPastedTextArePlainLettersAndTheRestIsSaidOnce) {
       EXPECT_EQ(type(c.given), std::string(c.typed).size()) << c.given;
       EXPECT_EQ(Queue(), c.typed) << c.given;
       const std::vector<std::string> said =
-          c.left_out[0] == 0 ? std::vector<std::string>{}
-                             : std::vector<std::string>{std::string("note:left out: ") + c.left_out};
+          c.left_out[0] == 0
+              ? std::vector<std::string>{}
+              : std::vector<std::string>{std::string("note:left out: ") + c.left_out};
       EXPECT_EQ(g_said, said) << c.given;
     }
   }
@@ -75,8 +76,8 @@ TEST_F(Typing, APasteTheFieldCannotHoldSaysHowMuchWasLeftOut) {
     dos::screen_words_mark_field(10, 20, 80, 8, 15, c.value, 8, static_cast<int>(strlen(c.value)));
     dos::type_text(c.pasted);
     EXPECT_EQ(dos::last_paste_cut(), c.cut) << c.pasted;
-    EXPECT_EQ(g_said, c.said == nullptr ? std::vector<std::string>{}
-                                        : std::vector<std::string>{c.said})
+    EXPECT_EQ(g_said,
+              c.said == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.said})
         << c.pasted;
     dos::clear_key_queue();
   }

@@ -34,10 +34,11 @@ TEST(PlainLetters, AsciiAndControlsAsTheFormTakesThem) {
     uint32_t character;
     const char* plain;  // null: none
   } cases[] = {
-      {'a', "a"},   {'~', "~"},     {' ', " "},    {'\t', " "},  {'\n', ""},     {'\r', ""},
-      {0x1B, ""},   {0x7F, ""},     {0x85, ""},    {0xE9, "e"},  {0xDF, "ss"},   {0xF8, "o"},
-      {0xA0, " "},  {0x2026, "..."}, {0x2019, "'"}, {0x2014, "-"}, {0xFEFF, ""},   {0xFF41, "a"},
-      {0x263A, nullptr}, {0x20AC, nullptr}, {0x4E2D, nullptr}, {0x1F600, nullptr},
+      {'a', "a"},        {'~', "~"},         {' ', " "},    {'\t', " "},       {'\n', ""},
+      {'\r', ""},        {0x1B, ""},         {0x7F, ""},    {0x85, ""},        {0xE9, "e"},
+      {0xDF, "ss"},      {0xF8, "o"},        {0xA0, " "},   {0x2026, "..."},   {0x2019, "'"},
+      {0x2014, "-"},     {0xFEFF, ""},       {0xFF41, "a"}, {0x263A, nullptr}, {0x20AC, nullptr},
+      {0x4E2D, nullptr}, {0x1F600, nullptr},
   };
   for (const auto& c : cases) {
     const char* plain = dos::plain_form(c.character);
@@ -52,13 +53,13 @@ TEST(PlainLetters, BrokenUtf8IsLeftOutUnnamed) {
   const struct {
     std::string given, typed;
   } cases[] = {
-      {"a\xC3", "a"},                  // cut off
-      {"a\xC3z", "az"},                // a lead byte without its follower
-      {"\xC0\xAFx", "x"},              // overlong '/'
-      {"\xED\xA0\x80y", "y"},          // a surrogate
-      {"\xF4\x90\x80\x80q", "q"},      // beyond Unicode
-      {"\x80\xBF\xFE\xFFok", "ok"},    // bytes that start nothing
-      {"\xF0\x9F\x98\x80", ""},        // a whole emoji is named, below
+      {"a\xC3", "a"},                // cut off
+      {"a\xC3z", "az"},              // a lead byte without its follower
+      {"\xC0\xAFx", "x"},            // overlong '/'
+      {"\xED\xA0\x80y", "y"},        // a surrogate
+      {"\xF4\x90\x80\x80q", "q"},    // beyond Unicode
+      {"\x80\xBF\xFE\xFFok", "ok"},  // bytes that start nothing
+      {"\xF0\x9F\x98\x80", ""},      // a whole emoji is named, below
   };
   for (const auto& c : cases) {
     const dos::PlainText plain = dos::plain_text(c.given);
