@@ -73,7 +73,9 @@ std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
            (error.empty() ? "the terminal module registers no front end" : error));
     return nullptr;
   }
-  report(made.reason + "; running in the terminal (--terminal)");
+  // Asked for nothing, the user hears why in plain words, without SDL's.
+  report((made.plain_reason.empty() ? made.reason : made.plain_reason) +
+         "; running in the terminal (--terminal)");
   FrontEndMade fallback =
       start_front_end(*terminal, settings, {std::move(script), settings.refresh_hz});
   if (fallback.failure == StartFailure::kNoDisplay || fallback.failure == StartFailure::kNoTerminal)

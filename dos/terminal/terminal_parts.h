@@ -62,7 +62,8 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen);
 // the program).
 int console_rows_in_use(const Cell* cells, int cursor_row);
 
-// The screen of a terminal too small for the picture: one line saying so.
+// The screen of a terminal too small for the picture: one line saying what
+// it lacks (columns, rows or both) of need_columns x need_rows.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 
 // ---- Where the picture goes -----------------------------------------------

@@ -240,8 +240,10 @@ TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForText("STATUS=0", 20)) << tmux.Capture();
   const std::string after = tmux.Capture();
-  EXPECT_NE(after.find("allow-passthrough off"), std::string::npos) << after;
-  EXPECT_NE(after.find("tmux set -g allow-passthrough on"), std::string::npos) << after;
+  // One line of 80 columns, not several wrapped ones.
+  EXPECT_NE(after.find("zentar: block symbols; for images: tmux set -g allow-passthrough on\n"),
+            std::string::npos)
+      << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, InTmux,
