@@ -1,6 +1,10 @@
-// The page in a real browser: Debian's chromium, headless, typing real key
-// presses; its pictures are compared with the native program's dumps.
-//   node tests/web/run.mjs --site build-web/site --native build/zentar
+// The page in a real browser: Debian's chromium or firefox-esr, headless,
+// typing real key presses; its pictures are compared with the native
+// program's dumps.
+//   node tests/web/run.mjs --site build-web/site --native build/zentar [--browser firefox]
+// A test that needs what only Chrome's DevTools protocol gives (a phone's
+// touch and input method, the network switched off, service workers'
+// caches) runs in chromium only, and says so in firefox.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,9 +18,10 @@ import {
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
+import { firstHourTests } from './first_hour.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' },
-  single: { type: 'string' } } });
+  single: { type: 'string' }, browser: { type: 'string', default: 'chromium' } } });
 // The page as one file, made beside the site.
 const singleFile = path.resolve(cli.single || path.join(cli.site, '..', 'zentar.html'));
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -28,7 +33,7 @@ const MACHINE = '486';
 let site, browser;
 before(async () => {
   site = await serveSite(cli.site);
-  browser = await launchBrowser();
+  browser = await launchBrowser(cli.browser);
 });
 after(async () => {
   if (browser) await closeBrowser(browser);
@@ -60,8 +65,15 @@ async function expectSamePicture(page, nativeArgs, what) {
   assert.equal(pictureDifference(got, want), null, what);
 }
 
+// A test that needs Chrome's DevTools protocol, skipped (and said) in firefox.
+const chromiumOnly = (why) => (cli.browser === 'chromium' ? {} : { skip: `chromium only: ${why}` });
+
 // The page for screen readers (tests/web/a11y.mjs).
-a11yTests({ browser: () => browser, address, toForm, closePage });
+a11yTests({ browser: () => browser, address, toForm, closePage, chromiumOnly });
+
+// What a new user meets first (tests/web/first_hour.mjs).
+firstHourTests({ browser: () => browser, kind: cli.browser, site: () => site, siteDir: () => path.resolve(cli.site),
+  address, toForm, closePage, expectSamePicture, toFormScript: TO_FORM });
 
 test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
   const page = await openPage(browser);
@@ -220,7 +232,7 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
 test('a bad option in the address shows its one-line error, the program\'s own', async () => {
   const page = await openPage(browser);
   const errorShown = () => page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));
-  for (const query of [{ refresh: 'fast' }, { machine: 'z80' }, { heap: '0' }, { nonsense: '1' }]) {
+  for (const query of [{ refresh: 'fast' }, { machine: 'z80' }, { heap: '0' }]) {
     await page.goto(`${site.url}?${new URLSearchParams(query)}`);
     await page.waitForFunction(() => window.zentarPage.status !== null);
     const [name, value] = Object.entries(query)[0];
@@ -229,19 +241,22 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   }
   // Options about files and windows have no place in a page, however the
   // address spells them: the address is decoded once, and each name is
-  // looked up in the program's option table.
+  // looked up in the program's option table. A refusal names the option as
+  // the address spells it, without the command line's dashes.
   const refused = [
-    ['dump=here', "option '--dump' is not available in the page"],
-    ['gif%3Dx.gif', "unknown option '--gif=x.gif'"],
-    ['data-dir%3D/nonexistent', "unknown option '--data-dir=/nonexistent'"],
-    ['trace%3D/data/FONTLOW.DAT', "unknown option '--trace=/data/FONTLOW.DAT'"],
-    ['keys-file%3D/data/ZENTAR.3D', "unknown option '--keys-file=/data/ZENTAR.3D'"],
-    ['%6Beys-file=/data/ZENTAR.3D', "option '--keys-file' is not available in the page"],
-    ['machine=486&font=x.psf', "option '--font' is not available in the page"],
-    ['open=ZBBS.APP', "option '--open' is not available in the page"],
+    ['bogus', "unknown option 'bogus'"],
+    ['nonsense=1', "unknown option 'nonsense'"],
+    ['dump=here', "option 'dump' is not available in the page"],
+    ['gif%3Dx.gif', "unknown option 'gif=x.gif'"],
+    ['data-dir%3D/nonexistent', "unknown option 'data-dir=/nonexistent'"],
+    ['trace%3D/data/FONTLOW.DAT', "unknown option 'trace=/data/FONTLOW.DAT'"],
+    ['keys-file%3D/data/ZENTAR.3D', "unknown option 'keys-file=/data/ZENTAR.3D'"],
+    ['%6Beys-file=/data/ZENTAR.3D', "option 'keys-file' is not available in the page"],
+    ['machine=486&font=x.psf', "option 'font' is not available in the page"],
+    ['open=ZBBS.APP', "option 'open' is not available in the page"],
     ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
     ['keys=a%00b', "the address has a NUL character (%00) in 'keys=a%00b'"],
-    ['bad%0Aname', "unknown option '--bad\\nname'"],
+    ['bad%0Aname', "unknown option 'bad\\nname'"],
   ];
   for (const [query, error] of refused) {
     await page.goto(`${site.url}?${query}`);
