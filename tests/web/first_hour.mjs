@@ -48,8 +48,11 @@ async function paste(page, text) {
   await page.evaluate((t) => {
     const clipboard = new DataTransfer();
     clipboard.setData('text/plain', t);
-    document.getElementById('screen').dispatchEvent(
-      new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    const event = new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true });
+    // Firefox leaves a made-up paste's clipboard empty: it is given this one.
+    if (!event.clipboardData || !event.clipboardData.getData('text/plain'))
+      Object.defineProperty(event, 'clipboardData', { value: clipboard });
+    document.getElementById('screen').dispatchEvent(event);
   }, text);
 }
 

@@ -40,8 +40,15 @@ after(async () => {
   if (site) site.server.close();
 });
 
-async function closePage(page) {
-  assert.deepEqual(page.errors, [], 'errors thrown in the page');
+// Firefox reports the load that a navigation cut short, when the service
+// worker was fetching it, as an error of the page: a test that moves on
+// from page to page at once (the bad addresses) lets those go, and only
+// those.
+const CUT_SHORT = /^Error: Failed to load ‘[^’]*’\. A ServiceWorker intercepted the request/;
+async function closePage(page, { navigatedAway = false } = {}) {
+  const errors = navigatedAway && cli.browser === 'firefox'
+    ? page.errors.filter((e) => !CUT_SHORT.test(e)) : page.errors;
+  assert.deepEqual(errors, [], 'errors thrown in the page');
   await page.close();
 }
 
@@ -114,7 +121,11 @@ test('a paste and keys by name typed as key presses do what the key script does'
     screen.dispatchEvent(key);
     const clipboard = new DataTransfer();
     clipboard.setData('text/plain', 'Zir\tcon!\n');
-    screen.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    const paste = new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true });
+    // Firefox leaves a made-up paste's clipboard empty: it is given this one.
+    if (!paste.clipboardData || !paste.clipboardData.getData('text/plain'))
+      Object.defineProperty(paste, 'clipboardData', { value: clipboard });
+    screen.dispatchEvent(paste);
     return key.defaultPrevented;
   });
   assert.equal(ctrlV, false);
@@ -219,7 +230,10 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
   assert.deepEqual(prevented, [['Backspace', true], ['F1', true], ['Tab', true], ['Escape', true]]);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab kept the focus');
   // Losing the keyboard says so; a click on the screen takes it back (and the
-  // mouse goes to the PC's driver).
+  // mouse goes to the PC's driver). On a run still going (the keys above may
+  // have ended this one, when they came in time for the form's Esc).
+  await page.goto(address({}));
+  await waitUntilIdle(page);
   const noticeShown = () => page.$eval('#focus-notice', (n) => !n.hidden);
   await page.focus('#fullscreen');
   assert.equal(await noticeShown(), true);
@@ -275,7 +289,7 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   assert.match(await errorShown(), /unknown key/);
   const width = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
   assert.ok(width[0] <= width[1], `the page is ${width[0]} px wide in a window of ${width[1]} px`);
-  await closePage(page);
+  await closePage(page, { navigatedAway: true });
 });
 
 test('?help shows the options a page takes, as its address spells them', async () => {
@@ -332,7 +346,9 @@ test('the screenshot is the PC\'s own resolution', async () => {
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);
-  await page.keyboard.press('PrintScreen');
+  // WebDriver BiDi has no PrintScreen key: firefox takes the page's button.
+  if (cli.browser === 'firefox') await page.click('#screenshot');
+  else await page.keyboard.press('PrintScreen');
   const png = await waitForFile(page.downloads, 'zentar-0001.png');
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
   await closePage(page);
@@ -421,7 +437,7 @@ test('the served site, visited once, starts again with the network gone; a new v
   fs.rmSync(own.dir, { recursive: true, force: true });
 });
 
-test('the manifest is valid: names, display, start URL and icons that exist at their sizes', async () => {
+test('the manifest is valid: names, display, start URL and icons that exist at their sizes', chromiumOnly('the manifest is read over DevTools'), async () => {
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);
@@ -459,7 +475,7 @@ async function typeByTouch(page, script) {
   }
 }
 
-test('on a phone: taps go on, the golden form typed by the soft keyboard and the on-screen keys saves the golden file', async () => {
+test('on a phone: taps go on, the golden form typed by the soft keyboard and the on-screen keys saves the golden file', chromiumOnly('touch and the accessibility tree over DevTools'), async () => {
   const page = await openPage(browser);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(address({}));
@@ -522,7 +538,7 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   await closePage(page);
 });
 
-test('the soft keyboard\'s compositions and deletions are typed once each', async () => {
+test('the soft keyboard\'s compositions and deletions are typed once each', chromiumOnly('the input method is driven over DevTools'), async () => {
   const page = await openPage(browser);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(address({}));
