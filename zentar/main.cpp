@@ -10,7 +10,7 @@
 #include "dos/clock.h"
 #include "dos/console.h"
 #include "dos/far_heap.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/keyboard.h"
 #include "dos/system/report.h"
 #include "dos/vga.h"
