@@ -195,6 +195,28 @@ export function firstHourTests(env) {
     await env.closePage(page);
   });
 
+  test('on a phone the last screen\'s text wraps at words, none of them broken', async () => {
+    const page = await openPage(env.browser());
+    await page.setViewport({ width: 320, height: 640, isMobile: true, hasTouch: true });
+    await page.goto(env.address({ keys: 'x{wait 300}{Esc}' }));
+    await page.waitForFunction(() => window.zentarPage.status !== null);
+    const broken = await page.$eval('#final-text', (pre) => {
+      const text = pre.firstChild;
+      const words = [];
+      for (const m of text.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, m.index);
+        range.setEnd(text, m.index + m[0].length);
+        // A word on two lines has a box on each.
+        const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        if (tops.size > 1) words.push(m[0]);
+      }
+      return words;
+    });
+    assert.deepEqual(broken, []);
+    await env.closePage(page);
+  });
+
   test('the full-screen button is there only where full screen is', async () => {
     const page = await openPage(env.browser());
     await page.goto(env.address({}));
