@@ -81,9 +81,8 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
   if (!m.passthrough) {
     m.why = kHowToAllow;
   } else if (!m.outer_sixel && !m.outer_kitty) {
-    m.why =
-        "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
-        "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
+    // tmux does not tell what the terminal outside it shows.
+    m.why = "block symbols; for images past tmux: --terminal-graphics sixel or kitty";
   }
   return m;
 }
@@ -103,9 +102,7 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
   }
   if (sty_env != nullptr && *sty_env != 0) {
     m.kind = Multiplexer::kScreen;
-    m.why =
-        "inside GNU screen, which passes no sixel or kitty images through; block symbols "
-        "(run outside screen, or in tmux with allow-passthrough on, for images)";
+    m.why = "block symbols: GNU screen passes no sixel or kitty images";
   }
   return m;
 }
