@@ -372,9 +372,9 @@ bool PasteKey(const SDL_KeyboardEvent& e) {
 }
 
 void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary)
+  if (key.kind == BiosKey::kOrdinary)
     push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended)
+  else if (key.kind == BiosKey::kExtended)
     push_extended_key(key.code);
 }
 
@@ -409,7 +409,7 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
   PushBiosKey(key);
   // Alt+letter may also type its letter; Ctrl and Alt keys are the table's alone.
-  w.drop_text = key.kind != BiosKeyKind::kNone && (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+  w.drop_text = key.kind != BiosKey::kNone && (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
 }
 
 void TextTyped(Window& w, const char* text) {

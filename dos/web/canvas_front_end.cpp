@@ -237,9 +237,9 @@ const FrontEndRegistration kRegistration({"window", &MakeCanvas});
 namespace {
 
 void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary)
+  if (key.kind == BiosKey::kOrdinary)
     push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended)
+  else if (key.kind == BiosKey::kExtended)
     push_extended_key(key.code);
 }
 
@@ -271,7 +271,7 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
   const dos::BiosKey bios =
       dos::bios_key_for_physical_key(usage, letter, {ctrl != 0, left_alt != 0, num_lock != 0});
   dos::PushBiosKey(bios);
-  return bios.kind != dos::BiosKeyKind::kNone ? 1 : 0;
+  return bios.kind != dos::BiosKey::kNone ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
