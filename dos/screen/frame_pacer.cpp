@@ -1,5 +1,5 @@
-// The window's present times.
-#include "dos/sdl/pacing.h"
+// A front end's present times.
+#include "dos/screen/frame_pacer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,6 @@ namespace {
 constexpr double kReadySlackMs = 1;
 
 }  // namespace
-
-PacingPlan plan_pacing(VsyncSetting setting, double display_hz, double frame_hz) {
-  const bool known = display_hz > 0;
-  const bool vsync =
-      setting == VsyncSetting::kOn || (setting == VsyncSetting::kAuto && known && frame_hz > 0);
-  const double hz = known ? display_hz : kAssumedDisplayHz;
-  const bool every_frame = vsync && (frame_hz <= 0 || std::fabs(hz - frame_hz) <= kInStepHz);
-  return {vsync, every_frame, 1000 / hz};
-}
 
 FramePacer::FramePacer(const PacingPlan& plan, double frame_ms)
     : plan_(plan), frame_ms_(frame_ms) {}
