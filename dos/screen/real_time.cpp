@@ -26,7 +26,9 @@ double RefreshClock::now_ms() const {
 
 uint64_t RefreshClock::tick_at(double ms) const { return static_cast<uint64_t>(ms / kTickMs); }
 
-double RefreshClock::tick_start_ms(uint64_t tick) const { return static_cast<double>(tick) * kTickMs; }
+double RefreshClock::tick_start_ms(uint64_t tick) const {
+  return static_cast<double>(tick) * kTickMs;
+}
 
 TextLook RefreshClock::look_now() const { return text_look_at(tick_at(now_ms())); }
 

@@ -54,7 +54,7 @@ class RefreshClock {
 };
 
 struct RealTimeStart {
-  double refresh_hz = 70;                  // the program's frames; 0 unpaced
+  double refresh_hz = 70;                   // the program's frames; 0 unpaced
   PacingPlan pacing = kProgramClockPacing;  // the display's vertical blank, where it has one
   // The front end draws the cursor's and the blinking characters' phases
   // (its picture changes on them). False where the host blinks them itself
@@ -118,10 +118,10 @@ class RealTimeFrontEnd : public FrontEnd {
   bool draws_blink_;
   bool text_at_once_;
   ScriptCursor script_;
-  uint64_t refreshed_tick_ = 0;   // the refresh tick of the last look at the screen
-  bool redraw_owed_ = false;      // the host asks for a redraw
-  bool frame_pending_ = false;    // a shown frame skipped for a newer one, not yet presented
-  bool holding_ = false;          // a shown frame waits for its due time: no redraws
+  uint64_t refreshed_tick_ = 0;    // the refresh tick of the last look at the screen
+  bool redraw_owed_ = false;       // the host asks for a redraw
+  bool frame_pending_ = false;     // a shown frame skipped for a newer one, not yet presented
+  bool holding_ = false;           // a shown frame waits for its due time: no redraws
   bool frame_since_poll_ = false;  // a frame was shown since the last poll
 };
 
