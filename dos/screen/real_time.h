@@ -33,7 +33,7 @@
 #include "dos/front_end.h"
 #include "dos/screen/frame_pacer.h"
 #include "dos/screen/screen.h"
-#include "dos/script_cursor.h"
+#include "dos/host/script_cursor.h"
 
 namespace dos {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/host/physical_keys.h"
 #include "dos/screen/screen.h"
 #include "dos/screen/real_time.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "dos/console.h"
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 #include "dos/keyboard.h"
 #include "dos/screen/real_time.h"
 #include "dos/screen/shown_screen.h"
@@ -26,9 +26,9 @@ class CountingFrontEnd : public RealTimeFrontEnd {
   void finish(int) override {}
   void keep_last_screen() override { hold_last_screen(); }
 
-  int sleeps = 0;            // take_input calls that may wait
+  int sleeps = 0;  // take_input calls that may wait
   int presents = 0;
-  int key_on_sleep = -1;     // the sleep (from 1) that a key comes in, if any
+  int key_on_sleep = -1;  // the sleep (from 1) that a key comes in, if any
   int last_screen_ends_on_sleep = -1;
   bool draws_blink = true;
 
