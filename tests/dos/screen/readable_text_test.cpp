@@ -49,7 +49,9 @@ TEST(ReadableText, EveryCodeReadsAsTheGlyphTheScreenShowsOrABlank) {
       EXPECT_FALSE(reads_as_blank(c));
       EXPECT_EQ(read, static_cast<long>(cp437_to_unicode(c)));
     }
-    if (code > ' ' && code < 0x7F) EXPECT_EQ(text, std::string(1, static_cast<char>(c)));
+    if (code > ' ' && code < 0x7F) {
+      EXPECT_EQ(text, std::string(1, static_cast<char>(c)));
+    }
   }
   EXPECT_EQ(readable_text("\x7f"), "\u2302");  // DEL shows the house
   EXPECT_EQ(readable_text("\x01"), "\u263A");
