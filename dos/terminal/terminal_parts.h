@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/vga.h"
@@ -124,14 +125,6 @@ Graphics choose_graphics(const TerminalReplies& replies);
 bool truecolor_terminal(const char* colorterm);
 
 // ---- Keys -----------------------------------------------------------------
-
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-struct BiosKey {
-  enum Kind { kNone, kOrdinary, kExtended };
-  Kind kind = kNone;
-  uint8_t code = 0;
-  bool operator==(const BiosKey&) const = default;
-};
 
 // The BIOS key for a key the terminal sent, as the window gives it for the
 // same key: printable ASCII characters, Enter,
