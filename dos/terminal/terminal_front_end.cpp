@@ -83,6 +83,7 @@ void TerminalSize(Snapshot* s) {
     s->cell_w = size.ws_xpixel / size.ws_col;
     s->cell_h = size.ws_ypixel / size.ws_row;
   }
+  bound_terminal_size(&s->columns, &s->rows);
 }
 
 // The PC's cursor: a blinking underline (DECSCUSR; the terminal's own shape
