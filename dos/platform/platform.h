@@ -204,6 +204,16 @@ enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
 
+// Which standard streams the process was started without.
+struct ClosedStreams {
+  bool input = false, output = false, error = false;
+};
+// Puts the null device under each standard stream's descriptor (0, 1, 2)
+// that is closed, so that no file the run opens later takes one of them (the
+// farewell written into a GIF, a report into the trace). Called first thing
+// in a run, before any file is opened; says which were closed.
+ClosedStreams hold_closed_standard_streams();
+
 // ---------------------------------------------------------------- memory
 
 // Zeroed memory of at least `bytes` at an address that is a multiple of

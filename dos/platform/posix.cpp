@@ -384,6 +384,30 @@ bool is_terminal(Stream stream) {
   return isatty(fd) == 1;
 }
 
+namespace {
+
+// Holds descriptor fd, when closed, on /dev/null: true when it was closed.
+bool HoldOnNull(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  // The lowest free descriptor is fd itself, as those below it are open.
+  const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    ::close(null);
+  }
+  return true;
+}
+
+}  // namespace
+
+ClosedStreams hold_closed_standard_streams() {
+  ClosedStreams closed;
+  closed.input = HoldOnNull(STDIN_FILENO);
+  closed.output = HoldOnNull(STDOUT_FILENO);
+  closed.error = HoldOnNull(STDERR_FILENO);
+  return closed;
+}
+
 // ---------------------------------------------------------------- memory
 
 // calloc's large blocks are fresh pages that are zero until touched; where

@@ -538,6 +538,37 @@ bool is_terminal(Stream stream) {
   return _isatty(fd) != 0;
 }
 
+namespace {
+
+// Asking about a closed descriptor is an "invalid parameter" to the C
+// runtime, which would end the process: it only says so, while asked.
+void IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
+
+// Holds C-runtime descriptor fd, when it has no handle, on NUL: true when
+// it had none.
+bool HoldOnNull(int fd) {
+  const _invalid_parameter_handler before = _set_invalid_parameter_handler(&IgnoreInvalidParameter);
+  const intptr_t handle = _get_osfhandle(fd);
+  _set_invalid_parameter_handler(before);
+  if (handle != -1 && handle != -2) return false;
+  const int null = _open("NUL", (fd == 0 ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  if (null >= 0 && null != fd) {
+    _dup2(null, fd);
+    _close(null);
+  }
+  return true;
+}
+
+}  // namespace
+
+ClosedStreams hold_closed_standard_streams() {
+  ClosedStreams closed;
+  closed.input = HoldOnNull(0);
+  closed.output = HoldOnNull(1);
+  closed.error = HoldOnNull(2);
+  return closed;
+}
+
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
   void* memory = _aligned_malloc(bytes == 0 ? 1 : bytes, alignment);
   if (memory != nullptr) std::memset(memory, 0, bytes);
