@@ -103,7 +103,10 @@ struct SaveResult {
 // the permissions of the file it replaces and, as far as this user may give
 // them, its owner and group (the group's permissions are dropped where its
 // group cannot be kept); a new file gets 0666 less the umask. A size limit
-// (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
+// (SIGXFSZ) fails the write (EFBIG) instead of ending the process. The
+// temporary file is held locked (POSIX: flock; Windows: open unshared)
+// until it is renamed; each save first removes the temporary files of its
+// prefix in that folder that nobody holds, left by a save that was killed.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
 

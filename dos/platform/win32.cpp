@@ -282,6 +282,23 @@ std::wstring FolderOf(const std::wstring& name) {
   return cut == std::wstring::npos ? L"" : name.substr(0, cut + 1);
 }
 
+// Removes the temporary files of this prefix beside NAME that no save has
+// open: those of a save that was killed before it could remove its own. A
+// save in progress holds its file open unshared, so it cannot be removed.
+void RemoveStaleSaveTemps(const std::wstring& name, const char* prefix) {
+  const std::wstring base = FolderOf(name) + Wide(prefix);
+  const size_t length = Wide(prefix).size() + 6;  // UniqueNames' six letters
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((base + L"??????").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (std::wcslen(found.cFileName) != length) continue;
+    DeleteFileW((FolderOf(name) + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // Makes the temporary file beside NAME and notes it for the clean-up; the
 // handle, or INVALID_HANDLE_VALUE with the Win32 error kept.
 HANDLE MakeSaveTemp(const std::wstring& name, const char* prefix) {
@@ -354,6 +371,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     result.error = wide.empty() ? ENOENT : EACCES;
     return result;
   }
+  RemoveStaleSaveTemps(wide, temp_prefix);
   Handle file(MakeSaveTemp(wide, temp_prefix));
   if (!file.open()) {
     result.outcome = SaveResult::kCannotCreate;
