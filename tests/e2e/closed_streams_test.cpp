@@ -124,6 +124,22 @@ TEST(ClosedStreams, AReportWithStandardErrorClosedGoesNowhere) {
     EXPECT_EQ(ReadFile(closed_dir / file), ReadFile(open_dir / file)) << file;
 }
 
+// The answers on standard output (the verdict of --check, --help,
+// --version) lost to a closed standard output end as they do on a full one.
+TEST(ClosedStreams, AnAnswerLostToAClosedOutputIsAFailure) {
+  const fs::path dir = ScratchDir("streams-answers");
+  fs::copy_file(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP", dir / "ZBBS.APP");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {{{"--check", "ZBBS.APP"}, 1}, {{"--help"}, 2}, {{"--version"}, 2}};
+  for (const auto& c : cases) {
+    const Ran ran = RunWith(c.args, dir, {false, true, false});
+    EXPECT_EQ(ran.status, c.status) << c.args[0];
+    EXPECT_EQ(ran.err, kLostOutput) << c.args[0];
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Streams, ClosedStreams,
     testing::Values(Case{"input", {true, false, false}}, Case{"output", {false, true, false}},
