@@ -25,9 +25,14 @@ std::set<std::tuple<int, int, std::string>> g_words_said;
 // The last line said, and the characters typed since it (erasures done),
 // for transcript_say_again.
 std::string g_last_line, g_typed_since;
-// The field being typed into, when its line is the last said: the line's
-// words before and after its value, and the value as typed so far, so that
-// saying it again tells what it holds now, not what it held when entered.
+// The last line was a note (UTF-8), said again through the sink's note.
+bool g_last_is_note = false;
+// "field full" was said for the field entered last.
+bool g_full_said = false;
+// The field being typed into, when its line is the last said (or a "field
+// full" after it): the line's words before and after its value, and the
+// value as typed so far, so that saying it again tells what it holds now,
+// not what it held when entered.
 bool g_in_field = false;
 std::string g_field_head, g_field_value, g_field_tail;
 
@@ -76,6 +81,7 @@ void set_transcript_sink(const TranscriptSink* sink) {
   g_words_said.clear();
   g_last_line.clear();
   g_typed_since.clear();
+  g_full_said = false;
   g_in_field = false;
 }
 
@@ -88,6 +94,28 @@ void transcript_line(const std::string& text) {
   transcript_end_echo();
   g_sink->line(said);
   g_last_line = said;
+  g_last_is_note = false;
+  g_typed_since.clear();
+  g_in_field = false;
+}
+
+void transcript_note(const std::string& utf8) {
+  if (g_sink == nullptr || utf8.empty()) return;
+  if (g_sink->note == nullptr) {
+    std::string ascii;
+    for (unsigned char c : utf8) {
+      if (c < 0x80)
+        ascii += static_cast<char>(c);
+      else if ((c & 0xC0) != 0x80)
+        ascii += '?';  // one for each character's first byte
+    }
+    transcript_line(ascii);
+    return;
+  }
+  transcript_end_echo();
+  g_sink->note(utf8);
+  g_last_line = utf8;
+  g_last_is_note = true;
   g_typed_since.clear();
   g_in_field = false;
 }
@@ -114,7 +142,10 @@ void transcript_say_again() {
     g_sink->line(FieldLine());
     return;
   }
-  g_sink->line(g_last_line);
+  if (g_last_is_note)
+    g_sink->note(g_last_line);
+  else
+    g_sink->line(g_last_line);
   if (!g_typed_since.empty()) Echo(g_typed_since);
 }
 
@@ -165,11 +196,29 @@ void transcript_field_entered(int x, int y, int length, const char* value) {
   const std::string tail =
       g_field_number > 0 && !g_field_help.empty() ? ". " + g_field_help : std::string();
   g_field_number = 0;
+  g_full_said = false;
   g_field_head = head;
   g_field_value = value;
   g_field_tail = tail;
   transcript_line(FieldLine());
   g_in_field = true;
+}
+
+void transcript_field_full() {
+  if (g_sink == nullptr || g_full_said) return;
+  g_full_said = true;
+  const bool in_field = g_in_field;
+  transcript_line("field full");
+  g_in_field = in_field;  // still the field typed into
+}
+
+void transcript_field_full_by_paste(size_t left_out) {
+  if (g_sink == nullptr || left_out == 0) return;
+  g_full_said = true;
+  const bool in_field = g_in_field;
+  transcript_line("field full, " + std::to_string(left_out) +
+                  (left_out == 1 ? " character" : " characters") + " of the paste left out");
+  g_in_field = in_field;  // still the field typed into
 }
 
 }  // namespace dos
