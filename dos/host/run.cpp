@@ -26,6 +26,8 @@
 #include "dos/regular_file.h"
 #include "dos/report.h"
 #include "dos/shown_name.h"
+#include "dos/system/ending_notes.h"
+#include "dos/system/kept_form.h"
 #include "dos/termination.h"
 #include "dos/trace.h"
 #include "dos/transcript.h"
@@ -135,9 +137,24 @@ void FinishGif() {
     report_output_failure("cannot write the GIF file " + g_gif_file + ": " + reason);
 }
 
+// The lines left for the run's end, after the front end's last screen: on
+// standard output and in the transcript.
+void SayEndingNotes() {
+  if (kept_form_finish())
+    add_ending_note("what you typed is kept: " + program_name() + " --resume continues it");
+  // A transcript on standard output says them there once.
+  for (const std::string& note : take_ending_notes()) {
+    if (transcript_on())
+      transcript_line(note);
+    else
+      write_standard_output(note + "\n");
+  }
+}
+
 // The host's ending of a run, after the program's status is known.
 int HostEnding(int status) {
   front_end().finish(status);
+  SayEndingNotes();
   if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
     report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
                           output_error_text(errno));
@@ -335,6 +352,9 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   SetUpMachine(settings);
   StartOutputs(settings);
   clear_output_failure();
+  kept_form_configure(settings.keep == 1 ||
+                      (settings.keep < 0 && settings.front_end != "headless"));
+  take_ending_notes();
   set_run_ending(&HostEnding);
   set_front_end(front.get());
   // A front end with a transcript of its own (the page's live region) keeps it.
