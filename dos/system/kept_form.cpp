@@ -97,8 +97,9 @@ void kept_form_configure(bool on) {
   const std::string state = platform::state_dir();
   g_folder = state.empty() ? "" : state + "/zentar";
   g_path = g_folder.empty() ? "" : g_folder + "/" + kKeptName;
-  g_temp = g_folder.empty() ? ""
-                            : g_folder + "/.unfinished-" + std::to_string(platform::process_id()) + ".part";
+  g_temp = g_folder.empty()
+               ? ""
+               : g_folder + "/.unfinished-" + std::to_string(platform::process_id()) + ".part";
 }
 
 bool kept_form_on() { return g_on && !g_path.empty(); }
