@@ -55,9 +55,9 @@ struct Ending {
   const char* name;
   std::string keys;
   int status;
-  std::string err;       // a line standard error holds ("" none asked)
-  std::string acronym;   // the acronym line's value in the kept file ("" not typed)
-  bool read_only_zbbs;   // a read-only ZBBS.APP is in the folder
+  std::string err;      // a line standard error holds ("" none asked)
+  std::string acronym;  // the acronym line's value in the kept file ("" not typed)
+  bool read_only_zbbs;  // a read-only ZBBS.APP is in the folder
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -99,8 +99,8 @@ const Ending kEndings[] = {
     // Typed into the field in hand, not left: the ending keeps it too.
     {"esc-in-the-field", kToForm + "Zirconia{Esc}", 0, "", "", false},
     {"script-ran-out", kToForm + "Zirconia{Down}Spring", 3, "", "", false},
-    {"slash", FormWithAcronym("N/A"), 1, "zentar: cannot save N/A.APP: '/' cannot be in a file name",
-     "N/A", false},
+    {"slash", FormWithAcronym("N/A"), 1,
+     "zentar: cannot save N/A.APP: '/' cannot be in a file name", "N/A", false},
     {"device", FormWithAcronym("con"), 1,
      "zentar: cannot save CON.APP: CON is a device's name on DOS and Windows", "con", false},
     {"read-only", FormWithAcronym("zbbs"), 1,
@@ -179,11 +179,11 @@ TEST(KeptForm, AnOpenedApplicationIsSavedInItsOwnFolder) {
   const fs::path dir = ScratchDir("kept-opened-folder");
   fs::create_directories(dir / "boards");
   fs::copy_file(kGolden / "ZBBS.APP", dir / "boards/ZBBS.APP");
-  ProgramRun run = RunZentar({"--machine", "486", "--keys",
-                              kToForm + "{Down}{Down}" + Repeat("{Bksp}", 9) + "Owl" +
-                                  Repeat("{Down}", 23) + "y",
-                              "boards/ZBBS.APP"},
-                             dir);
+  ProgramRun run = RunZentar(
+      {"--machine", "486", "--keys",
+       kToForm + "{Down}{Down}" + Repeat("{Bksp}", 9) + "Owl" + Repeat("{Down}", 23) + "y",
+       "boards/ZBBS.APP"},
+      dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(fs::exists(dir / "ZBBS.APP"));
@@ -210,17 +210,17 @@ TEST(KeptForm, AFolderThatCannotBeWrittenIsSaidAtTheStartAndTheSaveSaysWhy) {
   chmod((folder / "ZBBS.APP").c_str(), 0666);
   const fs::path state = own / "state";
   setenv("XDG_STATE_HOME", state.c_str(), 1);
-  setenv("ZENTAR_E2E_PROGRAM",
-         (std::string("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ") +
-          ZENTAR_BINARY)
-             .c_str(),
-         1);
-  ProgramRun run = RunZentar({"--machine", "486", "--keep", "--dump", (own / "dump").string(),
-                              "--trace", (own / "trace.txt").string(), "--keys",
-                              kToForm + "{Down}{Down}" + Repeat("{Bksp}", 9) + "Owl" +
-                                  Repeat("{Down}", 23) + "y",
-                              "ZBBS.APP"},
-                             folder);
+  setenv(
+      "ZENTAR_E2E_PROGRAM",
+      (std::string("/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ") + ZENTAR_BINARY)
+          .c_str(),
+      1);
+  ProgramRun run = RunZentar(
+      {"--machine", "486", "--keep", "--dump", (own / "dump").string(), "--trace",
+       (own / "trace.txt").string(), "--keys",
+       kToForm + "{Down}{Down}" + Repeat("{Bksp}", 9) + "Owl" + Repeat("{Down}", 23) + "y",
+       "ZBBS.APP"},
+      folder);
   unsetenv("ZENTAR_E2E_PROGRAM");
   EXPECT_EQ(run.status, 1) << run.err;
   const std::string warning = "zentar: the current folder (" + folder.string() +
@@ -229,8 +229,7 @@ TEST(KeptForm, AFolderThatCannotBeWrittenIsSaidAtTheStartAndTheSaveSaysWhy) {
   EXPECT_EQ(run.err.find(warning), 0u) << run.err;
   EXPECT_NE(run.err.find("zentar: cannot save ZBBS.APP: Permission denied\n"), std::string::npos)
       << run.err;
-  EXPECT_NE(ReadFile(KeptFile(state)).find("SysOp's Handle ---------: Owl\r\n"),
-            std::string::npos);
+  EXPECT_NE(ReadFile(KeptFile(state)).find("SysOp's Handle ---------: Owl\r\n"), std::string::npos);
   EXPECT_EQ(ReadFile(folder / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
 }
 
