@@ -50,9 +50,8 @@ void TypeAtTheForm(PtyRun& run, const std::string& bytes, const std::string& sho
 }
 
 std::vector<std::string> PtyArgs(std::vector<std::string> more) {
-  std::vector<std::string> args = {"--terminal", "--terminal-graphics", "symbols",
-                                   "--machine",  "486",                 "--trace",
-                                   "trace.txt"};
+  std::vector<std::string> args = {
+      "--terminal", "--terminal-graphics", "symbols", "--machine", "486", "--trace", "trace.txt"};
   args.insert(args.end(), more.begin(), more.end());
   return args;
 }
@@ -141,12 +140,11 @@ TEST(KeptForm, AFileSavedByAnotherRunMeanwhileIsKeptAside) {
   TypeAtTheForm(b, " \x1b[B\x1b[B" + Repeat("\x7f", 9) + "Owl", "l_");
 
   int status = -1;
-  const std::string c_keys = "x{wait 300} " + Repeat("{Bksp}", 25) + "Board C" +
-                             Repeat("{Down}", 25) + "y";
+  const std::string c_keys =
+      "x{wait 300} " + Repeat("{Bksp}", 25) + "Board C" + Repeat("{Down}", 25) + "y";
   const std::string c_out =
       CommandOutput("cd '" + dir.string() + "' && " + ZENTAR_BINARY + " --headless --data-dir '" +
-                        ZENTAR_DATA_DIR + "' --machine 486 --keys '" + c_keys +
-                        "' ZBBS.APP 2>&1",
+                        ZENTAR_DATA_DIR + "' --machine 486 --keys '" + c_keys + "' ZBBS.APP 2>&1",
                     &status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c_out;
   const std::string c_saved = ReadFile(dir / "ZBBS.APP");
