@@ -14,6 +14,7 @@ void BeginKeepingForm() {
 }
 
 void HandOverForm() {
+  if (!dos::kept_form_on()) return;
   std::string before, after;
   ApplicationTextAround(CurField, &before, &after);
   dos::kept_form_hand_over(before, Flds[CurField], kFieldBytes - 1, after);
