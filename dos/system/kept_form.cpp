@@ -89,6 +89,12 @@ void StopKeeping() {
 
 }  // namespace
 
+// The kept file's path in the state folder; "" when there is none.
+std::string KeptPathFromState() {
+  const std::string state = platform::state_dir();
+  return state.empty() ? "" : state + "/zentar/" + kKeptName;
+}
+
 void kept_form_configure(bool on) {
   StopKeeping();
   g_on = on;
@@ -96,14 +102,14 @@ void kept_form_configure(bool on) {
   g_start.clear();
   const std::string state = platform::state_dir();
   g_folder = state.empty() ? "" : state + "/zentar";
-  g_path = g_folder.empty() ? "" : g_folder + "/" + kKeptName;
+  g_path = KeptPathFromState();
   g_temp = g_folder.empty()
                ? ""
                : g_folder + "/.unfinished-" + std::to_string(platform::process_id()) + ".part";
 }
 
 bool kept_form_on() { return g_on && !g_path.empty(); }
-std::string kept_form_path() { return g_path; }
+std::string kept_form_path() { return g_path.empty() ? KeptPathFromState() : g_path; }
 
 void kept_form_begin(const std::string& start_text) {
   if (!kept_form_on()) return;
@@ -149,12 +155,19 @@ bool kept_form_finish() {
   return g_written || g_resumed;
 }
 
+bool kept_form_unsaved() {
+  if (g_resumed) return true;
+  if (!g_armed) return false;
+  if (g_written) return true;
+  platform::TerminationHeld held;
+  const platform::FilePiece pieces[3] = {{g_before.data(), g_before.size()},
+                                         {g_field != nullptr ? g_field : "", FieldLength()},
+                                         {g_after.data(), g_after.size()}};
+  return !IsStart(pieces, 3);
+}
+
 bool read_kept_form(size_t max_bytes, std::string* text, std::string* reason) {
-  const std::string path = g_path.empty() ? [] {
-    const std::string state = platform::state_dir();
-    return state.empty() ? std::string() : state + "/zentar/" + kKeptName;
-  }()
-                                          : g_path;
+  const std::string path = kept_form_path();
   if (path.empty()) {
     *reason = "there is no state folder (neither XDG_STATE_HOME nor HOME is set)";
     return false;

@@ -24,7 +24,8 @@ namespace dos {
 // Forgets what an earlier run of the process handed over.
 void kept_form_configure(bool on);
 bool kept_form_on();
-// The kept file's path ("" when there is no state folder).
+// The kept file's path ("" when there is no state folder), also before the
+// run is configured.
 std::string kept_form_path();
 
 // The program, when the form starts: its text then (empty, opened or
@@ -44,6 +45,11 @@ void kept_form_saved();
 // The program: this run continues the kept form (--resume); the file stays
 // until a save, also when nothing is typed.
 void kept_form_resumed();
+
+// Whether the form now holds values that are not saved: typed in this run
+// (the field in hand included), or continued from the kept file. The web
+// page asks before it is left.
+bool kept_form_unsaved();
 
 // The host, at the run's end (not after a save): writes the latest and
 // stops keeping. True when an unfinished application is kept.
