@@ -140,8 +140,7 @@ void FinishGif() {
 // The lines left for the run's end, after the front end's last screen: on
 // standard output and in the transcript.
 void SayEndingNotes() {
-  if (kept_form_finish())
-    add_ending_note("what you typed is kept: " + program_name() + " --resume continues it");
+  if (kept_form_finish()) add_ending_note(kept_form_line());
   // A transcript on standard output says them there once.
   for (const std::string& note : take_ending_notes()) {
     if (transcript_on())
@@ -344,16 +343,19 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   install_termination_handler();  // signals: clean-ups, then the signal's own status
   std::string error;
   if (!OpenOutputs(settings, &error)) return UsageError(error);
+  // Before the front end, so that an ending by a signal says it is kept
+  // after the front end gave the terminal back.
+  kept_form_configure(settings.keep == 1 ||
+                      (settings.keep < 0 && settings.front_end != "headless"));
   std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(factory, settings, std::move(script));
   if (front == nullptr) {
     AbandonOutputs();
+    kept_form_configure(false);
     return kExitUsage;
   }
   SetUpMachine(settings);
   StartOutputs(settings);
   clear_output_failure();
-  kept_form_configure(settings.keep == 1 ||
-                      (settings.keep < 0 && settings.front_end != "headless"));
   take_ending_notes();
   set_run_ending(&HostEnding);
   set_front_end(front.get());

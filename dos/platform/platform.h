@@ -243,6 +243,9 @@ bool load_module(const std::string& path, std::string* error);
 enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
+// Writes the bytes on the standard stream at once, past the C library's
+// buffers. Async-signal-safe on POSIX: a termination clean-up's last line.
+void write_stream_now(Stream stream, const char* bytes, size_t size);
 
 // ---------------------------------------------------------------- memory
 

@@ -451,6 +451,17 @@ bool is_terminal(Stream stream) {
   return isatty(fd) == 1;
 }
 
+void write_stream_now(Stream stream, const char* bytes, size_t size) {
+  const int fd = stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
 // ---------------------------------------------------------------- memory
 
 // calloc's large blocks are fresh pages that are zero until touched; where

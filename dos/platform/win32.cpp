@@ -621,6 +621,13 @@ bool is_terminal(Stream stream) {
   return _isatty(fd) != 0;
 }
 
+void write_stream_now(Stream stream, const char* bytes, size_t size) {
+  const HANDLE out = GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD written = 0;
+  if (out != nullptr && out != INVALID_HANDLE_VALUE)
+    WriteFile(out, bytes, static_cast<DWORD>(size), &written, nullptr);
+}
+
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
   void* memory = _aligned_malloc(bytes == 0 ? 1 : bytes, alignment);
   if (memory != nullptr) std::memset(memory, 0, bytes);

@@ -33,6 +33,8 @@ bool g_armed = false;
 // Whether this run wrote the kept file, or continues it (--resume).
 bool g_written = false;
 bool g_resumed = false;
+// The run's last line when one is kept, with its line end.
+std::string g_line;
 // Whether a failure to write was said (once a run).
 bool g_failure_said = false;
 // Whether the folder was made for this run's writes.
@@ -74,6 +76,12 @@ bool WriteHandOver() {
 // The termination clean-up: what was typed outlives the signal.
 void KeepOnTermination() { WriteHandOver(); }
 
+// The last clean-up of an ending by a signal: the line that says it is kept.
+void SayKeptOnTermination() {
+  if (g_written || g_resumed)
+    platform::write_stream_now(platform::Stream::kOutput, g_line.data(), g_line.size());
+}
+
 void SayFailure(int error) {
   if (g_failure_said) return;
   g_failure_said = true;
@@ -83,6 +91,7 @@ void SayFailure(int error) {
 void StopKeeping() {
   platform::TerminationHeld held;
   remove_termination_cleanup(&KeepOnTermination);
+  remove_termination_cleanup(&SayKeptOnTermination);
   g_armed = false;
   g_field = nullptr;
 }
@@ -103,6 +112,8 @@ void kept_form_configure(bool on) {
   const std::string state = platform::state_dir();
   g_folder = state.empty() ? "" : state + "/zentar";
   g_path = KeptPathFromState();
+  g_line = kept_form_line() + "\n";
+  if (kept_form_on()) add_termination_cleanup(&SayKeptOnTermination, CleanupKind::kRestoreHost);
   g_temp = g_folder.empty()
                ? ""
                : g_folder + "/.unfinished-" + std::to_string(platform::process_id()) + ".part";
@@ -153,6 +164,10 @@ bool kept_form_finish() {
   if (g_armed) kept_form_write();
   StopKeeping();
   return g_written || g_resumed;
+}
+
+std::string kept_form_line() {
+  return "what you typed is kept: " + program_name() + " --resume continues it";
 }
 
 bool kept_form_unsaved() {

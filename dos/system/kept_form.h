@@ -20,8 +20,9 @@
 
 namespace dos {
 
-// The host, at the run's start: whether the form is kept in this run.
-// Forgets what an earlier run of the process handed over.
+// The host, at the run's start, before the front end is made: whether the
+// form is kept in this run. Forgets what an earlier run of the process
+// handed over.
 void kept_form_configure(bool on);
 bool kept_form_on();
 // The kept file's path ("" when there is no state folder), also before the
@@ -54,6 +55,11 @@ bool kept_form_unsaved();
 // The host, at the run's end (not after a save): writes the latest and
 // stops keeping. True when an unfinished application is kept.
 bool kept_form_finish();
+// The run's last line when one is kept: "what you typed is kept: zentar
+// --resume continues it". An ending by a signal writes it on standard
+// output from a clean-up registered at the configuration, so that it comes
+// after the clean-ups of the front end made later (the terminal given back).
+std::string kept_form_line();
 
 // The kept form's text (at most max_bytes of it), for --resume. False with
 // the reason ("No such file or directory" when nothing is kept).

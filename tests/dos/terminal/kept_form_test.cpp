@@ -59,7 +59,7 @@ std::vector<std::string> PtyArgs(std::vector<std::string> more) {
 struct Ending {
   const char* name;
   std::function<void(PtyRun&)> end;
-  bool says_kept;  // the terminal shows the last line (not after a signal's own end)
+  bool says_kept;  // the terminal shows the last line (not once it is gone)
 };
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
@@ -84,16 +84,20 @@ TEST_P(EndingFromOutside, KeepsWhatWasTypedIntoTheFieldInHand) {
   ASSERT_GE(kept.size(), trailer.size());
   EXPECT_EQ(kept.substr(kept.size() - trailer.size()), trailer);
   if (e.says_kept) {
-    EXPECT_NE(run.output().find("what you typed is kept: zentar --resume continues it"),
+    // On the normal screen, after the terminal was given back.
+    const std::string& out = run.output();
+    const size_t back = out.rfind("\x1b[?1049l");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(out.find("what you typed is kept: zentar --resume continues it", back),
               std::string::npos)
-        << run.output();
+        << out.substr(back);
   }
   EXPECT_FALSE(fs::exists(dir / "ZBBS.APP"));
 }
 
 const Ending kEndings[] = {
     {"ctrl-c", [](PtyRun& r) { r.Type("\x03"); }, true},
-    {"sigterm", [](PtyRun& r) { r.Signal(SIGTERM); }, false},
+    {"sigterm", [](PtyRun& r) { r.Signal(SIGTERM); }, true},
     {"sighup", [](PtyRun& r) { r.Signal(SIGHUP); }, false},
     {"sigint", [](PtyRun& r) { r.Signal(SIGINT); }, true},
     {"hang-up", [](PtyRun& r) { r.HangUp(); }, false},
