@@ -173,6 +173,23 @@ TEST(KeptForm, NothingIsKeptWhereItIsNotAskedFor) {
   }
 }
 
+// The screen reader's transcript (on standard output) says the failed
+// save's reason and, last, that what was typed is kept, each once.
+TEST(KeptForm, TheTranscriptSaysWhySavingFailedAndThatTheFormIsKept) {
+  const fs::path dir = ScratchDir("kept-transcript");
+  OwnStateFolder(dir);
+  ProgramRun run = RunZentar(
+      {"--machine", "486", "--keep", "--screen-reader", "--keys", FormWithAcronym("N/A")}, dir);
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string reason = "cannot save N/A.APP: '/' cannot be in a file name\n";
+  EXPECT_NE(run.out.find(reason), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("zentar: " + reason), std::string::npos) << run.err;
+  ASSERT_GE(run.out.size(), kKeptLine.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - kKeptLine.size()), kKeptLine) << run.out;
+  EXPECT_EQ(run.out.find("what you typed is kept"), run.out.size() - kKeptLine.size())
+      << "said twice";
+}
+
 // An application opened from another folder is saved in that folder, over
 // the opened file, and the line after the farewell names the folder.
 TEST(KeptForm, AnOpenedApplicationIsSavedInItsOwnFolder) {
