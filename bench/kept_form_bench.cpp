@@ -1,4 +1,5 @@
-// The cost of keeping the unfinished application: a field change (the field
+// The cost of keeping the unfinished application: a field change of the
+// form (the position bar and the help line drawn, the frame shown; the field
 // entered handed over, the field left written whole, flushed and renamed in
 // the state folder) against the same change with keeping off, its floor, in
 // one run. The counters give the kept file's bytes and the bytes written for
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <string>
 
+#include "3d/global/glib_low.h"
+#include "3d/global/misc.h"
+#include "bench/scene_setup.h"
 #include "dos/system/kept_form.h"
 #include "zentar/zentar.h"
 
@@ -24,6 +28,8 @@ void UseOwnStateFolder() {
 
 void FieldChanges(benchmark::State& state, bool keep) {
   UseOwnStateFolder();
+  if (!IntroBegin()) state.SkipWithError("ZENTAR.3D not loaded");
+  RunWholeIntro();  // the form is shown
   dos::kept_form_configure(keep);
   std::memset(Flds, 0, sizeof Flds);
   BeginKeepingForm();
@@ -31,6 +37,8 @@ void FieldChanges(benchmark::State& state, bool keep) {
   int field = 0;
   for (auto _ : state) {
     CurField = static_cast<uint16_t>(field);
+    Update();
+    GCopyBuf(0, kFrameBytes);
     HandOverForm();
     Flds[field][0] = Flds[field][0] == 'x' ? 'y' : 'x';  // typed into the field
     KeepForm();
@@ -42,10 +50,11 @@ void FieldChanges(benchmark::State& state, bool keep) {
   state.counters["bytes_per_form"] = keep ? file_bytes * kNumFields : 0;
   dos::kept_form_saved();
   dos::kept_form_configure(false);
+  IntroEnd();
 }
 
 void BM_FieldChangeNotKept(benchmark::State& state) { FieldChanges(state, false); }
-BENCHMARK(BM_FieldChangeNotKept);
+BENCHMARK(BM_FieldChangeNotKept)->Unit(benchmark::kMicrosecond);
 
 void BM_FieldChangeKept(benchmark::State& state) { FieldChanges(state, true); }
 BENCHMARK(BM_FieldChangeKept)->Unit(benchmark::kMicrosecond);
