@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "3d/global/glib_low.h"
-#include "dos/device_names.h"
+#include "dos/system/device_names.h"
 #include "dos/platform/platform.h"
-#include "dos/report.h"
-#include "dos/shown_name.h"
 #include "dos/system/ending_notes.h"
 #include "dos/system/kept_form.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 #include "dos/transcript.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/report.h"
-#include "dos/shown_name.h"
 #include "dos/system/kept_form.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 #include "zentar/zentar.h"
 
 namespace {

@@ -12,7 +12,7 @@
 // A text that is the form's start is not written: nothing was typed.
 //
 // An ending by a signal (SIGINT, SIGTERM, SIGHUP ...) writes it from the
-// termination clean-up (dos/termination.h), with paths and pieces prepared
+// termination clean-up (dos/system/termination.h), with paths and pieces prepared
 // before; the program's hand-over holds those endings while it changes them.
 #pragma once
 #include <cstddef>
