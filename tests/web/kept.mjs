@@ -66,6 +66,21 @@ export function keptTests(env) {
     await env.closePage(page);
   });
 
+  test('a failed save says why under the screen, and what was typed is kept', async () => {
+    const page = await openPage(env.browser());
+    const keys = `${env.toFormKeys}Zirconia${'{Down}'.repeat(14)}N/A${'{Down}'.repeat(11)}y`;
+    await page.goto(env.address({ keys }));
+    await page.waitForFunction(() => window.zentarPage.status !== null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.zentarPage.status), 1);
+    assert.equal(await page.$eval('#error', (e) => e.textContent),
+      "zentar: cannot save N/A.APP: '/' cannot be in a file name");
+    assert.match(await page.$eval('#status', (e) => e.textContent), /What you typed is kept/);
+    await page.waitForFunction(() => window.zentarPage.unfinished);
+    const kept = Buffer.from(await keptUnfinished(page)).toString('latin1');
+    assert.match(kept, /BBS Acronym ------------: N\/A\r\n/);
+    await env.closePage(page);
+  });
+
   test('on a phone: the on-screen Esc needs a second tap; Delete in the kept list asks; buttons are 44 px', async () => {
     const page = await openPage(env.browser());
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
