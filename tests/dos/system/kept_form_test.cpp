@@ -103,8 +103,8 @@ TEST(PrivateFile, ALinkAtTheTemporaryNameIsNotFollowed) {
   std::ofstream(dir / "name") << "old";
   fs::create_symlink(dir / "victim", dir / "temp");
   const dos::platform::FilePiece pieces[] = {{"new", 3}};
-  EXPECT_FALSE(dos::platform::write_private_file_now((dir / "temp").c_str(),
-                                                     (dir / "name").c_str(), pieces, 1));
+  EXPECT_FALSE(dos::platform::write_private_file_now((dir / "temp").c_str(), (dir / "name").c_str(),
+                                                     pieces, 1));
   EXPECT_EQ(ReadFile(dir / "victim"), "victim");
   EXPECT_EQ(ReadFile(dir / "name"), "old");
   RemoveFolder(dir);
