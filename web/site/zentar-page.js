@@ -533,6 +533,13 @@
     ...new Array(16).fill(0), 0x0b]);
 
   function start(opened = null) {
+    // A run still in its form keeps what it holds first, the field in hand
+    // too; continuing it takes that.
+    if (live() && mod._web_form_unsaved()) {
+      mod._web_keep_now();
+      keepUnfinished(mod);
+      if (opened && opened.resume && unfinishedBytes) opened = { resume: unfinishedBytes };
+    }
     ++page.runs;
     page.startedAt = page.runs === 1 ? 0 : performance.now();
     finished = false;
