@@ -333,6 +333,17 @@ std::string name_refusal(const std::string&) { return ""; }
 
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
+std::string folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
 // ---------------------------------------------------------------- outputs
 
 namespace {
