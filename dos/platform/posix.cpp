@@ -431,6 +431,10 @@ std::string settings_dir() {
   return "";
 }
 
+const char* no_settings_dir_reason() {
+  return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
+}
+
 std::string state_dir() {
   const char* state = std::getenv("XDG_STATE_HOME");
   if (state != nullptr && state[0] == '/') return state;

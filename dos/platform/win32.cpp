@@ -612,6 +612,8 @@ std::string settings_dir() {
   return dir;
 }
 
+const char* no_settings_dir_reason() { return "APPDATA is not set"; }
+
 std::string state_dir() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
   if (local == nullptr || local[0] == L'\0') return "";
