@@ -83,11 +83,12 @@ BENCHMARK(BM_TerminalFloor)->UseRealTime();
 void BM_TerminalSymbols(benchmark::State& state) {
   const Frame& frame = FormFrame();
   if (!frame.ok) return state.SkipWithError("no frame");
-  PictureEncoder encoder(Graphics::kSymbols, state.range(0) == 1);
   const CellArea area = picture_cells(kColumns, kRows, 1, 2, false);
   std::vector<uint8_t> rgba(dos::kVgaBytes * 4);
   size_t bytes = 0;
   for (auto _ : state) {
+    // A new encoder: it converts only what changed since its last picture.
+    PictureEncoder encoder(Graphics::kSymbols, state.range(0) == 1);
     graphics_rgba(frame.memory.data(), frame.dac, rgba.data());
     CellScreen screen, shown;
     screen.reset(kColumns, kRows);

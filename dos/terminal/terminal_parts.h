@@ -370,7 +370,6 @@ class PictureEncoder {
 
  private:
   struct Chafa;
-  void Configure(const CellArea& area);
   Graphics graphics_;
   bool truecolor_;
   std::unique_ptr<Chafa> chafa_;
