@@ -28,12 +28,13 @@ using Picture = std::vector<uint8_t>;  // 320 x 200 RGBA
 const std::vector<Picture>& IntroFrames() {
   static const std::vector<Picture> frames = [] {
     std::vector<Picture> read;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("zentar-symbols-bench-" + std::to_string(getpid()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("zentar-symbols-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    const std::string command = "cd '" + dir.string() + "' && '" ZENTAR_BINARY
-                                "' --headless --data-dir '" ZENTAR_DATA_DIR
-                                "' --keys 'x{wait 9000}{Esc}{wait 100}' --record rec >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
+        "' --keys 'x{wait 9000}{Esc}{wait 100}' --record rec >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) return read;
     for (int n = 1;; ++n) {
       char name[32];
@@ -54,9 +55,9 @@ const std::vector<Picture>& IntroFrames() {
 
 void PerFrame(benchmark::State& state, size_t frames) {
   state.counters["frames"] = static_cast<double>(frames);
-  state.counters["ms_per_frame"] = benchmark::Counter(
-      static_cast<double>(frames) * state.iterations() / 1000,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(static_cast<double>(frames) * state.iterations() / 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // As the terminal converts them now.

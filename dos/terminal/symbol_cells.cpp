@@ -98,7 +98,8 @@ struct SymbolCells::Strip {
   }
 };
 
-SymbolCells::SymbolCells(bool truecolor) : truecolor_(truecolor), strip_(std::make_unique<Strip>()) {
+SymbolCells::SymbolCells(bool truecolor)
+    : truecolor_(truecolor), strip_(std::make_unique<Strip>()) {
   // One worker, the caller: libchafa's pool would be made and ended again
   // for every strip.
   chafa_set_n_threads(1);
@@ -133,8 +134,8 @@ void SymbolCells::TakeBlock(const uint32_t* picture, int column, int row, uint32
 
 void SymbolCells::Queue(int column, int row, const uint32_t* block) {
   const size_t index = static_cast<size_t>(row) * columns_ + column;
-  const bool one_colour =
-      std::all_of(block, block + kCellPixels * kCellPixels, [&](uint32_t p) { return p == block[0]; });
+  const bool one_colour = std::all_of(block, block + kCellPixels * kCellPixels,
+                                      [&](uint32_t p) { return p == block[0]; });
   if (one_colour) {
     const auto known = one_colour_.find(block[0]);
     // A blank cell's foreground matters only at the left edge, where it is its own.

@@ -29,9 +29,10 @@ const std::vector<Picture>& IntroFrames() {
     std::vector<Picture> read;
     const fs::path dir = fs::temp_directory_path() / ("zentar-symbols-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    const std::string command = "cd '" + dir.string() + "' && '" ZENTAR_BINARY
-                                "' --headless --data-dir '" ZENTAR_DATA_DIR
-                                "' --keys 'x{wait 9000}{Esc}{wait 500}' --record rec >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + dir.string() +
+        "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
+        "' --keys 'x{wait 9000}{Esc}{wait 500}' --record rec >/dev/null 2>&1";
     if (std::system(command.c_str()) == -1) return read;
     for (int n = 1;; n += 2) {
       char name[32];
@@ -56,8 +57,8 @@ struct Size {
   int columns, rows;
 };
 
-void ExpectAsDrawnWhole(const SymbolCells& cells, const Picture& picture, Size size,
-                        bool truecolor, size_t frame) {
+void ExpectAsDrawnWhole(const SymbolCells& cells, const Picture& picture, Size size, bool truecolor,
+                        size_t frame) {
   const std::vector<SymbolCell> whole =
       SymbolCells::whole_picture(picture.data(), size.columns, size.rows, truecolor);
   int differing = 0;
