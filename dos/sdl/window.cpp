@@ -44,6 +44,7 @@
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/sdl/window_renderer.h"
 #include "dos/shown_picture.h"
 #include "dos/termination.h"
 #include "dos/transcript.h"
@@ -636,41 +637,6 @@ void ChooseVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// Whether the renderer draws through OpenGL that the processor rasterizes
-// (Mesa's llvmpipe and softpipe: a virtual X server, a machine without a
-// graphics driver). There every present wakes the rasterizer's threads for
-// the whole window: SDL's own software renderer does the same drawing for
-// a fraction of the processor's time.
-bool RastersOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-      std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string gl(reinterpret_cast<const char*>(name));
-  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
-         gl.find("Software Rasterizer") != std::string::npos;
-}
-
-// The window's renderer: the display's own (drawing into textures where it
-// can), or SDL's software renderer where that would rasterize on the
-// processor anyway, unless SDL_RENDER_DRIVER names one.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) return SDL_CreateRenderer(window, -1, 0);
-  const char* asked = std::getenv("SDL_RENDER_DRIVER");
-  if ((asked != nullptr && *asked != 0) || !RastersOnTheProcessor(renderer)) return renderer;
-  SDL_DestroyRenderer(renderer);
-  // The window's surface straight to the display, not through OpenGL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
-}
-
 // The window's answers to the machine.
 class WindowFrontEnd : public FrontEnd {
  public:
@@ -804,7 +770,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
     SetIcon(w->window);
-    w->renderer = CreateRenderer(w->window);
+    w->renderer = create_window_renderer(w->window);
   }
   g_window = w;
   if (w->renderer == nullptr ||
