@@ -56,8 +56,8 @@ int SharedObjects() {
 int BareWindow() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        640, 480, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                        480, SDL_WINDOW_RESIZABLE);
   SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
   if (surface == nullptr) return 1;
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 170));
@@ -135,9 +135,10 @@ int main(int argc, char** argv) {
     ratios.push_back(w.ms / b.ms);
     bare_objects = b.objects, window_objects = w.objects;
   }
-  std::printf("first frame, %d runs each (medians): window %.1f ms (%.1f ms CPU, %d shared objects),"
-              " bare SDL2 window %.1f ms (%.1f ms CPU, %d shared objects); window / bare %.2f\n",
-              runs, Median(window), Median(window_cpu), window_objects, Median(bare),
-              Median(bare_cpu), bare_objects, Median(ratios));
+  std::printf(
+      "first frame, %d runs each (medians): window %.1f ms (%.1f ms CPU, %d shared objects),"
+      " bare SDL2 window %.1f ms (%.1f ms CPU, %d shared objects); window / bare %.2f\n",
+      runs, Median(window), Median(window_cpu), window_objects, Median(bare), Median(bare_cpu),
+      bare_objects, Median(ratios));
   return 0;
 }

@@ -19,19 +19,16 @@
 // when the program returned to DOS, until a key or the window's close
 // (--close-at-end: at once).
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "dos/exit.h"
 #include "dos/system/data_files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
-#include "dos/host/png_image.h"
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -108,7 +105,6 @@ struct Window {
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
   WindowCapture capture;
   std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
-  std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownScreen shown;  // what was last presented, to redraw only when something changed
   ScriptCursor script;
 };
@@ -232,40 +228,12 @@ void Compose(Window& w) {
   ShowHostCursor(w, !s.pointer);
 }
 
-// The screen just composed, for the capture: mode 13h as shown (with the
-// driver's pointer) through the DAC, the text screen as its 16 colours.
-void CaptureScreen(Window& w, double now) {
-  GifColour palette[256];
-  if (w.shown.mode == kModeGraphics) {
-    uint8_t rgb[256][3];
-    dac_to_rgb(w.shown.dac, 256, rgb);
-    for (int i = 0; i < 256; ++i) palette[i] = {rgb[i][0], rgb[i][1], rgb[i][2]};
-    w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
-    return;
-  }
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    colours[i] = text_colour(i) & 0xFFFFFF;
-    palette[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
-                  static_cast<uint8_t>(colours[i])};
-  }
-  w.capture_pixels.resize(kTextWidth * kTextHeight);
-  uint8_t last = 0;
-  for (size_t p = 0; p < w.capture_pixels.size(); ++p) {
-    const uint32_t rgb = w.pixels[p] & 0xFFFFFF;
-    if (rgb != colours[last])
-      for (uint8_t i = 0; i < 16; ++i)
-        if (colours[i] == rgb) last = i;
-    w.capture_pixels[p] = last;
-  }
-  w.capture.add(w.shown.mode, w.capture_pixels.data(), palette, 16, now);
-}
-
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
   const double now = NowMs(w);
-  if (w.capture.recording()) CaptureScreen(w, now);
+  if (w.capture.recording())
+    w.capture.add_screen(w.shown, w.graphics_picture.data(), w.pixels.data(), now);
   w.pacer.presented(now);
   w.dirty = false;
   w.pending = false;
@@ -286,35 +254,7 @@ void RefreshOnTick(Window& w) {
   if (Changed(w)) Present(w);
 }
 
-void SaveScreenshot(Window& w) {
-  std::string reason;
-  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
-  if (path.empty()) {
-    report("could not save the screen: " + reason);
-    return;
-  }
-  bool saved;
-  if (GraphicsMode()) {
-    saved = write_indexed_png(path, video_memory(), kVgaWidth, kVgaHeight, dac_entries());
-  } else {
-    std::vector<uint32_t> argb(kTextWidth * kTextHeight);
-    draw_text_screen(console_cells(), w.font, CurrentLook(w), argb.data());
-    std::vector<uint8_t> rgb(argb.size() * 3);
-    for (size_t i = 0; i < argb.size(); ++i) {
-      rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
-      rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
-      rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
-    }
-    saved = write_rgb_png(path, rgb.data(), kTextWidth, kTextHeight);
-  }
-  if (saved) {
-    report("saved the screen as " + path);
-  } else {
-    const int error = errno;
-    platform::remove_file(path.c_str());
-    report("could not save the screen as " + path + ": " + std::strerror(error));
-  }
-}
+void SaveScreenshot(Window& w) { save_screenshot(w.screenshot_dir, w.font, CurrentLook(w)); }
 
 // Full screen through the window manager, or without one by covering the
 // display with a borderless window (and back to the window's old place).
