@@ -78,20 +78,34 @@ void BM_SymbolsIntroChanged(benchmark::State& state) {
       converted / static_cast<double>(state.iterations() * frames.size());
 }
 
-// Every frame drawn whole by libchafa with `threads` workers (0: its own
-// pool, one a processor).
+// Every third frame drawn whole by libchafa with `threads` workers (0: its
+// own pool, one a processor): each costs the same, whatever came before.
 void WholeFrames(benchmark::State& state, int threads) {
   const std::vector<Picture>& frames = IntroFrames();
   if (frames.empty()) return state.SkipWithError("no frames");
   const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  size_t drawn = 0;
   for (auto _ : state) {
     chafa_set_n_threads(threads == 0 ? -1 : threads);
-    for (const Picture& frame : frames)
+    for (size_t i = 0; i < frames.size(); i += 3, ++drawn)
       benchmark::DoNotOptimize(
-          SymbolCells::whole_picture(frame.data(), columns, rows, state.range(2) == 1));
+          SymbolCells::whole_picture(frames[i].data(), columns, rows, state.range(2) == 1));
   }
   chafa_set_n_threads(1);
-  PerFrame(state, frames.size());
+  PerFrame(state, drawn / state.iterations());
+}
+
+// The form (the recording's last frame) converted at once by a new
+// converter: a first frame, or one after a resize.
+void BM_SymbolsFormFirstFrame(benchmark::State& state) {
+  const std::vector<Picture>& frames = IntroFrames();
+  if (frames.empty()) return state.SkipWithError("no frames");
+  const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    SymbolCells cells(state.range(2) == 1);
+    cells.draw(frames.back().data(), columns, rows);
+  }
+  PerFrame(state, 1);
 }
 
 void BM_SymbolsIntroWholePool(benchmark::State& state) { WholeFrames(state, 0); }
@@ -103,6 +117,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SymbolsIntroChanged)->Apply(Sizes);
+BENCHMARK(BM_SymbolsFormFirstFrame)
+    ->Args({107, 40, 1})
+    ->Args({267, 100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_SymbolsIntroWholeOneThread)->Apply(Sizes);
 BENCHMARK(BM_SymbolsIntroWholePool)->Apply(Sizes);
 

@@ -81,10 +81,11 @@ int main(int argc, char** argv) {
     SDL_UpdateWindowSurface(window);
     if (i >= 5) floor.push_back(Now() - start);
   }
-  std::printf("present at %d x %d (%s renderer), %d frames (medians): %.2f ms; the surface to the "
-              "display alone %.2f ms; present / floor %.2f\n",
-              w, h, info.name != nullptr ? info.name : "?", frames, Median(present), Median(floor),
-              Median(present) / std::max(Median(floor), 1e-6));
+  std::printf(
+      "present at %d x %d (%s renderer), %d frames (medians): %.2f ms; the surface to the "
+      "display alone %.2f ms; present / floor %.2f\n",
+      w, h, info.name != nullptr ? info.name : "?", frames, Median(present), Median(floor),
+      Median(present) / std::max(Median(floor), 1e-6));
   dos::set_front_end(nullptr);
   std::fflush(stdout);
   std::_Exit(0);

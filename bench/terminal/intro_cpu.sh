@@ -19,4 +19,5 @@ first=$(cpu)
 sleep 4
 last=$(cpu)
 while tmux -L "$socket" has-session 2>/dev/null; do sleep 0.2; done
-echo "$graphics $columns x $rows: $(echo "($last - $first) * 100 / $ticks / 4" | bc -l | xargs printf '%.1f') % of a core during the intro"
+awk -v used=$((last - first)) -v ticks="$ticks" -v what="$graphics $columns x $rows" \
+  'BEGIN { printf "%s: %.1f %% of a core during the intro\n", what, used * 100 / ticks / 4 }'

@@ -7,8 +7,8 @@
 namespace dos {
 namespace {
 
-constexpr int kOne = 1 << 16;     // 16.16 fixed point
-constexpr int kWeightBits = 7;    // a weight's bits
+constexpr int kOne = 1 << 16;   // 16.16 fixed point
+constexpr int kWeightBits = 7;  // a weight's bits
 constexpr int kWhole = 1 << kWeightBits;
 
 // SDL's nearest stretch: which of `from` pixels the i-th of `to` takes.
@@ -76,16 +76,16 @@ void PictureScaling::Row(const uint32_t* picture, int width, int y0, int y1, int
     }
     uint32_t pixel = 0;
     for (int c = 0; c < 4; ++c) {
-      const uint32_t v = ((kWhole - w) * blended_[4 * a + c] + w * blended_[4 * b + c]) >>
-                         (2 * kWeightBits);
+      const uint32_t v =
+          ((kWhole - w) * blended_[4 * a + c] + w * blended_[4 * b + c]) >> (2 * kWeightBits);
       pixel |= std::min<uint32_t>(v, 0xFF) << (8 * c);
     }
     out[i] = pixel;
   }
 }
 
-void PictureScaling::scale(const uint32_t* picture, int width, int height, int scale_x,
-                           int scale_y, uint32_t* out, int out_w, int out_h, int out_pitch) {
+void PictureScaling::scale(const uint32_t* picture, int width, int height, int scale_x, int scale_y,
+                           uint32_t* out, int out_w, int out_h, int out_pitch) {
   if (width <= 0 || height <= 0 || out_w <= 0 || out_h <= 0) return;
   if (width != width_ || scale_x != scale_x_ || out_w != out_w_) {
     Plan(width, scale_x, out_w, &across_);

@@ -16,7 +16,7 @@ namespace dos {
 namespace {
 
 struct Case {
-  int width, height;    // the PC's screen
+  int width, height;     // the PC's screen
   int scale_x, scale_y;  // the whole multiples
   int out_w, out_h;      // the letter-boxed area
 };
@@ -78,8 +78,8 @@ TEST_P(PictureScalingTest, EveryPixelIsTheSoftwareRenderersOwn) {
       for (int x = 0; x < c.out_w && wrong < 5; ++x) {
         const size_t i = static_cast<size_t>(y) * c.out_w + x;
         if ((ours[i] | 0xFF000000u) != (sdl[i] | 0xFF000000u)) {
-          ADD_FAILURE() << SDL_GetPixelFormatName(format) << " pixel " << x << "," << y
-                        << std::hex << ": " << ours[i] << " instead of " << sdl[i];
+          ADD_FAILURE() << SDL_GetPixelFormatName(format) << " pixel " << x << "," << y << std::hex
+                        << ": " << ours[i] << " instead of " << sdl[i];
           ++wrong;
         }
       }
