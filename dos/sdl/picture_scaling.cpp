@@ -1,7 +1,6 @@
 // The window's picture scaled in software (picture_scaling.h).
 #include "dos/sdl/picture_scaling.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace dos {
@@ -51,36 +50,46 @@ void PictureScaling::Plan(int picture, int scale, int out, Taps* taps) {
   }
 }
 
+namespace {
+
+// A pixel's channels two to a word, each in a 32-bit lane: red and blue,
+// alpha and green. A lane holds a channel blended down (at most 128 x 255)
+// and then across (at most 128 x 128 x 255) without reaching the next.
+constexpr uint64_t kLanes = 0x000000FF000000FFull;
+uint64_t RedBlue(uint32_t p) { return (static_cast<uint64_t>(p >> 16 & 0xFF) << 32) | (p & 0xFF); }
+uint64_t AlphaGreen(uint32_t p) { return (static_cast<uint64_t>(p >> 24) << 32) | (p >> 8 & 0xFF); }
+uint32_t Pack(uint64_t red_blue, uint64_t alpha_green) {
+  return static_cast<uint32_t>(red_blue) | static_cast<uint32_t>(red_blue >> 16) |
+         static_cast<uint32_t>(alpha_green) << 8 | static_cast<uint32_t>(alpha_green >> 8);
+}
+
+}  // namespace
+
 // One output row: the picture's rows y0 and y1 blended by weight (of 128),
 // then across.
 void PictureScaling::Row(const uint32_t* picture, int width, int y0, int y1, int weight,
                          uint32_t* out) {
   const uint32_t* top = picture + static_cast<size_t>(y0) * width;
   const uint32_t* bottom = picture + static_cast<size_t>(y1) * width;
+  const uint64_t keep = static_cast<uint64_t>(kWhole - weight),
+                 take = static_cast<uint64_t>(weight);
   for (int x = 0; x < width; ++x) {
-    uint32_t flat = 0;
-    for (int c = 0; c < 4; ++c) {
-      const int shift = 8 * c;
-      const uint16_t v = static_cast<uint16_t>((kWhole - weight) * ((top[x] >> shift) & 0xFF) +
-                                               weight * ((bottom[x] >> shift) & 0xFF));
-      blended_[4 * x + c] = v;
-      flat |= static_cast<uint32_t>(v >> kWeightBits) << shift;
-    }
-    flat_[x] = flat;
+    Blended& b = blended_[x];
+    b.red_blue = keep * RedBlue(top[x]) + take * RedBlue(bottom[x]);
+    b.alpha_green = keep * AlphaGreen(top[x]) + take * AlphaGreen(bottom[x]);
+    flat_[x] = Pack(b.red_blue >> kWeightBits & kLanes, b.alpha_green >> kWeightBits & kLanes);
   }
   for (int i = 0; i < out_w_; ++i) {
-    const int a = across_.first[i], b = across_.second[i], w = across_.weight[i];
+    const int w = across_.weight[i];
     if (w == 0) {
-      out[i] = flat_[a];
+      out[i] = flat_[across_.first[i]];
       continue;
     }
-    uint32_t pixel = 0;
-    for (int c = 0; c < 4; ++c) {
-      const uint32_t v =
-          ((kWhole - w) * blended_[4 * a + c] + w * blended_[4 * b + c]) >> (2 * kWeightBits);
-      pixel |= std::min<uint32_t>(v, 0xFF) << (8 * c);
-    }
-    out[i] = pixel;
+    const Blended& a = blended_[across_.first[i]];
+    const Blended& b = blended_[across_.second[i]];
+    const uint64_t left = static_cast<uint64_t>(kWhole - w), right = static_cast<uint64_t>(w);
+    out[i] = Pack((left * a.red_blue + right * b.red_blue) >> (2 * kWeightBits) & kLanes,
+                  (left * a.alpha_green + right * b.alpha_green) >> (2 * kWeightBits) & kLanes);
   }
 }
 
@@ -95,7 +104,7 @@ void PictureScaling::scale(const uint32_t* picture, int width, int height, int s
     Plan(height, scale_y, out_h, &down_);
     height_ = height, scale_y_ = scale_y, out_h_ = out_h;
   }
-  blended_.resize(static_cast<size_t>(width) * 4);
+  blended_.resize(static_cast<size_t>(width));
   flat_.resize(static_cast<size_t>(width));
   for (int y = 0; y < out_h; ++y) {
     uint32_t* line = out + static_cast<size_t>(y) * out_pitch;

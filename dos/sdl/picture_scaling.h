@@ -32,8 +32,12 @@ class PictureScaling {
 
   int width_ = 0, height_ = 0, scale_x_ = 0, scale_y_ = 0, out_w_ = 0, out_h_ = 0;
   Taps across_, down_;
-  std::vector<uint16_t> blended_;  // a row of the picture blended down, 4 channels a pixel
-  std::vector<uint32_t> flat_;     // the same row as colours
+  // A pixel's channels blended down, two to a word (picture_scaling.cpp).
+  struct Blended {
+    uint64_t red_blue, alpha_green;
+  };
+  std::vector<Blended> blended_;  // a row of the picture blended down
+  std::vector<uint32_t> flat_;    // the same row as colours
 };
 
 }  // namespace dos
