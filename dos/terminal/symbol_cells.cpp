@@ -29,6 +29,8 @@ constexpr int kSampleFixed = 4096;
 // are not drawn at the cost of a strip of a whole row.
 constexpr int kStripWidths[] = {4, 16, 64, 256};
 constexpr int kWidestStrip = 256;
+// The cells' pixels known with their symbols at most (some 5 MB).
+constexpr size_t kMostCellsKnown = 1 << 14;
 
 ChafaCanvas* NewCanvas(int columns, int rows, bool truecolor) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
@@ -77,11 +79,10 @@ struct SymbolCells::Strip {
   std::vector<uint32_t> pixels = std::vector<uint32_t>(kWidestStrip * kCellPixels * kCellPixels);
   struct Waiting {
     size_t index;  // the cell's place in the area
-    bool one_colour;
-    uint32_t colour;
+    Block block;
   };
   std::vector<Waiting> waiting;
-  std::unordered_set<uint32_t> waiting_colours;  // of the cells of one colour waiting
+  std::unordered_set<Block, BlockHash> waiting_blocks;
   bool truecolor = false;
 
   ~Strip() {
@@ -118,46 +119,50 @@ void SymbolCells::Resize(int columns, int rows) {
   last_.clear();
 }
 
-bool SymbolCells::CellChanged(const uint8_t* changed_columns, int column) const {
+bool SymbolCells::CellChanged(int column) const {
   for (int i = 0; i < kCellPixels; ++i)
-    if (changed_columns[source_x_[column * kCellPixels + i]] != 0) return true;
+    if (changed_columns_[source_x_[column * kCellPixels + i]] != 0) return true;
   return false;
 }
 
-void SymbolCells::TakeBlock(const uint32_t* picture, int column, int row, uint32_t* block) const {
+void SymbolCells::TakeBlock(const uint32_t* picture, int column, int row, Block* block) const {
   for (int y = 0; y < kCellPixels; ++y) {
     const uint32_t* line = picture + source_y_[row * kCellPixels + y] * kVgaWidth;
     for (int x = 0; x < kCellPixels; ++x)
-      block[y * kCellPixels + x] = line[source_x_[column * kCellPixels + x]];
+      (*block)[y * kCellPixels + x] = line[source_x_[column * kCellPixels + x]];
   }
 }
 
-void SymbolCells::Queue(int column, int row, const uint32_t* block) {
+size_t SymbolCells::BlockHash::operator()(const Block& block) const {
+  // FNV-1a over the pixels.
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (uint32_t pixel : block) hash = (hash ^ pixel) * 0x100000001b3ull;
+  return static_cast<size_t>(hash);
+}
+
+void SymbolCells::Queue(int column, int row, const Block& block) {
   const size_t index = static_cast<size_t>(row) * columns_ + column;
-  const bool one_colour = std::all_of(block, block + kCellPixels * kCellPixels,
-                                      [&](uint32_t p) { return p == block[0]; });
-  if (one_colour) {
-    const auto known = one_colour_.find(block[0]);
-    // A blank cell's foreground matters only at the left edge, where it is its own.
-    if (known != one_colour_.end() &&
-        (column != 0 || known->second.fg_own || known->second.cell.ch != ' ')) {
-      own_[index] = known->second;
-      return;
-    }
-    // A colour met again before its first cell is converted: that one first.
-    if (strip_->waiting_colours.count(block[0]) != 0) {
-      Flush();
-      return Queue(column, row, block);
-    }
+  const auto known = known_.find(block);
+  // A blank cell's foreground matters only at the left edge, where it is its own.
+  if (known != known_.end() &&
+      (column != 0 || known->second.fg_own || known->second.cell.ch != ' ')) {
+    own_[index] = known->second;
+    return;
+  }
+  // Pixels met again before their first cell is converted: that one first.
+  if (strip_->waiting_blocks.count(block) != 0) {
+    Flush();
+    return Queue(column, row, block);
   }
   // The left edge's cell goes first in its strip, where libchafa lends it no
   // neighbour's foreground.
   if (column == 0 && !strip_->waiting.empty()) Flush();
   const int slot = static_cast<int>(strip_->waiting.size());
   for (int y = 0; y < kCellPixels; ++y)
-    std::memcpy(strip_->Row(slot, y), block + y * kCellPixels, kCellPixels * sizeof(uint32_t));
-  strip_->waiting.push_back({index, one_colour, block[0]});
-  if (one_colour) strip_->waiting_colours.insert(block[0]);
+    std::memcpy(strip_->Row(slot, y), block.data() + y * kCellPixels,
+                kCellPixels * sizeof(uint32_t));
+  strip_->waiting.push_back({index, block});
+  strip_->waiting_blocks.insert(block);
   if (strip_->waiting.size() == kWidestStrip) Flush();
 }
 
@@ -177,19 +182,21 @@ void SymbolCells::Flush() {
                                reinterpret_cast<const guint8*>(strip_->pixels.data()),
                                width * kCellPixels, kCellPixels,
                                kWidestStrip * kCellPixels * static_cast<int>(sizeof(uint32_t)));
+  // A picture that keeps changing meets many cells once (a fade through the
+  // palette, the object turning): the known ones are forgotten now and then
+  // rather than kept for the whole run.
+  if (known_.size() + static_cast<size_t>(n) > kMostCellsKnown) known_.clear();
   for (int slot = 0; slot < n; ++slot) {
     const Strip::Waiting& w = strip_->waiting[slot];
     Own& own = own_[w.index];
     own.cell = CellAt(canvas, slot, 0);
     own.fg_own = slot == 0;
-    if (w.one_colour) {
-      auto [at, added] = one_colour_.try_emplace(w.colour, own);
-      if (!added && own.fg_own) at->second = own;
-    }
+    auto [at, added] = known_.try_emplace(w.block, own);
+    if (!added && own.fg_own) at->second = own;
   }
   converted_ += n;
   strip_->waiting.clear();
-  strip_->waiting_colours.clear();
+  strip_->waiting_blocks.clear();
 }
 
 // The cells as libchafa leaves them: a blank takes the foreground of the
@@ -209,45 +216,51 @@ void SymbolCells::Settle() {
   }
 }
 
+// Which of the picture's pixels differ from the last picture's, and which
+// rows have any.
+void SymbolCells::FindChanges() {
+  changed_.resize(kVgaBytes);
+  row_changed_.assign(kVgaHeight, 0);
+  for (int i = 0; i < kVgaBytes; ++i) {
+    changed_[i] = picture_[i] != last_[i];
+    row_changed_[i / kVgaWidth] |= changed_[i];
+  }
+}
+
+// Whether a row of cells samples a changed pixel, with the picture's
+// columns where it does.
+bool SymbolCells::RowChanged(int row) {
+  changed_columns_.assign(kVgaWidth, 0);
+  bool any = false;
+  for (int y = 0; y < kCellPixels; ++y) {
+    const int source = source_y_[row * kCellPixels + y];
+    if (row_changed_[source] == 0) continue;
+    any = true;
+    for (int x = 0; x < kVgaWidth; ++x) changed_columns_[x] |= changed_[source * kVgaWidth + x];
+  }
+  return any;
+}
+
 void SymbolCells::draw(const uint8_t* rgba, int columns, int rows) {
   converted_ = 0;
   if (columns <= 0 || rows <= 0) return;
   if (columns != columns_ || rows != rows_) Resize(columns, rows);
-  std::vector<uint32_t> picture(kVgaBytes);
-  std::memcpy(picture.data(), rgba, picture.size() * sizeof(uint32_t));
+  picture_.resize(kVgaBytes);
+  std::memcpy(picture_.data(), rgba, picture_.size() * sizeof(uint32_t));
   const bool all = last_.empty();
-  // Which pixels changed, and which rows have any.
-  std::vector<uint8_t> changed(all ? 0 : kVgaBytes);
-  std::vector<uint8_t> row_changed(kVgaHeight, all ? 1 : 0);
-  if (!all) {
-    for (int i = 0; i < kVgaBytes; ++i) {
-      changed[i] = picture[i] != last_[i];
-      row_changed[i / kVgaWidth] |= changed[i];
-    }
-  }
-  std::vector<uint8_t> changed_columns(kVgaWidth);
-  uint32_t block[kCellPixels * kCellPixels];
+  if (!all) FindChanges();
+  Block block;
   for (int row = 0; row < rows; ++row) {
-    bool any = all;
-    if (!all) {
-      std::fill(changed_columns.begin(), changed_columns.end(), 0);
-      for (int y = 0; y < kCellPixels; ++y) {
-        const int source = source_y_[row * kCellPixels + y];
-        if (row_changed[source] == 0) continue;
-        any = true;
-        for (int x = 0; x < kVgaWidth; ++x) changed_columns[x] |= changed[source * kVgaWidth + x];
-      }
-    }
-    if (!any) continue;
+    if (!all && !RowChanged(row)) continue;
     for (int column = 0; column < columns; ++column) {
-      if (!all && !CellChanged(changed_columns.data(), column)) continue;
-      TakeBlock(picture.data(), column, row, block);
+      if (!all && !CellChanged(column)) continue;
+      TakeBlock(picture_.data(), column, row, &block);
       Queue(column, row, block);
     }
   }
   Flush();
   Settle();
-  last_ = std::move(picture);
+  std::swap(last_, picture_);
 }
 
 std::vector<SymbolCell> SymbolCells::whole_picture(const uint8_t* rgba, int columns, int rows,

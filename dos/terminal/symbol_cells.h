@@ -1,6 +1,6 @@
 // The graphics screen as block symbols, converted by libchafa cell by cell:
-// only the cells whose pixels changed since the last picture, and a cell of
-// one colour once per colour.
+// only the cells whose pixels changed since the last picture, and cells of
+// pixels met before not again.
 //
 // libchafa draws a whole picture at a time, spreading every call over a pool
 // of threads it makes and ends again (dozens a second while the intro runs).
@@ -13,6 +13,8 @@
 // cells are the very ones a whole picture drawn at once gives (the terminal
 // tests check it over the intro's frames).
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -59,19 +61,27 @@ class SymbolCells {
     bool fg_own = false;  // fg is the cell's own (converted first in its strip)
   };
   void Resize(int columns, int rows);
-  bool CellChanged(const uint8_t* changed_columns, int column) const;
-  void TakeBlock(const uint32_t* picture, int column, int row, uint32_t* block) const;
-  void Queue(int column, int row, const uint32_t* block);
+  void FindChanges();
+  bool RowChanged(int row);
+  bool CellChanged(int column) const;
+  // A cell's 8 x 8 pixels as libchafa samples them, and their hash.
+  using Block = std::array<uint32_t, 64>;
+  struct BlockHash {
+    size_t operator()(const Block& block) const;
+  };
+  void TakeBlock(const uint32_t* picture, int column, int row, Block* block) const;
+  void Queue(int column, int row, const Block& block);
   void Flush();
   void Settle();
 
   bool truecolor_;
   int columns_ = 0, rows_ = 0;
   std::vector<int> source_x_, source_y_;  // the picture's pixel for each sample
-  std::vector<uint32_t> last_;            // the last picture; empty: none yet
+  std::vector<uint32_t> picture_, last_;  // this picture and the last (empty: none yet)
+  std::vector<uint8_t> changed_, row_changed_, changed_columns_;
   std::vector<Own> own_;
   std::vector<SymbolCell> cells_;
-  std::unordered_map<uint32_t, Own> one_colour_;  // cells of one colour, by colour
+  std::unordered_map<Block, Own, BlockHash> known_;  // cells converted before, by their pixels
   std::unique_ptr<Strip> strip_;
   int converted_ = 0;
 };
