@@ -134,19 +134,40 @@ void SymbolCells::TakeBlock(const uint32_t* picture, int column, int row, Block*
 }
 
 size_t SymbolCells::BlockHash::operator()(const Block& block) const {
-  // FNV-1a over the pixels.
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (uint32_t pixel : block) hash = (hash ^ pixel) * 0x100000001b3ull;
+  // FNV-1a over the pixels in four independent lanes, then the lanes.
+  constexpr uint64_t kPrime = 0x100000001b3ull;
+  uint64_t lane[4] = {0xcbf29ce484222325ull, 1, 2, 3};
+  for (size_t i = 0; i < block.size(); i += 4)
+    for (int l = 0; l < 4; ++l) lane[l] = (lane[l] ^ block[i + l]) * kPrime;
+  uint64_t hash = lane[0];
+  for (int l = 1; l < 4; ++l) hash = (hash ^ (lane[l] >> 29) ^ lane[l]) * kPrime;
   return static_cast<size_t>(hash);
 }
 
+namespace {
+
+// A blank cell's foreground matters only at the left edge, where it must be
+// its own.
+bool Serves(const SymbolCells::Own& own, int column) {
+  return column != 0 || own.fg_own || own.cell.ch != ' ';
+}
+
+}  // namespace
+
 void SymbolCells::Queue(int column, int row, const Block& block) {
   const size_t index = static_cast<size_t>(row) * columns_ + column;
+  // The commonest cell, one of the sky's colour, without a look-up.
+  const bool one_colour =
+      std::all_of(block.begin(), block.end(), [&](uint32_t p) { return p == block[0]; });
+  if (one_colour && last_one_colour_.known && last_one_colour_.colour == block[0] &&
+      Serves(last_one_colour_.own, column)) {
+    own_[index] = last_one_colour_.own;
+    return;
+  }
   const auto known = known_.find(block);
-  // A blank cell's foreground matters only at the left edge, where it is its own.
-  if (known != known_.end() &&
-      (column != 0 || known->second.fg_own || known->second.cell.ch != ' ')) {
+  if (known != known_.end() && Serves(known->second, column)) {
     own_[index] = known->second;
+    if (one_colour) last_one_colour_ = {true, block[0], known->second};
     return;
   }
   // Pixels met again before their first cell is converted: that one first.
@@ -221,9 +242,13 @@ void SymbolCells::Settle() {
 void SymbolCells::FindChanges() {
   changed_.resize(kVgaBytes);
   row_changed_.assign(kVgaHeight, 0);
-  for (int i = 0; i < kVgaBytes; ++i) {
-    changed_[i] = picture_[i] != last_[i];
-    row_changed_[i / kVgaWidth] |= changed_[i];
+  for (int y = 0; y < kVgaHeight; ++y) {
+    uint8_t any = 0;
+    for (int i = y * kVgaWidth; i < (y + 1) * kVgaWidth; ++i) {
+      changed_[i] = picture_[i] != last_[i];
+      any |= changed_[i];
+    }
+    row_changed_[y] = any;
   }
 }
 

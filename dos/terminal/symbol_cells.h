@@ -53,13 +53,14 @@ class SymbolCells {
   static std::vector<SymbolCell> whole_picture(const uint8_t* rgba, int columns, int rows,
                                                bool truecolor);
 
- private:
-  struct Strip;
   // A cell's own result, before the blank cell's borrowed foreground.
   struct Own {
     SymbolCell cell;
     bool fg_own = false;  // fg is the cell's own (converted first in its strip)
   };
+
+ private:
+  struct Strip;
   void Resize(int columns, int rows);
   void FindChanges();
   bool RowChanged(int row);
@@ -82,6 +83,11 @@ class SymbolCells {
   std::vector<Own> own_;
   std::vector<SymbolCell> cells_;
   std::unordered_map<Block, Own, BlockHash> known_;  // cells converted before, by their pixels
+  struct OneColour {
+    bool known = false;
+    uint32_t colour = 0;
+    Own own;
+  } last_one_colour_;  // the cell of one colour last met
   std::unique_ptr<Strip> strip_;
   int converted_ = 0;
 };
