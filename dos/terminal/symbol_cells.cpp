@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_set>
 
 #include "dos/vga.h"
@@ -25,9 +27,7 @@ constexpr float kWorkFactor = 0.1f;
 constexpr int kCellPixels = 8;
 // libchafa's nearest sampling steps in this fixed point.
 constexpr int kSampleFixed = 4096;
-// The widths of the strips the changed cells are converted in: a few cells
-// are not drawn at the cost of a strip of a whole row.
-constexpr int kStripWidths[] = {4, 16, 64, 256};
+// The most cells converted at once.
 constexpr int kWidestStrip = 256;
 // The cells' pixels known with their symbols at most (some 5 MB).
 constexpr size_t kMostCellsKnown = 1 << 14;
@@ -134,14 +134,8 @@ void SymbolCells::TakeBlock(const uint32_t* picture, int column, int row, Block*
 }
 
 size_t SymbolCells::BlockHash::operator()(const Block& block) const {
-  // FNV-1a over the pixels in four independent lanes, then the lanes.
-  constexpr uint64_t kPrime = 0x100000001b3ull;
-  uint64_t lane[4] = {0xcbf29ce484222325ull, 1, 2, 3};
-  for (size_t i = 0; i < block.size(); i += 4)
-    for (int l = 0; l < 4; ++l) lane[l] = (lane[l] ^ block[i + l]) * kPrime;
-  uint64_t hash = lane[0];
-  for (int l = 1; l < 4; ++l) hash = (hash ^ (lane[l] >> 29) ^ lane[l]) * kPrime;
-  return static_cast<size_t>(hash);
+  return std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<const char*>(block.data()), sizeof(block)));
 }
 
 namespace {
@@ -187,33 +181,34 @@ void SymbolCells::Queue(int column, int row, const Block& block) {
   if (strip_->waiting.size() == kWidestStrip) Flush();
 }
 
+// The waiting cells through canvases of whole powers of two cells across,
+// widest first, so that no cell is converted that is not waiting.
 void SymbolCells::Flush() {
   const int n = static_cast<int>(strip_->waiting.size());
   if (n == 0) return;
-  int width = kWidestStrip;
-  for (int w : kStripWidths)
-    if (w >= n) {
-      width = w;
-      break;
-    }
-  ChafaCanvas* canvas = strip_->Canvas(width);
-  // The strip is as wide as the canvas's own pixels: libchafa takes each
-  // pixel as it is.
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               reinterpret_cast<const guint8*>(strip_->pixels.data()),
-                               width * kCellPixels, kCellPixels,
-                               kWidestStrip * kCellPixels * static_cast<int>(sizeof(uint32_t)));
   // A picture that keeps changing meets many cells once (a fade through the
   // palette, the object turning): the known ones are forgotten now and then
   // rather than kept for the whole run.
   if (known_.size() + static_cast<size_t>(n) > kMostCellsKnown) known_.clear();
-  for (int slot = 0; slot < n; ++slot) {
-    const Strip::Waiting& w = strip_->waiting[slot];
-    Own& own = own_[w.index];
-    own.cell = CellAt(canvas, slot, 0);
-    own.fg_own = slot == 0;
-    auto [at, added] = known_.try_emplace(w.block, own);
-    if (!added && own.fg_own) at->second = own;
+  int first = 0;
+  for (int width = kWidestStrip; width >= 1; width /= 2) {
+    if (n - first < width) continue;
+    ChafaCanvas* canvas = strip_->Canvas(width);
+    // The strip is as wide as the canvas's own pixels: libchafa takes each
+    // pixel as it is.
+    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                                 reinterpret_cast<const guint8*>(strip_->Row(first, 0)),
+                                 width * kCellPixels, kCellPixels,
+                                 kWidestStrip * kCellPixels * static_cast<int>(sizeof(uint32_t)));
+    for (int slot = 0; slot < width; ++slot) {
+      const Strip::Waiting& w = strip_->waiting[first + slot];
+      Own& own = own_[w.index];
+      own.cell = CellAt(canvas, slot, 0);
+      own.fg_own = slot == 0;
+      auto [at, added] = known_.try_emplace(w.block, own);
+      if (!added && own.fg_own) at->second = own;
+    }
+    first += width;
   }
   converted_ += n;
   strip_->waiting.clear();
