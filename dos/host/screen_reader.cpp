@@ -31,7 +31,9 @@ void Line(const std::string& text) { write_standard_output(Utf8(text) + "\n"); }
 
 void Echo(const std::string& characters) { write_standard_output(Utf8(characters)); }
 
-const TranscriptSink kStdout{&Line, &Echo};
+void Note(const std::string& utf8) { write_standard_output(utf8 + "\n"); }
+
+const TranscriptSink kStdout{&Line, &Echo, &Note};
 
 }  // namespace
 

@@ -361,6 +361,10 @@ std::string settings_dir() {
   return "";
 }
 
+const char* no_settings_dir_reason() {
+  return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
+}
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }

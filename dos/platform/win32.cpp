@@ -524,6 +524,8 @@ std::string settings_dir() {
   return dir;
 }
 
+const char* no_settings_dir_reason() { return "APPDATA is not set"; }
+
 const char* module_suffix() { return ".dll"; }
 
 bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }

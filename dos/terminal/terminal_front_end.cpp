@@ -172,8 +172,9 @@ class Presenter {
         append_changes(screen_, &shown_, out);
         updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
       }
-    } else if (s.columns < kConsoleColumns || s.rows < console_rows_in_use(s.cells, s.cursor_row)) {
-      put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
+    } else if (const int rows = console_rows_in_use(s.cells, s.cursor_row);
+               s.columns < kConsoleColumns || s.rows < rows) {
+      put_too_small_notice(kConsoleColumns, rows, &screen_);
       append_changes(screen_, &shown_, out);
     } else {
       put_console(s.cells, where.left, where.top, &screen_);
@@ -487,6 +488,8 @@ class TerminalFrontEnd : public FrontEnd, private InputEvents {
 
   // Pasted text is typed as the window's paste types it.
   void paste(const std::string& text) override { type_text(text); }
+  // A character beyond ASCII, in plain letters as the window types it.
+  void text(const std::string& utf8) override { type_input_text(utf8); }
 
   // A mouse report: the pointer to its cell, the left and right buttons.
   void mouse(const MouseReport& report) override {

@@ -49,7 +49,9 @@ void Say(const std::string& text) { js_say(Utf8(text).c_str()); }
 // the mirror holds the value.
 void Typed(const std::string&) {}
 
-const TranscriptSink kPage{&Say, &Typed};
+void Note(const std::string& utf8) { js_say(utf8.c_str()); }
+
+const TranscriptSink kPage{&Say, &Typed, &Note};
 
 std::string ConsoleRows() {
   std::string text;
