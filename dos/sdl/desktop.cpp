@@ -4,6 +4,7 @@
 
 #include <SDL_syswm.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -92,9 +93,13 @@ bool HasRenderNode() {
   return false;
 }
 
+// LIBGL_ALWAYS_SOFTWARE read as Mesa reads it: 1, true or yes.
 bool SoftwareAsked() {
   const char* asked = std::getenv("LIBGL_ALWAYS_SOFTWARE");
-  return asked != nullptr && *asked != 0 && std::string(asked) != "0";
+  if (asked == nullptr) return false;
+  std::string value(asked);
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return value == "1" || value == "true" || value == "yes" || value == "y";
 }
 
 }  // namespace
