@@ -38,7 +38,6 @@
 #include "dos/screen/shown_screen.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
-#include "dos/sdl/picture_scaling.h"
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
@@ -195,37 +194,6 @@ void DrawPointer(Window& w, const PictureArea& area) {
   SDL_RenderSetClipRect(w.renderer, nullptr);
 }
 
-// SDL's software renderer: the picture scaled here straight into the
-// window's surface (picture_scaling.h, the pixels SDL's two steps give) and
-// the border filled black; false where the surface is not of the picture's
-// 32-bit layout, which then takes SDL's way.
-bool ScaleIntoSurface(Window& w, const Texture& source, const PictureArea& area, int scale_x,
-                      int scale_y) {
-  SDL_Surface* surface = SDL_GetWindowSurface(w.window);
-  if (surface == nullptr || (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
-                             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
-    return false;
-  if (area.x < 0 || area.y < 0 || area.x + area.w > surface->w || area.y + area.h > surface->h)
-    return false;
-  // What the renderer was asked to draw before goes first.
-  SDL_RenderFlush(w.renderer);
-  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-  const SDL_Rect border[] = {{0, 0, surface->w, area.y},
-                             {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
-                             {0, area.y, area.x, area.h},
-                             {area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
-  SDL_FillRects(surface, border, 4, black);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  auto* pixels = static_cast<uint8_t*>(surface->pixels);
-  w.scaling.scale(
-      w.pixels.data(), source.w, source.h, scale_x, scale_y,
-      reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(area.y) * surface->pitch +
-                                  static_cast<size_t>(area.x) * 4),
-      area.w, area.h, surface->pitch / 4);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return true;
-}
-
 // Draws what the monitor shows now into the renderer, without presenting.
 void Compose(Window& w) {
   const bool graphics = GraphicsMode();
@@ -246,7 +214,9 @@ void Compose(Window& w) {
   const PictureArea area = AreaNow(w);
   const int scale_x = std::max(1, std::min(area.scale_x, w.max_texture_w / source->w));
   const int scale_y = std::max(1, std::min(area.scale_y, w.max_texture_h / source->h));
-  if (w.software && ScaleIntoSurface(w, *source, area, scale_x, scale_y)) {
+  if (w.software &&
+      scale_into_window_surface(w.window, w.renderer, &w.scaling, w.pixels.data(), source->w,
+                                source->h, scale_x, scale_y, {area.x, area.y, area.w, area.h})) {
     if (s.pointer && !graphics) DrawPointer(w, area);
     ShowHostCursor(w, !s.pointer);
     return;

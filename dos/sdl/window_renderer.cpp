@@ -1,4 +1,5 @@
-// The window's renderer choice (window_renderer.h).
+// The window's renderer choice and the software renderer's picture
+// (window_renderer.h).
 #include "dos/sdl/window_renderer.h"
 
 #include <cstdlib>
@@ -50,6 +51,33 @@ SDL_Renderer* create_window_renderer(SDL_Window* window) {
   if (driver_asked || !RastersOnTheProcessor(renderer)) return renderer;
   SDL_DestroyRenderer(renderer);
   return SoftwareRenderer(window);
+}
+
+bool scale_into_window_surface(SDL_Window* window, SDL_Renderer* renderer, PictureScaling* scaling,
+                               const uint32_t* pixels, int width, int height, int scale_x,
+                               int scale_y, const SDL_Rect& area) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+                             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+    return false;
+  if (area.x < 0 || area.y < 0 || area.x + area.w > surface->w || area.y + area.h > surface->h)
+    return false;
+  // What the renderer was asked to draw before goes first.
+  SDL_RenderFlush(renderer);
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const SDL_Rect border[] = {{0, 0, surface->w, area.y},
+                             {0, area.y + area.h, surface->w, surface->h - area.y - area.h},
+                             {0, area.y, area.x, area.h},
+                             {area.x + area.w, area.y, surface->w - area.x - area.w, area.h}};
+  SDL_FillRects(surface, border, 4, black);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* rows = static_cast<uint8_t*>(surface->pixels);
+  scaling->scale(pixels, width, height, scale_x, scale_y,
+                 reinterpret_cast<uint32_t*>(rows + static_cast<size_t>(area.y) * surface->pitch +
+                                             static_cast<size_t>(area.x) * 4),
+                 area.w, area.h, surface->pitch / 4);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
 }
 
 }  // namespace dos
