@@ -8,48 +8,22 @@
 // 4:3 area of a terminal of 120 x 40 and of 300 x 100 cells), 24-bit colour.
 #include <benchmark/benchmark.h>
 #include <chafa.h>
-#include <png.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dos/terminal/symbol_cells.h"
 #include "dos/vga.h"
+#include "tests/support/recorded_frames.h"
 
 namespace {
 
 using dos::terminal::SymbolCells;
-using Picture = std::vector<uint8_t>;  // 320 x 200 RGBA
+using Picture = RgbaPicture;
 
 // The intro's frames and the form's first, as a headless run records them.
 const std::vector<Picture>& IntroFrames() {
-  static const std::vector<Picture> frames = [] {
-    std::vector<Picture> read;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("zentar-symbols-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string command =
-        "cd '" + dir.string() +
-        "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
-        "' --keys 'x{wait 9000}{Esc}{wait 100}' --record rec >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1) return read;
-    for (int n = 1;; ++n) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%06d.png", n);
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      if (!png_image_begin_read_from_file(&image, (dir / "rec" / name).c_str())) break;
-      image.format = PNG_FORMAT_RGBA;
-      Picture rgba(PNG_IMAGE_SIZE(image));
-      if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) break;
-      read.push_back(std::move(rgba));
-    }
-    std::filesystem::remove_all(dir);
-    return read;
-  }();
+  static const std::vector<Picture> frames =
+      recorded_frames(ZENTAR_BINARY, ZENTAR_DATA_DIR, "x{wait 9000}{Esc}{wait 100}");
   return frames;
 }
 

@@ -5,52 +5,24 @@
 #include "dos/terminal/symbol_cells.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "dos/vga.h"
+#include "tests/support/recorded_frames.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using dos::terminal::SymbolCell;
 using dos::terminal::SymbolCells;
 
-using Picture = std::vector<uint8_t>;  // 320 x 200 RGBA
+using Picture = RgbaPicture;
 
 // Every second frame of the intro and the form after it, as a headless run
 // records them.
 const std::vector<Picture>& IntroFrames() {
-  static const std::vector<Picture> frames = [] {
-    std::vector<Picture> read;
-    const fs::path dir = fs::temp_directory_path() / ("zentar-symbols-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command =
-        "cd '" + dir.string() +
-        "' && '" ZENTAR_BINARY "' --headless --data-dir '" ZENTAR_DATA_DIR
-        "' --keys 'x{wait 9000}{Esc}{wait 500}' --record rec >/dev/null 2>&1";
-    if (std::system(command.c_str()) == -1) return read;
-    for (int n = 1;; n += 2) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%06d.png", n);
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      if (!png_image_begin_read_from_file(&image, (dir / "rec" / name).c_str())) break;
-      image.format = PNG_FORMAT_RGBA;
-      Picture rgba(PNG_IMAGE_SIZE(image));
-      if (image.width != dos::kVgaWidth || image.height != dos::kVgaHeight ||
-          !png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-        break;
-      read.push_back(std::move(rgba));
-    }
-    fs::remove_all(dir);
-    return read;
-  }();
+  static const std::vector<Picture> frames =
+      recorded_frames(ZENTAR_BINARY, ZENTAR_DATA_DIR, "x{wait 9000}{Esc}{wait 500}", 2);
   return frames;
 }
 
