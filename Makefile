@@ -180,6 +180,9 @@ bench: build
 	./$(BUILD)/bench/zentar_bench
 	./$(BUILD)/bench/latency/zentar_latency_bench
 	if [ -x ./$(BUILD)/bench/terminal/zentar_terminal_bytes ]; then ./$(BUILD)/bench/terminal/zentar_terminal_bytes; fi
+	xvfb-run -a ./$(BUILD)/bench/latency/zentar_first_frame_bench
+	xvfb-run -a -s "-screen 0 3840x2160x24" ./$(BUILD)/bench/latency/zentar_present_bench
+	for size in "120 40" "300 100"; do bench/terminal/intro_cpu.sh $(BUILD)/zentar $(BUILD)/data symbols $$size; done
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz

@@ -228,18 +228,24 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
 struct KittyPlacement {
   int id = 0, z = 0;
 };
+// How hard zlib packs a kitty image, chosen by measure (BM_KittyLevel): a
+// whole frame of the form at 120 x 40 is 1.05 times the bytes of the same
+// pixels as libpng's level-9 PNG and encodes in 2.5 ms of the 14.3 a refresh
+// has; level 1 made 1.85 times the bytes, levels above 6 gain under 1 % for
+// twice the time and more.
+inline constexpr int kKittyZlibLevel = 6;
 // A kitty image of the screen over columns x rows cells of area_width x
 // area_height pixels, at those pixels (nearest PC pixel), as an indexed PNG.
 // scratch keeps its memory between frames. False if it cannot be made.
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
-                        std::string* out);
+                        std::string* out, int zlib_level = kKittyZlibLevel);
 // The part of a width x height picture inside part, shown over columns x
 // rows cells from the cursor.
 bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
                        const PixelRect& part, int columns, int rows,
                        const KittyPlacement& placement, std::vector<uint8_t>* scratch,
-                       std::string* out);
+                       std::string* out, int zlib_level = kKittyZlibLevel);
 
 // ---- Past a terminal multiplexer ------------------------------------------
 
@@ -377,7 +383,6 @@ class PictureEncoder {
 
  private:
   struct Chafa;
-  void Configure(const CellArea& area);
   Graphics graphics_;
   bool truecolor_;
   std::unique_ptr<Chafa> chafa_;

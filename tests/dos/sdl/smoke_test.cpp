@@ -269,6 +269,25 @@ TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   EXPECT_EQ(out.rfind("Well, what'd ya think?", 0), 0u) << out;
 }
 
+// A virtual server has no direct rendering: the window draws with SDL's
+// software renderer from the start and never loads an OpenGL stack (Mesa's
+// llvmpipe and LLVM, which the processor would rasterize with anyway). Its
+// start-up screen shows as always.
+TEST_F(XServer, WithoutDirectRenderingNoOpenGLIsLoaded) {
+  StartZentar();
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  xtest::Geometry windowed;
+  ASSERT_TRUE(xtest::window_geometry(display_, id, &windowed));
+  ASSERT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == 0x0000AA;
+  })) << "no start-up screen";
+  const std::string maps = ReadFile("/proc/" + std::to_string(zentar_) + "/maps");
+  ASSERT_FALSE(maps.empty());
+  for (const char* library : {"libGL", "libEGL", "libLLVM", "swrast", "libgallium", "libglapi"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+}
+
 // Saved from the window: the farewell that names the file is on standard
 // output at once and stays in the window (2 s later it is still there, in
 // text mode) until a key, which ends the run with status 0.
