@@ -2,7 +2,6 @@
 // the start-up puts them into the form; the save asks whether it replaces the
 // opened file, and says so on standard error when it does not.
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "dos/platform/platform.h"
@@ -32,11 +31,7 @@ void WarnIfSaveRefused(const char values[kNumFields][kFieldBytes]) {
 }
 
 // The absolute path that path resolves to, links followed; "" if none.
-std::string ResolvedPath(const char* path) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  return error ? std::string() : resolved.string();
-}
+std::string ResolvedPath(const char* path) { return dos::platform::resolved_path(path); }
 
 void Keep(const char values[kNumFields][kFieldBytes], const std::string& name) {
   std::memcpy(g_opened.values, values, sizeof g_opened.values);

@@ -17,7 +17,7 @@ foreach(program zentar zentar-view)
   target_link_options(${program} PRIVATE -municode)
 endforeach()
 
-# The icon and the version in each program's resources.
+# The icon, the version and the manifest in each program's resources.
 enable_language(RC)
 set(ZENTAR_ICO ${CMAKE_BINARY_DIR}/zentar.ico)
 set(icon_pngs "")
@@ -36,10 +36,12 @@ foreach(program zentar zentar-view)
   else()
     set(ZENTAR_RC_DESCRIPTION "ZENTAR-NET object viewer")
   endif()
+  set(ZENTAR_MANIFEST ${CMAKE_BINARY_DIR}/${program}.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/zentar.manifest.in ${ZENTAR_MANIFEST} @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/zentar.rc.in ${CMAKE_BINARY_DIR}/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
-    PROPERTIES OBJECT_DEPENDS ${ZENTAR_ICO})
+    PROPERTIES OBJECT_DEPENDS "${ZENTAR_ICO};${ZENTAR_MANIFEST}")
   add_dependencies(${program} zentar_ico)
 endforeach()
 

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dos::platform {
 
@@ -106,6 +107,21 @@ struct SaveResult {
 // (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
+
+// ---------------------------------------------------------------- folders
+
+// Makes the folder PATH and every missing folder on the way to it; a folder
+// that is there already is fine. False with *reason and errno (ENOTDIR when
+// a name on the way, or PATH itself, is no folder; EACCES ...).
+bool make_folders(const std::string& path, std::string* reason);
+
+// The names in the folder DIR, without "." and "..", in no particular order;
+// none when it cannot be read.
+std::vector<std::string> folder_entries(const std::string& dir);
+
+// The absolute path PATH stands for, links followed (the file's own name on
+// a system that has no links); "" when it names nothing.
+std::string resolved_path(const std::string& path);
 
 // ---------------------------------------------------------------- outputs
 //

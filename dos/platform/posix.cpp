@@ -1,5 +1,6 @@
 // The platform seam on POSIX systems (Linux first; the BSDs, macOS and
 // Emscripten take the same calls).
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -340,6 +342,41 @@ bool flush_to_disk(int descriptor) { return fsync(descriptor) == 0; }
 bool rename_replacing(const char* from, const char* to) { return ::rename(from, to) == 0; }
 
 bool remove_file(const char* path) { return ::unlink(path) == 0; }
+
+// ---------------------------------------------------------------- folders
+
+bool make_folders(const std::string& path, std::string* reason) {
+  // Each prefix that ends before a separator, then the whole path.
+  for (std::string::size_type end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (!folder.empty() && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (reason != nullptr) *reason = std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) break;
+  }
+  if (file_kind(path) == FileKind::kDirectory) return true;
+  errno = path.empty() ? ENOENT : ENOTDIR;
+  if (reason != nullptr) *reason = std::strerror(errno);
+  return false;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return names;
+  while (const struct dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+std::string resolved_path(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
 
 // ---------------------------------------------------------------- places
 

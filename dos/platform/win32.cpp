@@ -412,7 +412,12 @@ int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
   }
   const int fd =
       _wopen(wide.c_str(), flags | (how == OutputOpen::kEmptied ? _O_CREAT : 0), permission);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // CON in a process without a console: the device is not there (as
+    // Linux's /dev/tty without a terminal), not a bad descriptor.
+    if (device && errno == EBADF) errno = ENXIO;
+    return -1;
+  }
   const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
   int error = 0;
   if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_CHAR && device_allowed))
@@ -501,6 +506,83 @@ bool remove_file(const char* path) {
   }
   return _wunlink(wide.c_str()) == 0;
 }
+
+// ---------------------------------------------------------------- folders
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// Whether the first LENGTH characters of PATH are only its root, which is
+// never made: nothing, a separator, C:, C:\, \\server\share.
+bool IsRoot(const std::wstring& path, std::wstring::size_type length) {
+  const std::wstring head = path.substr(0, length);
+  if (head.find_first_not_of(L"/\\") == std::wstring::npos) return true;
+  if (head.size() >= 2 && head[1] == L':' &&
+      head.find_first_not_of(L"/\\", 2) == std::wstring::npos)
+    return true;
+  if (head.size() >= 2 && IsSeparator(head[0]) && IsSeparator(head[1]))
+    return std::count_if(head.begin(), head.end(), IsSeparator) < 4;
+  return false;
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool make_folders(const std::string& path, std::string* reason) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return Failed(reason, ENOENT);
+  for (std::wstring::size_type end = 0; end != std::wstring::npos;) {
+    end = wide.find_first_of(L"/\\", end + 1);
+    const std::wstring::size_type length = end == std::wstring::npos ? wide.size() : end;
+    if (IsRoot(wide, length)) continue;
+    const std::wstring folder = wide.substr(0, length);
+    if (IsFolder(folder) || CreateDirectoryW(folder.c_str(), nullptr)) continue;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && IsFolder(folder)) continue;
+    // A file where a folder should be.
+    return Failed(reason, NameTaken(error) ? ENOTDIR : PosixError(error));
+  }
+  return true;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  const std::wstring wide = Wide(dir);
+  if (wide.empty()) return names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string resolved_path(const std::string& path) {
+  if (NamesADevice(path)) return "";
+  Handle file(OpenForReading(Wide(path), true));
+  if (!file.open()) return "";
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(file.get(), full.data(),
+                                            static_cast<DWORD>(full.size()), FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= full.size()) return "";
+  full.resize(n);
+  // The system's long-path form, \\?\C:\... or \\?\UNC\server\..., as a user writes it.
+  if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    full.replace(0, 8, L"\\\\");
+  else if (full.compare(0, 4, L"\\\\?\\") == 0)
+    full.erase(0, 4);
+  return Utf8(full);
+}
+
+// ---------------------------------------------------------------- places
 
 std::string executable_dir() {
   std::wstring path(32768, L'\0');

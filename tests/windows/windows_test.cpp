@@ -110,6 +110,50 @@ TEST(OnWindows, FileNamesBeyondAsciiAreOpened) {
   EXPECT_EQ(out, name + ": ok\n");
 }
 
+// The folders a run makes for its dumps and its recording take the names
+// given (UTF-8 inside, wide characters outside), not those bytes read in
+// another code page.
+TEST(OnWindows, OutputFoldersBeyondAsciiAreMadeUnderTheirNames) {
+  fs::path dir = ScratchDir("windows-output-names");
+  const std::string dump = "\xc3\xbcn\xc3\xaf";        // "ünï"
+  const std::string record = "\xc3\xa9-rec \xce\xa9";  // "é-rec Ω"
+  ProgramRun run =
+      RunZentar({"--keys", "x{wait 300}{Esc}", "--dump", dump + "/dump", "--record", record}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> made = {"stderr.txt", "stdout.txt", "trace.txt", dump, record};
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(Entries(dir), made);
+  EXPECT_NE(ReadFile(dir / fs::u8path(dump) / "dump" / "text.txt").find("Well, what'd ya think?"),
+            std::string::npos);
+  EXPECT_TRUE(ReadIndexedPng(dir / fs::u8path(record) / "000001.png").ok());
+}
+
+// A trace into the null device is written as the device takes it, with the
+// run's own status (tests/windows/console_test.sh writes one into a console).
+TEST(OnWindows, ATraceIntoADeviceEndsAsTheRunDoes) {
+  const std::vector<std::string> devices = RunsTheWindowsProgram()
+                                               ? std::vector<std::string>{"NUL", "nul"}
+                                               : std::vector<std::string>{"/dev/null"};
+  for (const std::string& device : devices) {
+    fs::path dir = ScratchDir("windows-trace-device");
+    ProgramRun run = RunZentar({"--keys", "x{wait 300}{Esc}", "--trace", device}, dir);
+    EXPECT_EQ(run.status, 0) << device << ": " << run.err;
+    EXPECT_EQ(run.err.find("trace"), std::string::npos) << device << ": " << run.err;
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"dump", "stderr.txt", "stdout.txt"}))
+        << device;
+  }
+}
+
+// A run without a console (as these tests start it) is told that CON is
+// not there, not that a descriptor was bad.
+TEST(OnWindows, ATraceIntoAMissingConsoleSaysSo) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "CON is Windows' console";
+  fs::path dir = ScratchDir("windows-trace-con");
+  ProgramRun run = RunZentar({"--keys", "x{wait 300}{Esc}", "--trace", "CON"}, dir);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("'CON': No such device or address"), std::string::npos) << run.err;
+}
+
 TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   fs::path dir = ScratchDir("windows-read-only");
   const std::string old = "an older application\r\n";

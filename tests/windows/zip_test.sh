@@ -24,11 +24,15 @@ done
 grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
 grep -q "^ZENTAR-NET Application [0-9][0-9.]* for Windows" "$dir/unpacked/README.txt" ||
   fail "README.txt names no version"
-# Explorer shows each program's icon and version from its resources.
+# Explorer shows each program's icon and version from its resources; the
+# manifest there gives the code page.
 for program in zentar zentar-view; do
   x86_64-w64-mingw32-objdump -h "$dir/unpacked/$program.exe" | grep -q '\.rsrc' ||
     fail "$program.exe has no resources"
   strings -el "$dir/unpacked/$program.exe" | grep -qx "$program.exe" || fail "$program.exe has no version"
+  # A narrow name is read as UTF-8 (Windows 10 1903 and later).
+  strings "$dir/unpacked/$program.exe" | grep -q '<activeCodePage [^>]*>UTF-8</activeCodePage>' ||
+    fail "$program.exe does not declare UTF-8 as its code page"
 done
 cd "$dir/elsewhere" || exit 1
 "$here/wine-run" "$dir/unpacked/zentar.exe" --headless --machine 486 --keys "x{wait 300}{Esc}" \
