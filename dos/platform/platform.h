@@ -123,6 +123,16 @@ std::vector<std::string> folder_entries(const std::string& dir);
 // a system that has no links); "" when it names nothing.
 std::string resolved_path(const std::string& path);
 
+// ---------------------------------------------------------------- built in
+
+// Reads the first max_bytes of the file that the executable carries inside
+// itself under NAME (a bare name: FONTLOW.DAT, CONSOLE.PSF) into *bytes. The
+// Windows programs carry the data files and the console font as resources,
+// so that the program alone (as Explorer runs it from inside the zip) works;
+// false where there is no such file (always on POSIX, whose builds keep the
+// data files in their folders).
+bool read_built_in_file(const std::string& name, size_t max_bytes, std::string* bytes);
+
 // ---------------------------------------------------------------- outputs
 //
 // The outputs a run writes itself (dumps, recordings, screenshots, the

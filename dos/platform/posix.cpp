@@ -343,6 +343,13 @@ bool rename_replacing(const char* from, const char* to) { return ::rename(from, 
 
 bool remove_file(const char* path) { return ::unlink(path) == 0; }
 
+// ---------------------------------------------------------------- built in
+
+bool read_built_in_file(const std::string&, size_t, std::string* bytes) {
+  bytes->clear();
+  return false;
+}
+
 // ---------------------------------------------------------------- folders
 
 bool make_folders(const std::string& path, std::string* reason) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
 
 #include "dos/device_names.h"
 #include "dos/platform/platform.h"
@@ -505,6 +506,25 @@ bool remove_file(const char* path) {
     return false;
   }
   return _wunlink(wide.c_str()) == 0;
+}
+
+// ---------------------------------------------------------------- built in
+
+// The programs' resources of type RCDATA, named as the files (upper case,
+// as the resource compiler keeps names): cmake/windows/zentar.rc.in.
+bool read_built_in_file(const std::string& name, size_t max_bytes, std::string* bytes) {
+  bytes->clear();
+  std::wstring wide = Wide(name);
+  if (wide.empty() || wide.find_first_of(L"/\\:") != std::wstring::npos) return false;
+  for (wchar_t& c : wide) c = static_cast<wchar_t>(std::towupper(c));
+  HRSRC found = FindResourceW(nullptr, wide.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (found == nullptr) return false;
+  HGLOBAL loaded = LoadResource(nullptr, found);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (data == nullptr) return false;
+  const size_t size = std::min<size_t>(SizeofResource(nullptr, found), max_bytes);
+  bytes->assign(static_cast<const char*>(data), size);
+  return true;
 }
 
 // ---------------------------------------------------------------- folders

@@ -61,6 +61,19 @@ std::string DefaultFontPath() {
 #endif
 }
 
+// Without a font file beside it (and none asked for), the one the program
+// carries (zentar.exe alone). Called just after the file was looked for.
+bool BuiltInFont(const WindowSettings& options, ConsoleFont* font) {
+#ifdef ZENTAR_BUILD_FONT
+  if (errno != ENOENT) return false;  // a file that is there but bad is said to be bad
+  std::string error;
+  return options.font_path.empty() && load_built_in_console_font(ZENTAR_BUILD_FONT, font, &error);
+#else
+  (void)options, (void)font;
+  return false;
+#endif
+}
+
 constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
@@ -796,7 +809,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   auto* w = new Window;
   const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
-  if (!load_console_font(font_path, &w->font, &error)) {
+  if (!load_console_font(font_path, &w->font, &error) && !BuiltInFont(options, &w->font)) {
     report("cannot read the console font " + font_path + ": " + error +
            " (choose one with --font)");
     delete w;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The zip as a user gets it: its files, the texts in CR LF, the programs'
 # icon and version; zentar.exe, started from another folder, finding its data
-# files beside itself; and its window, with the console font beside it
+# files beside itself, and alone in a folder, with the files it carries; and
+# its window, with the console font beside it and with the one it carries
 # (tests/windows/window_smoke.sh; inside Xvfb, WINEPREFIX set).
 #   tests/windows/zip_test.sh ZIP
 set -u
@@ -44,5 +45,29 @@ grep -q "^Well, what'd ya think?" dump/text.txt || fail "no farewell"
 err.txt
 out.txt" ] || fail "left in the folder: $(ls | tr '\n' ' ')"
 echo "ok the zip holds its files, and zentar.exe finds its data beside itself"
+
+# zentar.exe alone in an empty folder (as Explorer runs it from inside the
+# zip): it carries the data files and the console font. The golden form
+# saves the golden file; a file beside it still wins over what it carries.
+golden=$here/../e2e/golden
+mkdir "$dir/alone"
+cp "$dir/unpacked/zentar.exe" "$dir/alone/"
+cd "$dir/alone" || exit 1
+"$here/wine-run" ./zentar.exe --headless --machine 486 \
+  --keys "x{wait 300} $(tr -d '\r\n' <"$golden/fill_form.keys")y" >out.txt 2>err.txt
+status=$?
+[ $status -eq 0 ] || { cat err.txt; fail "zentar.exe alone ended with $status"; }
+cmp -s ZBBS.APP "$golden/ZBBS.APP" || fail "zentar.exe alone did not save the golden file"
+[ "$(ls | tr '\n' ' ')" = "ZBBS.APP err.txt out.txt zentar.exe " ] ||
+  fail "left beside zentar.exe alone: $(ls | tr '\n' ' ')"
+echo "a damaged object file" >ZENTAR.3D
+"$here/wine-run" ./zentar.exe --headless --keys "x{wait 300}{Esc}" --dump dump >out.txt 2>err.txt
+status=$?
+[ $status -eq 1 ] && grep -q "Damaged object file, not loaded: ZENTAR.3D" dump/text.txt ||
+  fail "the ZENTAR.3D beside zentar.exe was not the one read (status $status)"
+rm -rf ZENTAR.3D dump ZBBS.APP
+echo "ok zentar.exe alone runs the golden form with the files it carries; a file beside it wins"
 cd "$dir" || exit 1
 "$here/window_smoke.sh" "$dir/unpacked/zentar.exe"
+# Its window, with the console font it carries.
+"$here/window_smoke.sh" "$dir/alone/zentar.exe"
