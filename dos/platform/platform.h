@@ -213,6 +213,10 @@ std::string executable_dir();
 // none (the run then has no settings file). %APPDATA% on Windows.
 std::string settings_dir();
 
+// PATH written as this system's users write paths: as it is on POSIX, with
+// backslashes on Windows (C:\Users\...\zentar.conf), for the help's text.
+std::string shown_path(const std::string& path);
+
 // ---------------------------------------------------------------- modules
 
 // The file name ending of a loadable module: ".so" (".dll" on Windows).

@@ -405,6 +405,8 @@ std::string settings_dir() {
   return "";
 }
 
+std::string shown_path(const std::string& path) { return path; }
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }

@@ -626,6 +626,12 @@ std::string settings_dir() {
   return dir;
 }
 
+std::string shown_path(const std::string& path) {
+  std::string shown = path;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
+}
+
 const char* module_suffix() { return ".dll"; }
 
 bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }

@@ -196,6 +196,25 @@ TEST(OnWindows, AnAcronymThatIsADeviceNameIsRefused) {
   }
 }
 
+// "/?" is --help, as every Windows program takes it; the help names only
+// what the Windows build has: no terminal, no ending of a terminal's, and
+// the settings file as Windows writes paths.
+TEST(OnWindows, SlashQuestionMarkIsTheHelpOfTheWindowsBuild) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
+  fs::path dir = ScratchDir("windows-help");
+  ProgramRun help = RunZentar({"--help"}, dir);
+  ProgramRun asked = RunZentar({"/?"}, dir);
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_EQ(asked.out, help.out);
+  EXPECT_NE(help.out.find("Usage: zentar [OPTION]..."), std::string::npos) << help.out;
+  for (const char* absent : {"--terminal", "terminal-graphics", "129", "143", "hung up"})
+    EXPECT_EQ(help.out.find(absent), std::string::npos) << absent << " in\n" << help.out;
+  EXPECT_NE(help.out.find("Settings file: C:\\users\\"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\\AppData\\Roaming\\zentar\\zentar.conf"), std::string::npos)
+      << help.out;
+}
+
 TEST(OnWindows, TheTerminalIsSaidToBeMissing) {
   if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
   fs::path dir = ScratchDir("windows-terminal");
