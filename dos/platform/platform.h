@@ -234,6 +234,17 @@ enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
 
+// ---------------------------------------------------------------- the end
+
+// The process is about to end with STATUS. Where the words of a failed run
+// would go with it (Windows: a console that is the program's own, as
+// Explorer gives a program it starts, closes with the process), they are
+// shown again in a message box that waits for the user. Nothing for a good
+// end (0), an ending from outside (128 and more), or where the user keeps
+// what was written (a console of a command prompt, a file, a pipe; always on
+// POSIX). Once per process.
+void before_process_end(int status);
+
 // ---------------------------------------------------------------- memory
 
 // Zeroed memory of at least `bytes` at an address that is a multiple of

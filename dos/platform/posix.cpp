@@ -430,6 +430,10 @@ bool is_terminal(Stream stream) {
   return isatty(fd) == 1;
 }
 
+// ---------------------------------------------------------------- the end
+
+void before_process_end(int) {}
+
 // ---------------------------------------------------------------- memory
 
 // calloc's large blocks are fresh pages that are zero until touched; where

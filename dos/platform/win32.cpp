@@ -16,9 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 #include "dos/device_names.h"
 #include "dos/platform/platform.h"
@@ -646,6 +648,61 @@ bool is_terminal(Stream stream) {
   return _isatty(fd) != 0;
 }
 
+// ---------------------------------------------------------------- the end
+
+namespace {
+
+// Whether the console is this process's alone (Explorer made it for the
+// program; a command prompt's console has the prompt in it too) and the
+// standard error is that console, not a file or a pipe.
+bool OwnConsoleHoldsTheErrors() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return false;
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// The console's lines down to the cursor, without their trailing blanks
+// and the blank lines before the first words; at most the last max_lines.
+std::wstring ConsoleText(int max_lines) {
+  HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return L"";
+  Handle owned(console);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(console, &info) || info.dwSize.X <= 0) return L"";
+  const SHORT last = info.dwCursorPosition.X > 0 ? info.dwCursorPosition.Y
+                                                 : static_cast<SHORT>(info.dwCursorPosition.Y - 1);
+  const SHORT first = static_cast<SHORT>(std::max(0, last - max_lines + 1));
+  std::wstring text, row(static_cast<size_t>(info.dwSize.X), L' ');
+  for (SHORT y = first; y <= last; ++y) {
+    DWORD read = 0;
+    if (!ReadConsoleOutputCharacterW(console, row.data(), static_cast<DWORD>(row.size()), {0, y},
+                                     &read))
+      break;
+    std::wstring line = row.substr(0, read);
+    line.erase(line.find_last_not_of(L' ') + 1);
+    if (text.empty() && line.empty()) continue;
+    text += line + L"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void before_process_end(int status) {
+  static bool shown = false;
+  if (shown || status == 0 || status >= 128 || !OwnConsoleHoldsTheErrors()) return;
+  shown = true;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::wstring text = ConsoleText(30);
+  if (text.empty()) text = L"The program ended with status " + std::to_wstring(status) + L".";
+  MessageBoxW(nullptr, text.c_str(), L"ZENTAR-NET Application",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
   void* memory = _aligned_malloc(bytes == 0 ? 1 : bytes, alignment);
   if (memory != nullptr) std::memset(memory, 0, bytes);
@@ -655,6 +712,8 @@ void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
 void free_zeroed_aligned(void* memory) { _aligned_free(memory); }
 
 }  // namespace platform
+
+extern "C" void zentar_before_process_end(int status) { platform::before_process_end(status); }
 
 int open_regular_file(const std::string& path, std::string* reason) {
   if (platform::NamesADevice(path)) {

@@ -10,6 +10,9 @@
 #include <windows.h>
 
 int main(int argc, char** argv);
+/* dos/platform/win32.cpp: a failed run's words in a message box where its
+   console closes with it (started from Explorer). */
+void zentar_before_process_end(int status);
 
 int wmain(int argc, wchar_t** wide_argv) {
   char** argv = calloc((size_t)argc + 1, sizeof *argv);
@@ -26,5 +29,7 @@ int wmain(int argc, wchar_t** wide_argv) {
     if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide_argv[i], -1, argv[i], n, NULL, NULL);
   }
   SetConsoleOutputCP(CP_UTF8);
-  return main(argc, argv);
+  const int status = main(argc, argv);
+  zentar_before_process_end(status);
+  return status;
 }

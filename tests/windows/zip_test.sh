@@ -25,6 +25,11 @@ done
 grep -q "Copyright the zentar developers" "$dir/unpacked/LICENSE.txt" || fail "no licence"
 grep -q "^ZENTAR-NET Application [0-9][0-9.]* for Windows" "$dir/unpacked/README.txt" ||
   fail "README.txt names no version"
+# What a first user needs: to extract the zip, the form's keys, the acronym.
+for said in "First extract the zip" "Enter or Down" "Up  " "Y  " "Field 15, the BBS acronym" \
+  "WITHOUT saving" "zentar /?"; do
+  grep -qF "$said" "$dir/unpacked/README.txt" || fail "README.txt does not say: $said"
+done
 # Explorer shows each program's icon and version from its resources; the
 # manifest there gives the code page.
 for program in zentar zentar-view; do
