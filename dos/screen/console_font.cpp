@@ -10,7 +10,7 @@
 
 #include "dos/cp437.h"
 #include "dos/platform/platform.h"
-#include "dos/regular_file.h"
+#include "dos/system/regular_file.h"
 #include "dos/screen/screen.h"
 
 namespace dos {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/platform/platform.h"
 #include "dos/sdl/window_parts.h"
 
