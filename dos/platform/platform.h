@@ -212,6 +212,9 @@ std::string executable_dir();
 // absolute path, else $HOME/.config when $HOME is absolute; "" when there is
 // none (the run then has no settings file). %APPDATA% on Windows.
 std::string settings_dir();
+// Why settings_dir has none, for a user who asks where the settings are:
+// the variables it reads, as this platform names them.
+const char* no_settings_dir_reason();
 
 // PATH written as this system's users write paths: as it is on POSIX, with
 // backslashes on Windows (C:\Users\...\zentar.conf), for the help's text.

@@ -407,6 +407,10 @@ std::string settings_dir() {
 
 std::string shown_path(const std::string& path) { return path; }
 
+const char* no_settings_dir_reason() {
+  return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
+}
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }

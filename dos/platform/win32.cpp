@@ -634,6 +634,8 @@ std::string shown_path(const std::string& path) {
   return shown;
 }
 
+const char* no_settings_dir_reason() { return "APPDATA is not set"; }
+
 const char* module_suffix() { return ".dll"; }
 
 bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }

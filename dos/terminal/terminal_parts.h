@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/vga.h"
@@ -62,7 +63,8 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen);
 // the program).
 int console_rows_in_use(const Cell* cells, int cursor_row);
 
-// The screen of a terminal too small for the picture: one line saying so.
+// The screen of a terminal too small for the picture: one line saying what
+// it lacks (columns, rows or both) of need_columns x need_rows.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 
 // ---- Where the picture goes -----------------------------------------------
@@ -124,19 +126,14 @@ bool truecolor_terminal(const char* colorterm);
 
 // ---- Keys -----------------------------------------------------------------
 
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-struct BiosKey {
-  enum Kind { kNone, kOrdinary, kExtended };
-  Kind kind = kNone;
-  uint8_t code = 0;
-  bool operator==(const BiosKey&) const = default;
-};
-
 // The BIOS key for a key the terminal sent, as the window gives it for the
-// same key: printable characters (beyond ASCII through code page 437), Enter,
+// same key: printable ASCII characters, Enter,
 // Backspace (DEL and BS), Tab, Esc, the arrows, Home, End, PgUp, PgDn, Ins,
 // Del, F1..F12, Ctrl+letter 1..26, Alt+letter its scan code.
 BiosKey bios_key_for(const TermKeyKey& key);
+// A character beyond ASCII without Ctrl or Alt: typed as text, in plain
+// letters (dos/host/paste.h), not as a key.
+bool typed_as_text(const TermKeyKey& key);
 
 // The terminal's SGR mouse reports (CSI < b ; column ; line M or m), taken
 // out of the input before libtermkey reads it: its terminfo reading takes
