@@ -17,11 +17,11 @@
 namespace dos {
 namespace {
 
+// Each dump file is whole or absent: written beside its name and renamed.
 bool WriteFile(const std::string& path, const std::string& text) {
-  std::FILE* file = open_output_stream(path);
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && ok;
+  return write_whole_file(path, [&](std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
 }
 
 std::string AttributeRows() {

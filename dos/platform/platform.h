@@ -104,7 +104,10 @@ struct SaveResult {
 // the permissions of the file it replaces and, as far as this user may give
 // them, its owner and group (the group's permissions are dropped where its
 // group cannot be kept); a new file gets 0666 less the umask. A size limit
-// (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
+// (SIGXFSZ) fails the write (EFBIG) instead of ending the process. The
+// temporary file is held locked (POSIX: flock; Windows: open unshared)
+// until it is renamed; each save first removes the temporary files of its
+// prefix in that folder that nobody holds, left by a save that was killed.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
 
@@ -132,6 +135,48 @@ std::string resolved_path(const std::string& path);
 // false where there is no such file (always on POSIX, whose builds keep the
 // data files in their folders).
 bool read_built_in_file(const std::string& name, size_t max_bytes, std::string* bytes);
+
+// ---------------------------------------------------------------- keeping
+//
+// The unfinished application kept between runs (dos/system/kept_form.h).
+
+// One piece of a file written by write_private_file_now().
+struct FilePiece {
+  const char* bytes;
+  size_t size;
+};
+
+// Writes the pieces, in order, as the file NAME for this user only (mode
+// 0600): into the file TEMP beside it (made or emptied; a link there is not
+// followed), flushed to the disk, then renamed over NAME, so NAME is always
+// a whole file. False with errno, TEMP then removed. Async-signal-safe on
+// POSIX (open, write, fsync, rename, unlink only): a termination clean-up
+// may call it with paths and pieces prepared before.
+bool write_private_file_now(const char* temp, const char* name, const FilePiece* pieces, int count);
+
+// Makes the folder PATH and the folders on the way to it that are missing,
+// for this user only (0700); true when it is there as a folder. False with
+// errno.
+bool make_private_folders(const std::string& path);
+
+// Whether this user may make and rename files in the folder PATH. False with
+// errno (EACCES, EROFS, ENOENT...).
+bool folder_writable(const std::string& path);
+
+// The reason the system does not allow NAME as a file name beyond what every
+// system refuses ('/', control characters), such as "Windows does not allow
+// '*' in a name"; "" when it takes it.
+std::string name_refusal(const std::string& name);
+
+// The folder part of PATH as given, without its last separator ("/" for a
+// file in the root); "" for a bare name. Windows takes '\\' and a drive's
+// "C:" too.
+std::string folder_of(const std::string& path);
+// The path of NAME in FOLDER (as folder_of() gives it; "" the current one).
+std::string path_in_folder(const std::string& folder, const std::string& name);
+
+// The running process's number, to tell its files from another run's.
+unsigned long process_id();
 
 // ---------------------------------------------------------------- outputs
 //
@@ -220,6 +265,11 @@ const char* no_settings_dir_reason();
 // backslashes on Windows (C:\Users\...\zentar.conf), for the help's text.
 std::string shown_path(const std::string& path);
 
+// The folder that holds per-user state kept between runs: $XDG_STATE_HOME
+// when it is an absolute path, else $HOME/.local/state when $HOME is
+// absolute; "" when there is none. %LOCALAPPDATA% on Windows.
+std::string state_dir();
+
 // ---------------------------------------------------------------- modules
 
 // The file name ending of a loadable module: ".so" (".dll" on Windows).
@@ -236,6 +286,19 @@ bool load_module(const std::string& path, std::string* error);
 enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
+// Writes the bytes on the standard stream at once, past the C library's
+// buffers. Async-signal-safe on POSIX: a termination clean-up's last line.
+void write_stream_now(Stream stream, const char* bytes, size_t size);
+
+// Which standard streams the process was started without.
+struct ClosedStreams {
+  bool input = false, output = false, error = false;
+};
+// Puts the null device under each standard stream's descriptor (0, 1, 2)
+// that is closed, so that no file the run opens later takes one of them (the
+// farewell written into a GIF, a report into the trace). Called first thing
+// in a run, before any file is opened; says which were closed.
+ClosedStreams hold_closed_standard_streams();
 
 // ---------------------------------------------------------------- the end
 

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,7 +208,40 @@ std::string FolderOf(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// Makes the temporary file beside the name, noted for the signal clean-up.
+// The temporary file's unique part: mkstemp's six characters.
+constexpr size_t kUniqueLength = 6;
+
+// Whether a folder entry is a save's temporary file of this prefix.
+bool IsSaveTempName(const char* entry, const char* temp_prefix) {
+  const size_t prefix = std::strlen(temp_prefix);
+  return std::strncmp(entry, temp_prefix, prefix) == 0 &&
+         std::strlen(entry) == prefix + kUniqueLength;
+}
+
+// Removes the temporary files of this prefix in FOLDER that no save holds
+// locked: those of a save that was killed (SIGKILL, a power cut) before it
+// could remove its own. A save in progress holds its lock until its rename.
+void RemoveStaleSaveTemps(const std::string& folder, const char* temp_prefix) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const struct dirent* entry = readdir(dir)) {
+    if (!IsSaveTempName(entry->d_name, temp_prefix)) continue;
+    const int fd =
+        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    // Removed while locked by this run, so that no save takes it meanwhile.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    ::close(fd);
+  }
+  closedir(dir);
+}
+
+// Makes the temporary file beside the name, noted for the signal clean-up
+// and locked (flock) for as long as its descriptor, or a copy of it, is open.
+// A later save's sweep may remove a file between its making and its lock:
+// one found removed then is made anew.
 int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
   const std::string folder = FolderOf(name);
   const std::string pattern =
@@ -216,12 +250,27 @@ int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  TerminationHeld held;
-  std::strcpy(g_save_temp, pattern.c_str());
-  add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
-  int file = mkstemp(g_save_temp);
-  if (file < 0) ForgetSaveTemp();
-  return file;
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    TerminationHeld held;
+    std::strcpy(g_save_temp, pattern.c_str());
+    add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
+    int file = mkstemp(g_save_temp);
+    if (file < 0) {
+      ForgetSaveTemp();
+      return -1;
+    }
+    struct stat st;
+    // A file system without locks saves all the same, unguarded.
+    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK ||
+                        errno == EOPNOTSUPP || errno == EINVAL;
+    if (locked && fstat(file, &st) == 0 && st.st_nlink > 0) return file;
+    ::close(file);
+    RemoveSaveTemp();
+    ForgetSaveTemp();
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -240,12 +289,16 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     result.error = EACCES;
     return result;
   }
+  RemoveStaleSaveTemps(FolderOf(name), temp_prefix);
   int file = MakeSaveTemp(name, temp_prefix);
   if (file < 0) {
     result.outcome = SaveResult::kCannotCreate;
     result.error = errno;
     return result;
   }
+  // The lock lives with the open file: a copy keeps it past the close that
+  // tells whether the data went out, until the rename is done.
+  const int lock = fcntl(file, F_DUPFD_CLOEXEC, 3);
   // A size limit must fail the write, not end the process.
   void (*old_xfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
   SetPermissions(file, old);
@@ -262,6 +315,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     error = errno;
     if (ok) ForgetSaveTemp();
   }
+  if (lock >= 0) ::close(lock);
   if (!ok) {
     AbandonSaveTemp();
     result.outcome = SaveResult::kCannotWrite;
@@ -274,6 +328,76 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
   result.folder_flush_error = result.folder_flushed ? 0 : errno;
   if (dir >= 0) close(dir);
   return result;
+}
+
+// ---------------------------------------------------------------- keeping
+
+bool write_private_file_now(const char* temp, const char* name, const FilePiece* pieces,
+                            int count) {
+  int file = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  // An emptied file of an earlier run keeps its mode: this user's only.
+  bool ok = fchmod(file, 0600) == 0;
+  for (int i = 0; ok && i < count; ++i) {
+    size_t done = 0;
+    while (ok && done < pieces[i].size) {
+      ssize_t n = write(file, pieces[i].bytes + done, pieces[i].size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        done += static_cast<size_t>(n);
+      }
+    }
+  }
+  ok = ok && fsync(file) == 0;
+  int error = errno;
+  if (close(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp, name) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temp);
+    errno = error;
+  }
+  return ok;
+}
+
+bool make_private_folders(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !make_private_folders(path.substr(0, slash)))
+    return false;
+  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool folder_writable(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string name_refusal(const std::string&) { return ""; }
+
+unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
+
+std::string folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder == "/" ? folder + name : folder + "/" + name;
 }
 
 // ---------------------------------------------------------------- outputs
@@ -411,6 +535,14 @@ const char* no_settings_dir_reason() {
   return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
 }
 
+std::string state_dir() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state";
+  return "";
+}
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }
@@ -432,6 +564,41 @@ bool is_terminal(Stream stream) {
                  : stream == Stream::kOutput ? STDOUT_FILENO
                                              : STDERR_FILENO;
   return isatty(fd) == 1;
+}
+
+namespace {
+
+// Holds descriptor fd, when closed, on /dev/null: true when it was closed.
+bool HoldOnNull(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  // The lowest free descriptor is fd itself, as those below it are open.
+  const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    ::close(null);
+  }
+  return true;
+}
+
+}  // namespace
+
+ClosedStreams hold_closed_standard_streams() {
+  ClosedStreams closed;
+  closed.input = HoldOnNull(STDIN_FILENO);
+  closed.output = HoldOnNull(STDOUT_FILENO);
+  closed.error = HoldOnNull(STDERR_FILENO);
+  return closed;
+}
+
+void write_stream_now(Stream stream, const char* bytes, size_t size) {
+  const int fd = stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
 }
 
 // ---------------------------------------------------------------- the end
