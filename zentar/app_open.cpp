@@ -3,7 +3,9 @@
 // opened file, and says so on standard error when it does not.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "dos/platform/platform.h"
 #include "dos/system/report.h"
