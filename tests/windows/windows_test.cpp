@@ -254,6 +254,24 @@ TEST(OnWindows, AnOpenedApplicationIsSavedInItsFolder) {
       << run.out;
 }
 
+// Amended in a folder whose name goes beyond ASCII: the file saved is the
+// one opened, replaced whole, with nothing kept beside it.
+TEST(OnWindows, AnApplicationAmendedInAFolderBeyondAsciiIsReplacedWhole) {
+  fs::path dir = ScratchDir("windows-opened-beyond-ascii");
+  const std::string folder =
+      "s\xc3\xbc"
+      "d \xce\xa9";  // "süd Ω"
+  fs::create_directories(dir / fs::u8path(folder));
+  fs::copy_file(kGolden / "ZBBS.APP", dir / fs::u8path(folder) / "ZBBS.APP");
+  ProgramRun run = RunZentar(
+      {"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", folder + "/ZBBS.APP"},
+      dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Entries(dir / fs::u8path(folder)), std::vector<std::string>{"ZBBS.APP"});
+  EXPECT_EQ(ReadFile(dir / fs::u8path(folder) / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(run.err.find("~"), std::string::npos) << run.err;
+}
+
 TEST(OnWindows, TheTerminalIsSaidToBeMissing) {
   if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
   fs::path dir = ScratchDir("windows-terminal");
