@@ -271,7 +271,7 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
       help += table.help_rows();
       help += '\n';
       if (!settings_path.empty())
-        help += "Settings file: " + settings_path +
+        help += "Settings file: " + platform::shown_path(settings_path) +
                 "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
                 "  the command line wins.\n\n";
       else

@@ -54,6 +54,19 @@ std::string DefaultFontPath() {
 #endif
 }
 
+// Without a font file beside it (and none asked for), the one the program
+// carries (zentar.exe alone). Called just after the file was looked for.
+bool BuiltInFont(const WindowSettings& options, ConsoleFont* font) {
+#ifdef ZENTAR_BUILD_FONT
+  if (errno != ENOENT) return false;  // a file that is there but bad is said to be bad
+  std::string error;
+  return options.font_path.empty() && load_built_in_console_font(ZENTAR_BUILD_FONT, font, &error);
+#else
+  (void)options, (void)font;
+  return false;
+#endif
+}
+
 constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
@@ -287,32 +300,46 @@ bool PasteKey(const SDL_KeyboardEvent& e) {
   return e.keysym.sym == SDLK_v && ctrl && !alt;
 }
 
-void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
+// The window's own commands, which are never the PC's keys.
+enum class WindowCommand { kNone, kFullScreen, kCapture, kPaste, kScreenshot };
+
+WindowCommand CommandOf(const SDL_KeyboardEvent& e) {
   const SDL_Scancode scancode = e.keysym.scancode;
   const uint16_t mod = e.keysym.mod;
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (enter && (mod & KMOD_ALT) != 0) {
-    if (e.repeat == 0) SetFullscreen(w, !w.fullscreen);
-    w.drop_text = true;
-    return;
-  }
+  if (enter && (mod & KMOD_ALT) != 0) return WindowCommand::kFullScreen;
   // Ctrl+Alt+F5 as in emulators; X servers and Wayland desktops take
   // Ctrl+Alt+F1..F12 for switching consoles before a window sees them, so
   // Ctrl+Shift+F5 does the same.
-  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 &&
-      (mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
-    if (e.repeat == 0) ToggleCapture(w);
-    w.drop_text = true;
-    return;
+  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 && (mod & (KMOD_ALT | KMOD_SHIFT)) != 0)
+    return WindowCommand::kCapture;
+  if (PasteKey(e)) return WindowCommand::kPaste;
+  if (scancode == SDL_SCANCODE_PRINTSCREEN) return WindowCommand::kScreenshot;
+  return WindowCommand::kNone;
+}
+
+// Does the command on its first press (not on the key's repeats).
+void DoCommand(Window& w, WindowCommand command, const SDL_KeyboardEvent& e) {
+  if (e.repeat != 0) return;
+  switch (command) {
+    case WindowCommand::kFullScreen: SetFullscreen(w, !w.fullscreen); break;
+    case WindowCommand::kCapture: ToggleCapture(w); break;
+    case WindowCommand::kPaste: Paste(); break;
+    case WindowCommand::kScreenshot: SaveScreenshot(w); break;
+    case WindowCommand::kNone: break;
   }
-  if (PasteKey(e)) {
-    if (e.repeat == 0) Paste();
-    w.drop_text = true;
-    return;
-  }
-  if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-    if (e.repeat == 0) SaveScreenshot(w);
-    w.print_screen_down = true;
+}
+
+void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
+  const SDL_Scancode scancode = e.keysym.scancode;
+  const uint16_t mod = e.keysym.mod;
+  const WindowCommand command = CommandOf(e);
+  if (command != WindowCommand::kNone) {
+    DoCommand(w, command, e);
+    if (command == WindowCommand::kScreenshot)
+      w.print_screen_down = true;
+    else
+      w.drop_text = true;
     return;
   }
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
@@ -394,10 +421,11 @@ void HandleEvents(Window& w) {
 }
 
 // Whether a key press ends the last screen's wait: any key but a modifier
-// alone (Alt+Tab to the window must not end it) and PrintScreen, which
-// still saves the screen.
+// alone (Alt+Tab to the window must not end it) and the window's commands,
+// which still do what they do (full screen, a recording, a screenshot; a
+// paste has no program left to type into).
 bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
-  if (e.repeat != 0) return false;
+  if (e.repeat != 0 || CommandOf(e) != WindowCommand::kNone) return false;
   switch (e.keysym.scancode) {
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
@@ -410,8 +438,7 @@ bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
     case SDL_SCANCODE_MODE:
     case SDL_SCANCODE_CAPSLOCK:
     case SDL_SCANCODE_NUMLOCKCLEAR:
-    case SDL_SCANCODE_SCROLLLOCK:
-    case SDL_SCANCODE_PRINTSCREEN: return false;
+    case SDL_SCANCODE_SCROLLLOCK: return false;
     default: return true;
   }
 }
@@ -426,8 +453,8 @@ bool EventsAtTheLastScreen(Window& w, int timeout_ms) {
     if (e.type == SDL_QUIT) return false;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
     if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return false;
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
-      SaveScreenshot(w);
+    if (e.type == SDL_KEYDOWN && CommandOf(e.key) != WindowCommand::kPaste)
+      DoCommand(w, CommandOf(e.key), e.key);
     if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
         e.type == SDL_RENDER_DEVICE_RESET)
       w.dirty = true;
@@ -589,7 +616,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   auto* w = new Window;
   const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
-  if (!load_console_font(font_path, &w->font, &error)) {
+  if (!load_console_font(font_path, &w->font, &error) && !BuiltInFont(options, &w->font)) {
     report("cannot read the console font " + font_path + ": " + error +
            " (choose one with --font)");
     delete w;

@@ -275,13 +275,24 @@ Multiplexer parse_tmux_answer(const std::string& answer);
 // so (reached over SSH from inside it: it cannot be asked, passthrough_unknown).
 Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
                              std::string (*ask)());
+// Whether the terminal outside tmux is to be asked through the passthrough
+// (tmux allows it, or may: it cannot be asked) because tmux does not know
+// what it shows; its answers come back through tmux.
+bool outer_terminal_to_ask(const Multiplexer& multiplexer);
+// The start-up questions wrapped for tmux's passthrough.
+std::string outer_terminal_questions();
+// What the outer terminal's answers (parse_replies) tell: where it answered,
+// the passthrough is on and what it shows is known; nothing where it did not.
+void take_outer_answers(const TerminalReplies& outer, Multiplexer* multiplexer);
 // The best the terminal outside tmux shows, as tmux knows it: kitty, sixel,
 // then symbols.
 Graphics graphics_past(const Multiplexer& multiplexer);
 // The graphics of the run: the kind asked for (forced) or the best the
 // terminal's answers allow, past the multiplexer; symbols where images
-// cannot get past, with why set to the line that says so (also when images
-// might have got past but the outer terminal is not known).
+// cannot get past, with why set to the line that says so where following it
+// would give pictures (images were asked for, or tmux knows the terminal
+// outside shows them), and where images might have got past but the outer
+// terminal is not known.
 Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
                           Multiplexer* multiplexer, std::string* why);
 // Whether a terminal's sixel images share their colour registers, so that
