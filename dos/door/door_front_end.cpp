@@ -1,0 +1,608 @@
+// The door: the PC shown to a BBS caller through the board's connection.
+//
+// One thread. Time is real; shown frames are paced on the ticks of the
+// refresh clock as in the terminal. The screen is encoded only once the
+// link has taken everything sent before, so a slow line drops frames and
+// never queues them: the newest screen is the one the caller gets. Each
+// wait watches the caller's input, the link's room for output, the time and
+// idle limits and a hang-up (the link gone, SIGHUP or SIGTERM), which ends
+// the run at once with the unfinished form kept.
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dos/console.h"
+#include "dos/cp437.h"
+#include "dos/door/caller_replies.h"
+#include "dos/door/connection.h"
+#include "dos/door/door_log.h"
+#include "dos/door/door_settings.h"
+#include "dos/door/drop_file.h"
+#include "dos/door/half_blocks.h"
+#include "dos/door/inbox.h"
+#include "dos/door/keep_unfinished.h"
+#include "dos/exit.h"
+#include "dos/host/front_ends.h"
+#include "dos/host/paste.h"
+#include "dos/keyboard.h"
+#include "dos/screen_words.h"
+#include "dos/shown_name.h"
+#include "dos/shown_picture.h"
+#include "dos/terminal/encoders.h"
+#include "dos/terminal/terminal_input.h"
+#include "dos/termination.h"
+#include "dos/unfinished_text.h"
+#include "dos/vga.h"
+
+namespace dos::door {
+namespace {
+
+using terminal::CellArea;
+using terminal::CellScreen;
+using terminal::TermCell;
+
+// How long the caller's terminal may take to answer the start-up questions.
+constexpr int kQuestionWaitMs = 1000;
+// How long the start of an answer waits for its rest.
+constexpr int kReplyRestMs = 50;
+// What every screen of the program fits, and the size when nothing tells.
+constexpr int kMaxColumns = 80, kMaxRows = 25;
+constexpr int kDefaultColumns = 80, kDefaultRows = 24;
+// A wait never sleeps longer than this without looking at the limits.
+constexpr int kLongestSleepMs = 100;
+// How long the last screen may take to reach the caller at the end.
+constexpr int kFarewellFlushMs = 5000;
+// The question after each of which the cursor report comes: SyncTERM's
+// features (4: sixel), then the cursor to the far corner and its report,
+// which tells the size. Asked where the link does not tell the size.
+constexpr char kFeatureQuestion[] = "\x1b[<c";
+constexpr char kSizeQuestion[] = "\x1b[999;999H";
+constexpr char kCursorQuestion[] = "\x1b[6n";
+// The notice's colours: yellow on blue, as the PC's own alerts.
+constexpr uint32_t kNoticeFg = 14, kNoticeBg = 1;
+
+// The signal that hung up (SIGHUP, SIGTERM), 0 none; and the pipe that
+// wakes a wait for it.
+volatile sig_atomic_t g_hang_up_signal = 0;
+int g_wake[2] = {-1, -1};
+// The connection the clean-up puts back (set before it is registered).
+Connection* g_connection = nullptr;
+
+void OnHangUp(int sig) {
+  g_hang_up_signal = sig;
+  if (g_wake[1] >= 0) (void)!::write(g_wake[1], "!", 1);
+}
+
+void RestoreConnection() {
+  if (g_connection != nullptr) g_connection->restore();
+}
+
+// A notice on the screen's last row, for the caller to read.
+struct Notice {
+  std::string text;
+  bool shown() const { return !text.empty(); }
+};
+
+class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
+ public:
+  DoorFrontEnd(std::unique_ptr<Connection> connection, const DropFile& drop,
+               const DoorSettings& settings, const std::string& folder, FrontEndStart start)
+      : connection_(std::move(connection)),
+        input_("xterm"),
+        drop_(drop),
+        folder_(folder),
+        utf8_(settings.utf8),
+        minute_ms_(settings.minute_seconds * 1000),
+        idle_ms_(settings.idle_minutes * minute_ms_) {
+    tick_ms_ = 1000 / (start.refresh_hz > 0 ? start.refresh_hz : 70);
+    paced_ = start.refresh_hz > 0;
+    start_ = std::chrono::steady_clock::now();
+    if (drop.minutes_left != kUnlimitedMinutes) time_end_ms_ = drop.minutes_left * minute_ms_;
+    encoding_ = terminal::kBbsEncoding;
+    encoding_.cp437 = !utf8_;
+  }
+
+  ~DoorFrontEnd() override { Close(); }
+
+  bool ok() const { return input_.ok(); }
+
+  // Asks the caller's terminal what it is and how large, then clears it.
+  void Start() {
+    AskTerminal();
+    connection_->send("\x1b[0m\x1b[2J\x1b[1;1H");
+    Present(true);
+  }
+
+  void wait_for_key() override {
+    while (!key_waiting()) WaitUntil(HUGE_VAL, true);
+  }
+
+  void poll() override {
+    Service(0);
+    if (!frame_since_poll_ && !key_waiting()) Service(1);
+    frame_since_poll_ = false;
+  }
+
+  void delay(unsigned milliseconds) override {
+    if (milliseconds == 0) {
+      Service(0);
+      return;
+    }
+    WaitUntil(NowMs() + milliseconds, false);
+  }
+
+  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs()); }
+
+  void frame_shown() override {
+    Service(0);
+    if (paced_) WaitUntil((Tick(NowMs()) + 1) * tick_ms_, false);
+    changed_ = true;
+    PresentIfDrained();
+    frame_since_poll_ = true;
+  }
+
+  void mode_changed() override {
+    changed_ = true;
+    Present(true);
+  }
+
+  void finish(int status) override {
+    if (connection_ == nullptr) return;
+    if (!connection_->gone()) {
+      // The last screen (the farewell), the cursor where the program left
+      // it and the colours reset, as the board takes the screen back.
+      Present(false);
+      connection_->send("\x1b[0m");
+      Flush(kFarewellFlushMs);
+    }
+    door_log("the run ended with status " + std::to_string(status) +
+             (connection_->gone() ? " (the caller is gone)" : ""));
+    Close();
+  }
+
+ private:
+  double NowMs() const {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+  uint64_t Tick(double ms) const { return static_cast<uint64_t>(ms / tick_ms_); }
+
+  void Close() {
+    if (connection_ == nullptr) return;
+    remove_termination_cleanup(&RestoreConnection);
+    connection_->restore();
+    g_connection = nullptr;
+    connection_.reset();
+  }
+
+  // ---- The start-up questions ---------------------------------------------
+
+  void AskTerminal() {
+    int columns = 0, rows = 0;
+    connection_->size(&columns, &rows);
+    std::string questions = std::string(kFeatureQuestion) + kCursorQuestion;
+    const bool ask_size = columns == 0 && !connection_->telnet();
+    if (ask_size) questions += std::string(kSizeQuestion) + kCursorQuestion;
+    connection_->send(questions);
+    const int reports_wanted = ask_size ? 2 : 1;
+    int reports = 0;
+    const double end = NowMs() + kQuestionWaitMs;
+    // A telnet caller's NAWS comes with its answers to the offers.
+    while (NowMs() < end && !connection_->gone()) {
+      Service(std::max(1, static_cast<int>(end - NowMs())), false);
+      if (replies_.cursor_reported) {
+        ++reports;
+        last_report_ = replies_;
+        replies_.cursor_reported = false;
+      }
+      if (reports >= reports_wanted) break;
+    }
+    connection_->size(&columns, &rows);
+    if (columns == 0 && ask_size && reports >= 2) {
+      columns = last_report_.cursor_column;
+      rows = last_report_.cursor_row;
+    }
+    sixel_ = replies_.sixel;
+    SetSize(columns, rows);
+    door_log("the caller's terminal: " + std::to_string(columns_) + " x " + std::to_string(rows_) +
+             (replies_.features ? ", answers CSI < c" : "") + (sixel_ ? ", sixel" : ""));
+  }
+
+  void SetSize(int columns, int rows) {
+    if (columns <= 0 || rows <= 0) columns = kDefaultColumns, rows = kDefaultRows;
+    columns_ = std::min(columns, kMaxColumns);
+    rows_ = std::min(rows, kMaxRows);
+  }
+
+  // ---- Waiting --------------------------------------------------------------
+
+  // Handles input, output and the limits until deadline_ms (or, with
+  // until_key, until a key is waiting).
+  void WaitUntil(double deadline_ms, bool until_key) {
+    for (;;) {
+      Service(0);
+      if (until_key && key_waiting()) return;
+      const double now = NowMs();
+      if (now >= deadline_ms) return;
+      double next = std::min(deadline_ms, (Tick(now) + 1) * tick_ms_);
+      next = std::min(next, now + kLongestSleepMs);
+      const int sleep_ms = static_cast<int>(std::ceil(next - now));
+      if (sleep_ms > 0) Service(sleep_ms);
+    }
+  }
+
+  // Waits up to timeout_ms for input, room for output or a signal, then
+  // handles what came; with limits, also the time and idle limits.
+  void Service(int timeout_ms, bool limits = true) {
+    if (due_ms_ >= 0) timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - NowMs())), 0,
+                                              timeout_ms);
+    struct pollfd fds[3] = {{connection_->input_fd(), POLLIN, 0},
+                            {connection_->output_fd(), POLLOUT, 0},
+                            {g_wake[0], POLLIN, 0}};
+    const bool output = connection_->pending() > 0;
+    if (!output) fds[1].fd = -1;
+    const int ready = ::poll(fds, 3, timeout_ms);
+    if (ready > 0) {
+      if ((fds[2].revents & POLLIN) != 0) {
+        char drain[16];
+        while (::read(g_wake[0], drain, sizeof drain) > 0) {
+        }
+      }
+      if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Read();
+      if ((fds[1].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) connection_->write_some();
+    }
+    // Before the run is the machine's (the start-up questions), a hang-up
+    // waits for the first look of the run.
+    if (limits && g_hang_up_signal != 0) HangUp(g_hang_up_signal);
+    if (limits && connection_->gone()) HangUp(SIGHUP);
+    TakeHeldBack();
+    if (connection_->take_resized()) {
+      int columns = 0, rows = 0;
+      connection_->size(&columns, &rows);
+      SetSize(columns, rows);
+      changed_ = true;
+      Present(true);
+    }
+    if (limits) CheckLimits();
+    if (!limits) return;
+    // Text screens change without a frame: looked at on each tick.
+    const uint64_t tick = Tick(NowMs());
+    if (tick != looked_tick_) {
+      looked_tick_ = tick;
+      if (video_mode() != kModeGraphics && TextChanged()) changed_ = true;
+      PresentIfDrained();
+    }
+  }
+
+  void Read() {
+    std::string data;
+    if (!connection_->read(&data)) return;
+    Input(data);
+  }
+
+  // The caller's bytes: answers out, then keys. Code page 437 bytes reach
+  // the key reader as the characters they show.
+  void Input(const std::string& data) {
+    const std::string keys = reply_filter_.take(data, &replies_);
+    if (reply_filter_.holding()) due_ms_ = NowMs() + kReplyRestMs;
+    Keys(keys);
+  }
+
+  void Keys(const std::string& bytes) {
+    if (bytes.empty()) return;
+    std::string text;
+    if (utf8_) {
+      text = bytes;
+    } else {
+      for (unsigned char c : bytes) {
+        if (c < 0x80)
+          text += static_cast<char>(c);
+        else
+          append_utf8(cp437_to_unicode(c), &text);
+      }
+    }
+    input_.take(text, this);
+    if (input_.waiting()) due_ms_ = NowMs() + input_.wait_ms();
+  }
+
+  // What was kept back and waited for long enough is read as it is.
+  void TakeHeldBack() {
+    if (due_ms_ < 0 || NowMs() < due_ms_) return;
+    due_ms_ = -1;
+    if (reply_filter_.holding()) Keys(reply_filter_.flush());
+    if (input_.waiting()) {
+      if (due_ms_ < 0) input_.give_up_waiting(this);
+    }
+  }
+
+  // ---- Keys -----------------------------------------------------------------
+
+  void key(const terminal::BiosKey& bios) override {
+    CallerTyped();
+    if (bios.kind == terminal::BiosKey::kOrdinary)
+      push_key(bios.code);
+    else if (bios.kind == terminal::BiosKey::kExtended)
+      push_extended_key(bios.code);
+  }
+  void mouse(const terminal::MouseReport&) override {}
+  void paste(const std::string& text) override {
+    CallerTyped();
+    type_text(text);
+  }
+
+  void CallerTyped() {
+    last_key_ms_ = NowMs();
+    if (idle_warned_) {
+      idle_warned_ = false;
+      SetNotice("");
+    }
+  }
+
+  // ---- The limits -----------------------------------------------------------
+
+  void CheckLimits() {
+    const double now = NowMs();
+    if (time_end_ms_ >= 0) {
+      if (now >= time_end_ms_) EndCall("the caller's time is up", "Your time is up.");
+      if (!time_warned_ && now >= time_end_ms_ - minute_ms_) {
+        time_warned_ = true;
+        door_log("one minute of the caller's time is left");
+        SetNotice("One minute of your time is left: the form is kept if it ends.");
+      }
+    }
+    const double idle_end = last_key_ms_ + idle_ms_;
+    if (now >= idle_end) EndCall("no key for the idle limit", "No key for too long.");
+    if (!idle_warned_ && now >= idle_end - std::min(minute_ms_, idle_ms_ / 2)) {
+      idle_warned_ = true;
+      door_log("the caller is idle; warned");
+      SetNotice("No key for a while: the door ends in a minute unless you type.");
+    }
+  }
+
+  void SetNotice(const std::string& text) {
+    notice_.text = text;
+    changed_ = true;
+    PresentIfDrained();
+  }
+
+  // The call ends without the caller's choosing: the form is kept, the
+  // caller told why, the run ended.
+  [[noreturn]] void EndCall(const std::string& why, const std::string& say) {
+    door_log(why);
+    Keep();
+    SetNotice(say + " Your application is kept for your next call.");
+    Present(false);
+    Flush(kFarewellFlushMs);
+    exit_program(kExitNormal);
+  }
+
+  [[noreturn]] void HangUp(int sig) {
+    door_log(sig == SIGTERM ? "terminated by the board (SIGTERM)"
+                            : "the caller hung up");
+    Keep();
+    exit_program(128 + sig);
+  }
+
+  void Keep() {
+    std::string reason;
+    if (!keep_unfinished_application(folder_, &reason))
+      door_log("the unfinished application could not be kept: " + reason);
+    else if (!unfinished_text().empty())
+      door_log("the unfinished application is kept in " + folder_);
+  }
+
+  // ---- Presenting -----------------------------------------------------------
+
+  bool TextChanged() {
+    const bool changed = std::memcmp(last_cells_, console_cells(), sizeof last_cells_) != 0 ||
+                         last_cursor_column_ != cursor_column() || last_cursor_row_ != cursor_row();
+    return changed;
+  }
+
+  void PresentIfDrained() {
+    if (changed_ && connection_->pending() == 0) Present(false);
+  }
+
+  // Encodes what the screen shows and sends it; whole: from a cleared screen.
+  void Present(bool whole) {
+    changed_ = false;
+    std::string out;
+    if (whole || video_mode() != mode_) {
+      out += "\x1b[0m\x1b[2J";
+      shown_.reset(0, 0);
+      mode_ = video_mode();
+    }
+    CellScreen next;
+    next.reset(columns_, rows_);
+    int cursor_x = 0, cursor_y = rows_ - 1;
+    if (mode_ == kModeGraphics) {
+      DrawGraphics(&next, &cursor_x, &cursor_y);
+    } else {
+      terminal::put_console(console_cells(), 0, 0, &next);
+      std::memcpy(last_cells_, console_cells(), sizeof last_cells_);
+      last_cursor_column_ = cursor_column();
+      last_cursor_row_ = cursor_row();
+      cursor_x = std::min(cursor_column() - 1, columns_ - 1);
+      cursor_y = std::min(cursor_row() - 1, rows_ - 1);
+    }
+    if (notice_.shown()) PutNotice(&next);
+    terminal::append_changes(next, &shown_, &out, encoding_);
+    terminal::append_move_to(cursor_x, cursor_y, &out);
+    connection_->send(out);
+    connection_->write_some();
+    bytes_sent_ += out.size();
+  }
+
+  void DrawGraphics(CellScreen* next, int* cursor_x, int* cursor_y) {
+    const CellArea area{0, 0, columns_, rows_};
+    compose_shown_picture(video_memory(), picture_);
+    uint8_t colour_of[256];
+    nearest_text_colours(dac_entries(), colour_of);
+    put_half_blocks(picture_, colour_of, area, next);
+    const std::vector<ScreenWord>& words = screen_words();
+    terminal::put_words(words, picture_, dac_entries(), area, true, next);
+    to_text_colours(next);
+    // The cursor where the field being edited takes its next character.
+    for (const ScreenWord& w : words) {
+      if (w.kind != WordKind::kField) continue;
+      *cursor_x = std::min(w.x * area.columns / kVgaWidth + w.cursor, columns_ - 1);
+      *cursor_y = (2 * w.y + w.height) * area.rows / (2 * kVgaHeight);
+    }
+  }
+
+  void PutNotice(CellScreen* next) {
+    const int row = rows_ - 1;
+    for (int column = 0; column < columns_; ++column) {
+      const size_t i = static_cast<size_t>(column);
+      const char c = i < notice_.text.size() ? notice_.text[i] : ' ';
+      next->at(column, row) =
+          TermCell{static_cast<uint32_t>(static_cast<unsigned char>(c)),
+                   {terminal::Colour::kText, kNoticeFg}, {terminal::Colour::kText, kNoticeBg}, false};
+    }
+  }
+
+  // Writes what is queued, for up to ms, while the caller is there.
+  void Flush(int ms) {
+    const double end = NowMs() + ms;
+    while (connection_->pending() > 0 && !connection_->gone() && NowMs() < end) {
+      struct pollfd out {
+        connection_->output_fd(), POLLOUT, 0
+      };
+      ::poll(&out, 1, 50);
+      connection_->write_some();
+      if (g_hang_up_signal != 0) break;
+    }
+  }
+
+  std::unique_ptr<Connection> connection_;
+  terminal::TerminalInput input_;
+  ReplyFilter reply_filter_;
+  CallerReplies replies_, last_report_;
+  DropFile drop_;
+  std::string folder_;
+  bool utf8_ = false;
+  bool sixel_ = false;
+  terminal::CellEncoding encoding_;
+  double minute_ms_, idle_ms_;
+  double time_end_ms_ = -1;  // when the caller's time is up (-1: unlimited)
+  double last_key_ms_ = 0;
+  bool time_warned_ = false, idle_warned_ = false;
+  Notice notice_;
+  int columns_ = kDefaultColumns, rows_ = kDefaultRows;
+  double tick_ms_ = 1000.0 / 70;
+  bool paced_ = true;
+  std::chrono::steady_clock::time_point start_;
+  uint64_t looked_tick_ = 0;
+  bool frame_since_poll_ = false;
+  bool changed_ = true;
+  double due_ms_ = -1;  // when what is kept back is read as it is
+  int mode_ = -1;
+  CellScreen shown_;
+  Cell last_cells_[kConsoleRows * kConsoleColumns] = {};
+  int last_cursor_column_ = 0, last_cursor_row_ = 0;
+  uint8_t picture_[kVgaBytes] = {};
+  size_t bytes_sent_ = 0;
+};
+
+// The caller's connection as the drop file names it; null with the reason
+// logged.
+std::unique_ptr<Connection> OpenConnection(const DropFile& drop) {
+  if (drop.link == Link::kSerial) {
+    door_log("the drop file names a serial port (comm type 1): this door talks over standard "
+             "I/O or a telnet socket only");
+    return nullptr;
+  }
+  if (drop.link == Link::kSocket) {
+    std::string reason;
+    auto socket = Connection::socket(drop.handle, &reason);
+    if (socket != nullptr) return socket;
+    door_log(reason + "; the caller is on standard input and output");
+  }
+  return Connection::standard_io();
+}
+
+bool InstallHangUpSignals() {
+  if (g_wake[0] < 0) {
+    if (pipe(g_wake) != 0) return false;
+    for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    for (int fd : g_wake) fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  struct sigaction action {};
+  action.sa_handler = &OnHangUp;
+  sigemptyset(&action.sa_mask);
+  return sigaction(SIGHUP, &action, nullptr) == 0 && sigaction(SIGTERM, &action, nullptr) == 0;
+}
+
+std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart start) {
+  const DoorSettings door = door_settings(settings);
+  DropFile drop;
+  std::string error;
+  const bool read = read_drop_file(door.drop_file, &drop, &error);
+  const std::string log = !door.log_file.empty()
+                              ? door.log_file
+                              : default_log_path(door.drop_file, read ? drop.node : 1);
+  std::string reason;
+  // No log: the messages stay with standard error, the one place left.
+  if (!open_door_log(log, &reason)) {
+    std::string line = reason + "\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+  }
+  set_door_log_node(read ? drop.node : 0);
+  if (!read) {
+    door_log(shown_name(door.drop_file) + ": " + error);
+    return nullptr;
+  }
+  door_log("a call for " + shown_name(drop.alias) + " (user " + std::to_string(drop.user_number) +
+           ") from " + drop_format_name(drop.format) +
+           (drop.minutes_left == kUnlimitedMinutes
+                ? ", no time limit"
+                : ", " + std::to_string(drop.minutes_left) + " minutes left"));
+  std::string folder = caller_folder(door.inbox, drop);
+  if (!make_caller_folder(folder, &reason)) {
+    door_log(reason);
+    return nullptr;
+  }
+  // Named from the root: the run works inside it.
+  std::error_code absolute_error;
+  folder = std::filesystem::absolute(folder, absolute_error).lexically_normal().string();
+  std::unique_ptr<Connection> connection = OpenConnection(drop);
+  if (connection == nullptr) return nullptr;
+  if (!InstallHangUpSignals()) {
+    door_log(std::string("cannot watch for a hang-up: ") + std::strerror(errno));
+    return nullptr;
+  }
+  if (!connection->take(&reason)) {
+    door_log(reason);
+    return nullptr;
+  }
+  g_connection = connection.get();
+  add_termination_cleanup(&RestoreConnection, CleanupKind::kRestoreHost);
+  // The application is saved in the caller's folder.
+  if (chdir(folder.c_str()) != 0) {
+    door_log("cannot work in the caller's folder " + folder + ": " + std::strerror(errno));
+    RestoreConnection();
+    return nullptr;
+  }
+  auto front = std::make_unique<DoorFrontEnd>(std::move(connection), drop, door, folder,
+                                              std::move(start));
+  if (!front->ok()) {
+    door_log("cannot read keys");
+    return nullptr;
+  }
+  front->Start();
+  return front;
+}
+
+const FrontEndRegistration kRegistration({"door", &MakeDoor});
+
+}  // namespace
+}  // namespace dos::door
