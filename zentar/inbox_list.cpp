@@ -36,7 +36,8 @@ std::string SavedTime(int64_t seconds) {
   const std::time_t when = static_cast<std::time_t>(seconds);
   struct tm utc {};
   char text[32] = "";
-  if (gmtime_r(&when, &utc) != nullptr) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  if (gmtime_r(&when, &utc) != nullptr)
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
   return text;
 }
 
@@ -77,12 +78,12 @@ void Print(const std::vector<Listed>& rows, const std::string& format) {
     std::printf("[");
     for (size_t i = 0; i < rows.size(); ++i) {
       const Listed& r = rows[i];
-      std::printf("%s\n  {\"caller\": %s, \"file\": %s, \"acronym\": %s, \"bbs_name\": %s, "
-                  "\"sysop\": %s, \"bbs_phone\": %s, \"saved\": %s, \"status\": %s}",
-                  i == 0 ? "" : ",", Json(r.caller).c_str(), Json(r.file).c_str(),
-                  Json(Utf8(r.acronym)).c_str(), Json(Utf8(r.bbs)).c_str(),
-                  Json(Utf8(r.sysop)).c_str(), Json(Utf8(r.phone)).c_str(),
-                  Json(r.saved).c_str(), Json(r.status).c_str());
+      std::printf(
+          "%s\n  {\"caller\": %s, \"file\": %s, \"acronym\": %s, \"bbs_name\": %s, "
+          "\"sysop\": %s, \"bbs_phone\": %s, \"saved\": %s, \"status\": %s}",
+          i == 0 ? "" : ",", Json(r.caller).c_str(), Json(r.file).c_str(),
+          Json(Utf8(r.acronym)).c_str(), Json(Utf8(r.bbs)).c_str(), Json(Utf8(r.sysop)).c_str(),
+          Json(Utf8(r.phone)).c_str(), Json(r.saved).c_str(), Json(r.status).c_str());
     }
     std::printf("%s]\n", rows.empty() ? "" : "\n");
     return;
@@ -115,8 +116,8 @@ int ListInbox(const std::string& inbox, const std::string& format) {
     const bool sound = ReadApplicationFile(file.path.c_str(), values, &fault) != 0;
     if (!sound) status = kSomeUnsound;
     const size_t slash = file.path.find_last_of('/');
-    Listed row{file.caller, file.path.substr(slash + 1), values[kAcronymField],
-               values[kBbsNameField], values[kSysOpField], values[kBbsPhoneField],
+    Listed row{file.caller,           file.path.substr(slash + 1), values[kAcronymField],
+               values[kBbsNameField], values[kSysOpField],         values[kBbsPhoneField],
                SavedTime(file.saved), sound ? "ok" : fault};
     if (row.file == dos::door::kUnfinishedName && sound) row.status = "ok, unfinished";
     rows.push_back(row);

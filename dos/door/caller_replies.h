@@ -11,8 +11,8 @@ namespace dos::door {
 struct CallerReplies {
   bool cursor_reported = false;
   int cursor_row = 0, cursor_column = 0;  // from 1, the last report
-  bool features = false;                   // CSI < ... c answered
-  bool sixel = false;                      // its list has 4
+  bool features = false;                  // CSI < ... c answered
+  bool sixel = false;                     // its list has 4
 };
 
 class ReplyFilter {

@@ -243,8 +243,8 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   // Waits up to timeout_ms for input, room for output or a signal, then
   // handles what came; with limits, also the time and idle limits.
   void Service(int timeout_ms, bool limits = true) {
-    if (due_ms_ >= 0) timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - NowMs())), 0,
-                                              timeout_ms);
+    if (due_ms_ >= 0)
+      timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - NowMs())), 0, timeout_ms);
     struct pollfd fds[3] = {{connection_->input_fd(), POLLIN, 0},
                             {connection_->output_fd(), POLLOUT, 0},
                             {g_wake[0], POLLIN, 0}};
@@ -386,8 +386,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   }
 
   [[noreturn]] void HangUp(int sig) {
-    door_log(sig == SIGTERM ? "terminated by the board (SIGTERM)"
-                            : "the caller hung up");
+    door_log(sig == SIGTERM ? "terminated by the board (SIGTERM)" : "the caller hung up");
     Keep();
     exit_program(128 + sig);
   }
@@ -464,9 +463,10 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
     for (int column = 0; column < columns_; ++column) {
       const size_t i = static_cast<size_t>(column);
       const char c = i < notice_.text.size() ? notice_.text[i] : ' ';
-      next->at(column, row) =
-          TermCell{static_cast<uint32_t>(static_cast<unsigned char>(c)),
-                   {terminal::Colour::kText, kNoticeFg}, {terminal::Colour::kText, kNoticeBg}, false};
+      next->at(column, row) = TermCell{static_cast<uint32_t>(static_cast<unsigned char>(c)),
+                                       {terminal::Colour::kText, kNoticeFg},
+                                       {terminal::Colour::kText, kNoticeBg},
+                                       false};
     }
   }
 
@@ -517,8 +517,9 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
 // logged.
 std::unique_ptr<Connection> OpenConnection(const DropFile& drop) {
   if (drop.link == Link::kSerial) {
-    door_log("the drop file names a serial port (comm type 1): this door talks over standard "
-             "I/O or a telnet socket only");
+    door_log(
+        "the drop file names a serial port (comm type 1): this door talks over standard "
+        "I/O or a telnet socket only");
     return nullptr;
   }
   if (drop.link == Link::kSocket) {
@@ -592,8 +593,8 @@ std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart st
     RestoreConnection();
     return nullptr;
   }
-  auto front = std::make_unique<DoorFrontEnd>(std::move(connection), drop, door, folder,
-                                              std::move(start));
+  auto front =
+      std::make_unique<DoorFrontEnd>(std::move(connection), drop, door, folder, std::move(start));
   if (!front->ok()) {
     door_log("cannot read keys");
     return nullptr;

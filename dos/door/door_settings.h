@@ -17,8 +17,8 @@ struct DoorSettings {
   std::string drop_file;  // --door: the drop file the board wrote
   std::string inbox;      // --inbox: where callers' folders go ("": the current folder)
   int idle_minutes = kDefaultDoorIdleMinutes;  // --door-idle
-  std::string log_file;   // --door-log ("": zentar-nodeN.log beside the drop file)
-  bool utf8 = false;      // --door-charset utf-8 (default cp437)
+  std::string log_file;  // --door-log ("": zentar-nodeN.log beside the drop file)
+  bool utf8 = false;     // --door-charset utf-8 (default cp437)
   // How many seconds a minute of the time and idle limits lasts: 60, or
   // fewer in tests (--door-minute, hidden), so that a limit ends in seconds.
   double minute_seconds = 60;

@@ -19,18 +19,39 @@ constexpr size_t kMaxNameLength = 60;
 
 // DOOR32.SYS's lines.
 enum Door32Line {
-  kCommType = 1, kHandle, kBaud, kSoftware, kUserNumber, kRealName, kAlias, kSecurity,
-  kMinutes, kEmulation, kNode
+  kCommType = 1,
+  kHandle,
+  kBaud,
+  kSoftware,
+  kUserNumber,
+  kRealName,
+  kAlias,
+  kSecurity,
+  kMinutes,
+  kEmulation,
+  kNode
 };
 // DOOR.SYS's lines.
 enum DoorSysLine {
-  kComPort = 1, kDoorSysNode = 4, kFullName = 10, kSecondsLeft = 18, kMinutesLeft = 19,
-  kGraphics = 20, kScreenRows = 21, kRecordNumber = 26, kHandleName = 36
+  kComPort = 1,
+  kDoorSysNode = 4,
+  kFullName = 10,
+  kSecondsLeft = 18,
+  kMinutesLeft = 19,
+  kGraphics = 20,
+  kScreenRows = 21,
+  kRecordNumber = 26,
+  kHandleName = 36
 };
 // DORINFOn.DEF's lines.
 enum DorinfoLine {
-  kBoardName = 1, kDorinfoPort = 4, kDorinfoBaud = 5, kFirstName = 7, kLastName = 8,
-  kAnsiFlag = 10, kDorinfoMinutes = 12
+  kBoardName = 1,
+  kDorinfoPort = 4,
+  kDorinfoBaud = 5,
+  kFirstName = 7,
+  kLastName = 8,
+  kAnsiFlag = 10,
+  kDorinfoMinutes = 12
 };
 
 std::string Upper(std::string text) {
@@ -121,8 +142,9 @@ bool ParseDoor32(const std::vector<std::string>& lines, DropFile* drop, std::str
   }
   drop->format = DropFormat::kDoor32;
   // Local, or telnet without a handle (a stdio door of ENiGMA's): standard I/O.
-  drop->link = comm == 1 ? Link::kSerial : comm == 2 && handle >= 0 ? Link::kSocket
-                                                                     : Link::kStandardIo;
+  drop->link = comm == 1                  ? Link::kSerial
+               : comm == 2 && handle >= 0 ? Link::kSocket
+                                          : Link::kStandardIo;
   if (drop->link == Link::kSocket && handle > 65535) {
     *error = "line 2: the socket handle is out of range";
     return false;

@@ -26,15 +26,15 @@ inline constexpr int kMaxMinutes = 24 * 60;
 struct DropFile {
   DropFormat format = DropFormat::kDoor32;
   Link link = Link::kStandardIo;
-  int handle = -1;         // the socket (Link::kSocket)
-  std::string bbs;         // the board's software line (DOOR32.SYS), or its name (DORINFO)
-  long user_number = 0;    // from 1; 0 when not told
-  std::string real_name;   // as written
-  std::string alias;       // the caller's handle; the real name when none is given
+  int handle = -1;        // the socket (Link::kSocket)
+  std::string bbs;        // the board's software line (DOOR32.SYS), or its name (DORINFO)
+  long user_number = 0;   // from 1; 0 when not told
+  std::string real_name;  // as written
+  std::string alias;      // the caller's handle; the real name when none is given
   int minutes_left = kUnlimitedMinutes;
-  bool ansi = true;        // the caller's terminal takes ANSI
+  bool ansi = true;  // the caller's terminal takes ANSI
   int node = 1;
-  int rows = 0;            // the caller's screen rows (DOOR.SYS), 0 when not told
+  int rows = 0;  // the caller's screen rows (DOOR.SYS), 0 when not told
 };
 
 // The format that a file's name says, false when the name says none.

@@ -77,7 +77,8 @@ void put_half_blocks(const uint8_t* memory, const uint8_t* colour_of,
     const int y0 = 2 * row * kVgaHeight / halves, y1 = (2 * row + 1) * kVgaHeight / halves,
               y2 = (2 * row + 2) * kVgaHeight / halves;
     for (int column = 0; column < area.columns && area.left + column < screen->columns; ++column) {
-      const int x0 = column * kVgaWidth / area.columns, x1 = (column + 1) * kVgaWidth / area.columns;
+      const int x0 = column * kVgaWidth / area.columns,
+                x1 = (column + 1) * kVgaWidth / area.columns;
       screen->at(area.left + column, area.top + row) =
           HalfBlock(Commonest(memory, colour_of, x0, x1, y0, std::max(y1, y0 + 1)),
                     Commonest(memory, colour_of, x0, x1, y1, std::max(y2, y1 + 1)));

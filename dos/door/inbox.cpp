@@ -89,8 +89,8 @@ bool list_inbox(const std::string& inbox, std::vector<InboxFile>* files, std::st
     for (const fs::directory_entry& entry : fs::directory_iterator(caller.path(), error)) {
       const std::string name = entry.path().filename().string();
       if (!IsApplicationName(name) || !entry.is_regular_file(error)) continue;
-      files->push_back({caller.path().filename().string(), entry.path().string(),
-                        SavedTime(entry.path())});
+      files->push_back(
+          {caller.path().filename().string(), entry.path().string(), SavedTime(entry.path())});
     }
   }
   std::sort(files->begin(), files->end(), [](const InboxFile& a, const InboxFile& b) {

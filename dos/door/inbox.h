@@ -31,7 +31,7 @@ std::string application_to_resume(const std::string& folder);
 struct InboxFile {
   std::string caller;  // the folder's name
   std::string path;
-  int64_t saved = 0;   // its time, seconds since 1970 (UTC)
+  int64_t saved = 0;  // its time, seconds since 1970 (UTC)
 };
 // Every application in the callers' folders of the inbox, by caller, then
 // by name. False with a reason when the inbox cannot be read.

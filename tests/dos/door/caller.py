@@ -59,8 +59,6 @@ def unsafe_sequences(data, sixel_allowed):
             i += 1
             continue
         m = re.compile(rb"\x1b\[([<?=]?)([0-9;]*)([@-~])").match(data, i)
-        if m and sixel_allowed is False and False:
-            pass
         if data[i:i + 2] == b"\x1bP" and sixel_allowed:
             end = data.find(b"\x1b\\", i)
             i = len(data) if end < 0 else end + 2
@@ -304,7 +302,7 @@ def main():
     p.add_argument("--stderr", required=True)
     p.add_argument("--steps", required=True)
     p.add_argument("--key-gap", type=float, default=0.02)
-    p.add_argument("--out", required=True)
+    p.add_argument("--out", required=True, help="the folder for report.txt and the screens")
     p.add_argument("command", nargs="+")
     args = p.parse_args()
     steps = json.loads(args.steps)
@@ -333,14 +331,26 @@ def main():
     if caller.proc.poll() is None:
         caller.proc.kill()
         caller.proc.wait()
-    report["final_screen"] = caller.text()
+    report["screens"]["final"] = caller.text()
     report["bytes"] = len(caller.data)
-    report["unsafe"] = unsafe_sequences(bytes(caller.data), False)[:20]
-    report["utf8"] = utf8_found(bytes(caller.data))
-    report["elapsed"] = time.monotonic() - caller.started
-    with open(args.out, "w") as f:
-        json.dump(report, f, indent=1)
-
+    unsafe = unsafe_sequences(bytes(caller.data), False)
+    os.makedirs(args.out, exist_ok=True)
+    with open(os.path.join(args.out, "report.txt"), "w") as f:
+        f.write("status %s\n" % ("none" if report["status"] is None else report["status"]))
+        f.write("bytes %d\n" % len(caller.data))
+        f.write("unsafe %d\n" % len(unsafe))
+        f.write("utf8 %d\n" % utf8_found(bytes(caller.data)))
+        if "end_seconds" in report:
+            f.write("end_seconds %.3f\n" % report["end_seconds"])
+        for words, seen in report["waits"].items():
+            f.write("seen %d %s\n" % (1 if seen else 0, words))
+        for sequence in unsafe[:10]:
+            f.write("sequence %r\n" % sequence)
+    for name, text in report["screens"].items():
+        with open(os.path.join(args.out, "screen-%s.txt" % name), "w") as f:
+            f.write(text + "\n")
+    with open(os.path.join(args.out, "bytes.bin"), "wb") as f:
+        f.write(bytes(caller.data))
 
 if __name__ == "__main__":
     main()
