@@ -67,6 +67,9 @@ constexpr int kFarewellFlushMs = 5000;
 constexpr char kFeatureQuestion[] = "\x1b[<c";
 constexpr char kSizeQuestion[] = "\x1b[999;999H";
 constexpr char kCursorQuestion[] = "\x1b[6n";
+// A sixel caller's picture: SyncTERM's 640 x 400 canvas, the screen doubled,
+// in rows of 16 pixels.
+constexpr int kSixelWidth = 640, kSixelHeight = 400, kSixelRowPixels = 16;
 // The notice's colours: yellow on blue, as the PC's own alerts.
 constexpr uint32_t kNoticeFg = 14, kNoticeBg = 1;
 
@@ -164,7 +167,8 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
       connection_->send("\x1b[0m");
       Flush(kFarewellFlushMs);
     }
-    door_log("the run ended with status " + std::to_string(status) +
+    door_log("the run ended with status " + std::to_string(status) + " after " +
+             std::to_string(bytes_sent_) + " bytes to the caller" +
              (connection_->gone() ? " (the caller is gone)" : ""));
     Close();
   }
@@ -416,14 +420,18 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
     changed_ = false;
     std::string out;
     if (whole || video_mode() != mode_) {
+      // A cleared screen is blanks in the terminal's colours after a reset.
       out += "\x1b[0m\x1b[2J";
-      shown_.reset(0, 0);
+      shown_.reset(columns_, rows_);
       mode_ = video_mode();
+      image_sent_ = false;
     }
     CellScreen next;
     next.reset(columns_, rows_);
     int cursor_x = 0, cursor_y = rows_ - 1;
-    if (mode_ == kModeGraphics) {
+    if (mode_ == kModeGraphics && sixel_) {
+      AppendSixel(&out);
+    } else if (mode_ == kModeGraphics) {
       DrawGraphics(&next, &cursor_x, &cursor_y);
     } else {
       terminal::put_console(console_cells(), 0, 0, &next);
@@ -456,6 +464,22 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
       *cursor_x = std::min(w.x * area.columns / kVgaWidth + w.cursor, columns_ - 1);
       *cursor_y = (2 * w.y + w.height) * area.rows / (2 * kVgaHeight);
     }
+  }
+
+  // The picture as a sixel image at the top left, 640 pixels wide (the
+  // screen doubled) over every row but the last (an image that reaches the
+  // last row scrolls the screen); sent only when the picture changed.
+  void AppendSixel(std::string* out) {
+    compose_shown_picture(video_memory(), picture_);
+    if (image_sent_ && std::memcmp(picture_, sent_picture_, sizeof picture_) == 0 &&
+        std::memcmp(dac_entries(), sent_dac_, sizeof sent_dac_) == 0)
+      return;
+    const int height = std::min(kSixelHeight, (rows_ - 1) * kSixelRowPixels);
+    terminal::append_move_to(0, 0, out);
+    terminal::append_sixel_image(picture_, dac_entries(), kSixelWidth, height, 0, height, out);
+    std::memcpy(sent_picture_, picture_, sizeof sent_picture_);
+    std::memcpy(sent_dac_, dac_entries(), sizeof sent_dac_);
+    image_sent_ = true;
   }
 
   void PutNotice(CellScreen* next) {
@@ -510,6 +534,10 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   Cell last_cells_[kConsoleRows * kConsoleColumns] = {};
   int last_cursor_column_ = 0, last_cursor_row_ = 0;
   uint8_t picture_[kVgaBytes] = {};
+  // The picture and colours of the last sixel image sent.
+  uint8_t sent_picture_[kVgaBytes] = {};
+  DacEntry sent_dac_[256] = {};
+  bool image_sent_ = false;
   size_t bytes_sent_ = 0;
 };
 

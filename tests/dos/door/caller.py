@@ -117,8 +117,8 @@ class Caller:
         self.columns, self.rows = args.columns, args.rows
         self.data = bytearray()
         self.screen = Screen(self.columns, self.rows, self.answer)
-        self.stream = pyte.ByteStream(self.screen)
-        self.stream.use_utf8 = False
+        # The caller's terminal reads code page 437 (SyncTERM, PuTTY set so).
+        self.stream = pyte.Stream(self.screen)
         self.telnet = args.link == "socket"
         self.tn_state = 0
         self.tn_buffer = bytearray()
@@ -159,6 +159,9 @@ class Caller:
                 os.setsid()
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
+            # The board's own view of the pty's modes, before and after the door.
+            self.modes_before = termios.tcgetattr(slave)
+            self.slave = os.dup(slave)
             self.proc = subprocess.Popen(cmd, stdin=slave, stdout=slave, stderr=self.err,
                                          preexec_fn=child_setup, env=env)
             os.close(slave)
@@ -179,7 +182,10 @@ class Caller:
         if self.telnet:
             chunk = self.untelnet(chunk)
         self.data += chunk
-        self.stream.feed(chunk)
+        # SyncTERM lists its features, 4 for sixel; other terminals ignore it.
+        if self.args.sixel and b"\x1b[<c" in chunk:
+            self.send(b"\x1b[<1;2;3;4;5;6c")
+        self.stream.feed(chunk.decode("cp437"))
         return True
 
     def untelnet(self, chunk):
@@ -302,6 +308,7 @@ def main():
     p.add_argument("--stderr", required=True)
     p.add_argument("--steps", required=True)
     p.add_argument("--key-gap", type=float, default=0.02)
+    p.add_argument("--sixel", action="store_true", help="answer CSI < c as SyncTERM does")
     p.add_argument("--out", required=True, help="the folder for report.txt and the screens")
     p.add_argument("command", nargs="+")
     args = p.parse_args()
@@ -317,7 +324,7 @@ def main():
         elif kind == "screen":
             report["screens"][step[1]] = caller.text()
         elif kind == "sleep":
-            caller.pump_for(step[1])
+            caller.pump_for(float(step[-1]))
         elif kind == "hangup":
             caller.hangup()
         elif kind == "signal":
@@ -332,14 +339,23 @@ def main():
         caller.proc.kill()
         caller.proc.wait()
     report["screens"]["final"] = caller.text()
+    modes_kept = None
+    if hasattr(caller, "slave"):
+        try:
+            modes_kept = termios.tcgetattr(caller.slave) == caller.modes_before
+        except termios.error:
+            modes_kept = None
     report["bytes"] = len(caller.data)
-    unsafe = unsafe_sequences(bytes(caller.data), False)
+    unsafe = unsafe_sequences(bytes(caller.data), args.sixel)
     os.makedirs(args.out, exist_ok=True)
     with open(os.path.join(args.out, "report.txt"), "w") as f:
         f.write("status %s\n" % ("none" if report["status"] is None else report["status"]))
         f.write("bytes %d\n" % len(caller.data))
         f.write("unsafe %d\n" % len(unsafe))
         f.write("utf8 %d\n" % utf8_found(bytes(caller.data)))
+        if modes_kept is not None:
+            f.write("modes_kept %d\n" % (1 if modes_kept else 0))
+        f.write("sixel %d\n" % bytes(caller.data).count(b"\x1bP"))
         if "end_seconds" in report:
             f.write("end_seconds %.3f\n" % report["end_seconds"])
         for words, seen in report["waits"].items():

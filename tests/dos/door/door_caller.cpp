@@ -55,17 +55,16 @@ CallerReport Call(const CallerSide& side, const fs::path& dir) {
   fs::create_directories(dir);
   const fs::path drop = dir / side.drop_name, templ = dir / "drop.template";
   std::ofstream(templ, std::ios::binary) << side.drop_text;
-  std::string command = "/usr/bin/python3 " +
-                        Quote(std::string(ZENTAR_SOURCE_DIR) + "/tests/dos/door/caller.py") +
-                        " --link " + side.link + " --enter " + side.enter + " --columns " +
-                        std::to_string(side.columns) + " --rows " + std::to_string(side.rows) +
-                        " --drop-template " + Quote(templ.string()) + " --drop " +
-                        Quote(drop.string()) + " --stderr " + Quote((dir / "stderr").string()) +
-                        " --out " + Quote((dir / "caller").string()) + " --steps " +
-                        Quote(side.steps) + " -- " + Quote(ZENTAR_BINARY) + " --door " +
-                        Quote(drop.string()) + " --inbox " + Quote(report.inbox.string()) +
-                        " --door-log " + Quote((dir / "door.log").string()) + " --data-dir " +
-                        Quote(ZENTAR_DATA_DIR);
+  std::string command =
+      "/usr/bin/python3 " + Quote(std::string(ZENTAR_SOURCE_DIR) + "/tests/dos/door/caller.py") +
+      " --link " + side.link + " --enter " + side.enter + " --columns " +
+      std::to_string(side.columns) + " --rows " + std::to_string(side.rows) + " --drop-template " +
+      Quote(templ.string()) + " --drop " + Quote(drop.string()) + " --stderr " +
+      Quote((dir / "stderr").string()) + " --out " + Quote((dir / "caller").string()) +
+      " --steps " + Quote(side.steps) + " -- " + Quote(ZENTAR_BINARY) + " --door " +
+      Quote(drop.string()) + " --inbox " + Quote(report.inbox.string()) + " --door-log " +
+      Quote((dir / "door.log").string()) + " --data-dir " + Quote(ZENTAR_DATA_DIR);
+  if (side.sixel) command.insert(command.find(" -- "), " --sixel");
   for (const std::string& arg : side.door_args) command += " " + Quote(arg);
   int status = 0;
   CommandOutput(command + " 2>&1", &status);
@@ -78,6 +77,8 @@ CallerReport Call(const CallerSide& side, const fs::path& dir) {
     if (key == "bytes") report.bytes = std::stol(value);
     if (key == "unsafe") report.unsafe = std::stol(value);
     if (key == "utf8") report.utf8 = std::stol(value);
+    if (key == "sixel") report.sixel_images = std::stol(value);
+    if (key == "modes_kept") report.modes_kept = std::stoi(value);
     if (key == "end_seconds") report.end_seconds = std::stod(value);
     if (key == "seen") report.seen[value.substr(2)] = value[0] == '1';
     if (key == "sequence") report.sequences += value + " ";

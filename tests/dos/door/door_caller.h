@@ -13,16 +13,18 @@ struct CallerSide {
   std::string enter = "crnul";
   int columns = 80, rows = 24;
   std::string drop_name = "DOOR32.SYS";
-  std::string drop_text;  // @HANDLE@ stands for the socket's handle
-  std::string steps;      // caller.py's steps, JSON
+  std::string drop_text;               // @HANDLE@ stands for the socket's handle
+  std::string steps;                   // caller.py's steps, JSON
   std::vector<std::string> door_args;  // more of zentar's arguments
+  bool sixel = false;                  // the terminal answers CSI < c with 4
 };
 
 struct CallerReport {
   bool ran = false;
   std::string status;  // the exit status, "none" when it did not end
-  long bytes = -1, unsafe = -1, utf8 = -1;
+  long bytes = -1, unsafe = -1, utf8 = -1, sixel_images = -1;
   double end_seconds = -1;
+  int modes_kept = -1;  // the pty's modes after the door as before it (1), not told (-1)
   std::map<std::string, bool> seen;
   std::map<std::string, std::string> screens;
   std::string sequences;  // the first unsafe ones, for the message

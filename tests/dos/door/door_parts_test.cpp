@@ -19,8 +19,13 @@ constexpr char NAWS = 31;
 TEST(Telnet, IacIsDoubledOutAndUndoubledIn) {
   TelnetLink link;
   link.take_output();
-  link.send(std::string("a\xff" "b", 3));
-  EXPECT_EQ(link.take_output(), std::string("a\xff\xff" "b", 4));
+  link.send(
+      std::string("a\xff"
+                  "b",
+                  3));
+  EXPECT_EQ(link.take_output(), std::string("a\xff\xff"
+                                            "b",
+                                            4));
   std::string data;
   const std::string in("x\xff\xffy", 4);
   link.receive(in.data(), in.size(), &data);
@@ -43,8 +48,8 @@ TEST(Telnet, OffersEchoSgaBinaryAndAsksForTheSize) {
   TelnetLink link;
   link.start();
   const std::string out = link.take_output();
-  EXPECT_NE(out.find(std::string{IAC, WILL, 1}), std::string::npos);  // ECHO
-  EXPECT_NE(out.find(std::string{IAC, WILL, 3}), std::string::npos);  // SGA
+  EXPECT_NE(out.find(std::string{IAC, WILL, 1}), std::string::npos);       // ECHO
+  EXPECT_NE(out.find(std::string{IAC, WILL, 3}), std::string::npos);       // SGA
   EXPECT_NE(out.find(std::string({IAC, WILL, 0}, 3)), std::string::npos);  // BINARY
   EXPECT_NE(out.find(std::string{IAC, DO, NAWS}), std::string::npos);
 }
@@ -53,8 +58,8 @@ TEST(Telnet, NawsGivesTheSize) {
   TelnetLink link;
   link.start();
   std::string data;
-  const std::string in = std::string{IAC, WILL, NAWS, IAC, SB, NAWS} + std::string("\0\x50\0\x19", 4) +
-                         std::string{IAC, SE} + "k";
+  const std::string in = std::string{IAC, WILL, NAWS, IAC, SB, NAWS} +
+                         std::string("\0\x50\0\x19", 4) + std::string{IAC, SE} + "k";
   link.receive(in.data(), in.size(), &data);
   EXPECT_EQ(data, "k");
   EXPECT_EQ(link.columns(), 80);
@@ -137,7 +142,7 @@ TEST(BbsCells, Cp437BytesBoldForBrightAndNoLastCell) {
 
 TEST(Inbox, AliasesBecomeSafeNames) {
   const std::pair<const char*, const char*> kNames[] = {
-      {"Night Owl", "Night_Owl"}, {"../../etc", "etc"}, {"", "caller"}, {"...", "caller"},
+      {"Night Owl", "Night_Owl"}, {"../../etc", "etc"}, {"", "caller"},   {"...", "caller"},
       {"a/b\\c", "abc"},          {"\xe9t\xe9", "t"},   {"-_-", "caller"}};
   for (const auto& [alias, safe] : kNames) EXPECT_EQ(safe_caller_name(alias), safe) << alias;
   DropFile drop;

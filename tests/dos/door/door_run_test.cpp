@@ -18,15 +18,19 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kSynchronetStdio[] =
-    "0\n-1\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT OWL\n90\n60\n1\n3\n";
+    "0\n-1\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT "
+    "OWL\n90\n60\n1\n3\n";
 const char kSynchronetSocket[] =
-    "2\n@HANDLE@\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT OWL\n90\n60\n1\n"
+    "2\n@HANDLE@\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT "
+    "OWL\n90\n60\n1\n"
     "3\n";
 const char kMysticSocket[] =
-    "2\r\n@HANDLE@\r\n38400\r\nMystic BBS 1.12\r\n7\r\nAlex Sample\r\nNight Owl\r\n90\r\n60\r\n1\r\n"
+    "2\r\n@HANDLE@\r\n38400\r\nMystic BBS 1.12\r\n7\r\nAlex Sample\r\nNight "
+    "Owl\r\n90\r\n60\r\n1\r\n"
     "2\r\n";
 const char kEnigmaStdio[] =
-    "2\r\n-1\r\n0\r\nENiGMA 1/2 v0.0.14-beta\r\n12\r\nSam Sysop\r\nsysop\r\n255\r\n546\r\n1\r\n2\r\n";
+    "2\r\n-1\r\n0\r\nENiGMA 1/2 v0.0.14-beta\r\n12\r\nSam "
+    "Sysop\r\nsysop\r\n255\r\n546\r\n1\r\n2\r\n";
 const char kWwiv[] = "0\n0\n38400\nWWIV 5.7\n1\nSam Sysop\nSam\n255\n3600\n1\n1\n";
 const char kDoorSys[] =
     "COM0:\n38400\n8\n4\n38400\nY\nN\nY\nY\nAlex Sample\nSpringfield\n555\n555\npw\n90\n5\n"
@@ -81,11 +85,11 @@ TEST_P(BoardStartsTheDoor, TheCallerReadsEveryScreen) {
   side.rows = b.rows;
   side.drop_name = b.drop_name;
   side.drop_text = b.drop;
-  side.steps = Steps({Step("text", "Hit any key", 10), Step("screen", "startup"),
-                      Step("type", kToForm), Step("text", "SysOp's Handle", 10),
-                      Step("type", "My Board"), Step("text", "My Board_", 5),
-                      Step("screen", "form"), Step("type", "{Esc}"), Step("text", "Pelkin", 10),
-                      Step("screen", "farewell"), Exit(10)});
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("screen", "startup"), Step("type", kToForm),
+             Step("text", "SysOp's Handle", 10), Step("type", "My Board"),
+             Step("text", "My Board_", 5), Step("screen", "form"), Step("type", "{Esc}"),
+             Step("text", "Pelkin", 10), Step("screen", "farewell"), Exit(10)});
   const CallerReport r = Call(side, ScratchDir(std::string("door-board-") + b.name));
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.status, "0") << r.log;
@@ -98,12 +102,35 @@ TEST_P(BoardStartsTheDoor, TheCallerReadsEveryScreen) {
   EXPECT_EQ(r.unsafe, 0) << r.sequences;
   EXPECT_EQ(r.utf8, 0);
   EXPECT_EQ(r.err, "");
+  if (std::string(b.link) == "pty") {
+    EXPECT_EQ(r.modes_kept, 1);
+  }
   EXPECT_NE(r.log.find("a call for"), std::string::npos) << r.log;
   EXPECT_TRUE(fs::is_directory(r.inbox / b.caller_folder)) << r.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, BoardStartsTheDoor, testing::ValuesIn(kBoards),
                          [](const testing::TestParamInfo<Board>& info) { return info.param.name; });
+
+// A caller whose terminal says it has sixel (SyncTERM) gets the graphics
+// screen as sixel images; the text screens stay text.
+TEST(DoorSixel, ATerminalThatSaysItHasSixelGetsImages) {
+  SKIP_WITHOUT_PYTE();
+  CallerSide side;
+  side.link = "socket";
+  side.rows = 25;
+  side.sixel = true;
+  side.drop_text = kSynchronetSocket;
+  side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("sleep", "", 1),
+                      Step("type", "{Esc}"), Step("text", "Pelkin", 10), Exit(10)});
+  const CallerReport r = Call(side, ScratchDir("door-sixel"));
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.status, "0") << r.log;
+  EXPECT_GT(r.sixel_images, 0);
+  EXPECT_EQ(r.unsafe, 0) << r.sequences;
+  EXPECT_NE(r.log.find("sixel"), std::string::npos) << r.log;
+  EXPECT_TRUE(r.seen.at("Pelkin"));
+}
 
 struct Enter {
   const char* name;
@@ -120,15 +147,15 @@ TEST_P(GoldenForm, TypedOverTelnetItLandsInTheCallersFolder) {
   side.link = "socket";
   side.enter = GetParam().enter;
   side.drop_text = GetParam().drop;
-  side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
-                      Step("text", "BBS Name", 10), Step("type", GoldenFormKeys() + "y"),
-                      Step("text", "Pelkin", 20), Exit(10)});
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+             Step("type", GoldenFormKeys() + "y"), Step("text", "Pelkin", 20), Exit(10)});
   const CallerReport r = Call(side, ScratchDir(std::string("door-golden-") + GetParam().name));
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.status, "0") << r.log;
   const fs::path golden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP";
-  const std::string folder = std::string(GetParam().drop) == kMysticSocket ? "7-Night_Owl"
-                                                                            : "7-NIGHT_OWL";
+  const std::string folder =
+      std::string(GetParam().drop) == kMysticSocket ? "7-Night_Owl" : "7-NIGHT_OWL";
   EXPECT_EQ(ReadFile(r.inbox / folder / "ZBBS.APP"), ReadFile(golden)) << r.log;
   EXPECT_EQ(r.unsafe, 0) << r.sequences;
   EXPECT_EQ(r.utf8, 0);
@@ -155,15 +182,19 @@ TEST_P(CallerHangsUp, TheRunEndsAndTheApplicationIsKept) {
   CallerSide side;
   side.link = h.link;
   side.drop_text = std::string(h.link) == "socket" ? kSynchronetSocket : kSynchronetStdio;
-  const std::string ending = std::string(h.how) == "hangup" ? Step("hangup", "")
-                                                            : Step("signal", h.how);
-  side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
-                      Step("text", "BBS Name", 10), Step("type", "Half Done{Enter}Salem"),
-                      Step("text", "Salem_", 5), ending, Exit(10)});
+  const std::string ending =
+      std::string(h.how) == "hangup" ? Step("hangup", "") : Step("signal", h.how);
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+             Step("type", "Half Done{Enter}Salem"), Step("text", "Salem_", 5), ending, Exit(10)});
   const fs::path dir = ScratchDir(std::string("door-hangup-") + h.name);
   const CallerReport r = Call(side, dir);
   ASSERT_TRUE(r.ran);
   EXPECT_EQ(r.status, h.status) << r.log;
+  // A board's signal leaves the pty there: its modes are as the door found them.
+  if (std::string(h.link) == "pty" && std::string(h.how) != "hangup") {
+    EXPECT_EQ(r.modes_kept, 1);
+  }
   const std::string kept = ReadFile(r.inbox / "7-NIGHT_OWL" / "unfinished.app");
   EXPECT_NE(kept.find("Half Done"), std::string::npos) << r.log;
   EXPECT_NE(kept.find("Salem"), std::string::npos) << r.log;
@@ -181,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Door, CallerHangsUp,
                                          HangUp{"socket_closed", "socket", "hangup", "129"},
                                          HangUp{"sighup", "pty", "HUP", "129"},
                                          HangUp{"sigterm", "pty", "TERM", "143"}),
-                         [](const testing::TestParamInfo<HangUp>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HangUp>& info) {
+                           return info.param.name;
+                         });
 
 // A minute of the limits lasts half a second here (--door-minute).
 TEST(DoorLimits, TheTimeLeftWarnsAMinuteBeforeThenEndsTheCall) {
@@ -189,10 +222,10 @@ TEST(DoorLimits, TheTimeLeftWarnsAMinuteBeforeThenEndsTheCall) {
   CallerSide side;
   side.drop_text = "0\n-1\n38400\nSynchronet\n7\nA\nNIGHT OWL\n90\n2\n1\n3\n";
   side.door_args = {"--door-minute", "0.5"};
-  side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
-                      Step("text", "BBS Name", 10), Step("type", "Late Board"),
-                      Step("text", "One minute of your time is left", 10),
-                      Step("text", "Your time is up", 10), Exit(10)});
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+             Step("type", "Late Board"), Step("text", "One minute of your time is left", 10),
+             Step("text", "Your time is up", 10), Exit(10)});
   const CallerReport r = Call(side, ScratchDir("door-time-limit"));
   ASSERT_TRUE(r.ran);
   EXPECT_TRUE(r.seen.at("One minute of your time is left"));
@@ -209,19 +242,17 @@ TEST(DoorLimits, TheIdleLimitCountsTheCallersKeysOnly) {
   side.drop_text = kSynchronetStdio;
   side.door_args = {"--door-minute", "0.5", "--door-idle", "4"};
   // Keys every half minute hold the call past the idle limit; then none.
-  side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
-                      Step("text", "BBS Name", 10),
-                      Step("type", "a{wait 700}b{wait 700}c{wait 700}d{wait 700}e"),
-                      Step("screen", "typing"), Step("text", "No key for a while", 10),
-                      Step("text", "No key for too long", 10), Exit(10)});
+  side.steps = Steps(
+      {Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+       Step("type", "a{wait 700}b{wait 700}c{wait 700}d{wait 700}e"), Step("screen", "typing"),
+       Step("text", "No key for a while", 10), Step("text", "No key for too long", 10), Exit(10)});
   const CallerReport r = Call(side, ScratchDir("door-idle-limit"));
   ASSERT_TRUE(r.ran);
   EXPECT_NE(r.screens.at("typing").find("abcde"), std::string::npos) << r.screens.at("typing");
   EXPECT_TRUE(r.seen.at("No key for a while"));
   EXPECT_TRUE(r.seen.at("No key for too long"));
   EXPECT_EQ(r.status, "0");
-  EXPECT_NE(ReadFile(r.inbox / "7-NIGHT_OWL" / "unfinished.app").find("abcde"),
-            std::string::npos);
+  EXPECT_NE(ReadFile(r.inbox / "7-NIGHT_OWL" / "unfinished.app").find("abcde"), std::string::npos);
 }
 
 // Two nodes at once, each its own process, log and caller's folder.
@@ -232,16 +263,15 @@ TEST(DoorNodes, TwoCallersAtOnceEachSaveTheirOwn) {
     side.link = "socket";
     side.drop_text = "2\n@HANDLE@\n38400\nSynchronet\n" + std::to_string(node) + "\nA\n" + alias +
                      "\n90\n60\n1\n" + std::to_string(node) + "\n";
-    side.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
-                        Step("text", "BBS Name", 10), Step("type", GoldenFormKeys() + "y"),
-                        Step("text", "Pelkin", 30), Exit(10)});
+    side.steps =
+        Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+               Step("type", GoldenFormKeys() + "y"), Step("text", "Pelkin", 30), Exit(10)});
     return Call(side, ScratchDir("door-node-" + std::to_string(node)));
   };
   auto first = std::async(std::launch::async, call, 1, "Ann");
   auto second = std::async(std::launch::async, call, 2, "Bob");
   const CallerReport a = first.get(), b = second.get();
-  const std::string golden =
-      ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP");
+  const std::string golden = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/ZBBS.APP");
   EXPECT_EQ(ReadFile(a.inbox / "1-Ann" / "ZBBS.APP"), golden) << a.log;
   EXPECT_EQ(ReadFile(b.inbox / "2-Bob" / "ZBBS.APP"), golden) << b.log;
   EXPECT_NE(a.log.find("node 1:"), std::string::npos);

@@ -25,15 +25,18 @@ struct BoardFile {
 const BoardFile kBoards[] = {
     // Synchronet, a Standard I/O door: comm type 0, an invalid handle, LF ends.
     {"synchronet-stdio", "DOOR32.SYS",
-     "0\n-1\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT OWL\n90\n60\n1\n3\n",
+     "0\n-1\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT "
+     "OWL\n90\n60\n1\n3\n",
      Link::kStandardIo, -1, "NIGHT OWL", 7, 60, 3, true},
     // Synchronet's socket door: comm type 2 with the socket.
     {"synchronet-socket", "DOOR32.SYS",
-     "2\n5\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT OWL\n90\n60\n1\n3\n",
+     "2\n5\n38400\nSynchronet BBS for Linux Version 3.20\n7\nALEX SAMPLE\nNIGHT "
+     "OWL\n90\n60\n1\n3\n",
      Link::kSocket, 5, "NIGHT OWL", 7, 60, 3, true},
     // ENiGMA's stdio door: lower-case name, CR LF, comm type 2 with -1, 546 minutes.
     {"enigma", "door32.sys",
-     "2\r\n-1\r\n0\r\nENiGMA 1/2 v0.0.14-beta\r\n12\r\nSam Sysop\r\nsysop\r\n255\r\n546\r\n1\r\n2\r\n",
+     "2\r\n-1\r\n0\r\nENiGMA 1/2 v0.0.14-beta\r\n12\r\nSam "
+     "Sysop\r\nsysop\r\n255\r\n546\r\n1\r\n2\r\n",
      Link::kStandardIo, -1, "sysop", 12, 546, 2, true},
     // WWIV: comm type 0, seconds on the minutes line.
     {"wwiv", "DOOR32.SYS", "0\n0\n38400\nWWIV 5.7\n1\nSam Sysop\nSam\n255\n3600\n1\n1\n",
@@ -54,7 +57,8 @@ const BoardFile kBoards[] = {
      Link::kStandardIo, -1, "Night Owl", 7, 60, 2, true},
     // DORINFO4.DEF: node from the name, the names as the alias.
     {"dorinfo", "DORINFO4.DEF",
-     "The Zircon Board\nSAM\nSYSOP\nCOM0\n38400 BAUD,N,8,1\n0\nALEX\nSAMPLE\nSpringfield\n1\n90\n45\n",
+     "The Zircon Board\nSAM\nSYSOP\nCOM0\n38400 "
+     "BAUD,N,8,1\n0\nALEX\nSAMPLE\nSpringfield\n1\n90\n45\n",
      Link::kStandardIo, -1, "ALEX SAMPLE", 0, 45, 4, true},
     // A DOOR.SYS under another name, known by its contents.
     {"door-sys-renamed", "caller.txt", "COM1:\n38400\n8\n5\n", Link::kStandardIo, -1, "", 0,
@@ -113,8 +117,9 @@ TEST(DropFiles, WhatCannotBeReadIsOneLineNamingIt) {
       {"DOOR32.SYS", "2\nfive\n", "DOOR32.SYS line 2: the comm handle is not a number"},
       {"DOOR32.SYS", "7\n5\n", "DOOR32.SYS line 1: the comm type is not 0, 1 or 2"},
       {"DOOR.SYS", "hello\n", "DOOR.SYS line 1: expected the COM port (COM0: for a local caller)"},
-      {"DORINFO1.DEF", "Board\nA\nB\n\n", "DORINFO.DEF line 4: expected the COM port (COM0 for a "
-                                          "local caller)"},
+      {"DORINFO1.DEF", "Board\nA\nB\n\n",
+       "DORINFO.DEF line 4: expected the COM port (COM0 for a "
+       "local caller)"},
   };
   for (const Fault& f : kFaults) {
     DropFile drop;
