@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   if (drop.node < 1) Fail("node below 1");
-  if (drop.minutes_left != kUnlimitedMinutes && (drop.minutes_left < 1 || drop.minutes_left > kMaxMinutes))
+  if (drop.minutes_left != kUnlimitedMinutes &&
+      (drop.minutes_left < 1 || drop.minutes_left > kMaxMinutes))
     Fail("minutes out of range");
   if (drop.user_number < 0) Fail("negative user number");
   if (drop.link == Link::kSocket && (drop.handle < 0 || drop.handle > 65535)) Fail("bad handle");

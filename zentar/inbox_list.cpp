@@ -8,8 +8,8 @@
 
 #include "dos/cp437.h"
 #include "dos/door/inbox.h"
-#include "dos/report.h"
-#include "dos/shown_name.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 #include "zentar/zentar.h"
 
 namespace {

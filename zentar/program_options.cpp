@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dos/host/start_file.h"
-#include "dos/report.h"
-#include "dos/unfinished_text.h"
-#include "dos/shown_name.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
+#include "dos/system/unfinished_text.h"
 #include "zentar/inbox_list.h"
 #include "zentar/zentar.h"
 

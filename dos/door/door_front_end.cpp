@@ -35,12 +35,12 @@
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/screen_words.h"
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/encoders.h"
 #include "dos/terminal/terminal_input.h"
-#include "dos/termination.h"
-#include "dos/unfinished_text.h"
+#include "dos/system/termination.h"
+#include "dos/system/unfinished_text.h"
 #include "dos/vga.h"
 
 namespace dos::door {

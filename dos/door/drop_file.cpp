@@ -7,7 +7,7 @@
 #include <charconv>
 #include <vector>
 
-#include "dos/regular_file.h"
+#include "dos/system/regular_file.h"
 
 namespace dos::door {
 namespace {

@@ -5,8 +5,8 @@
 #include <cerrno>
 
 #include "dos/door/inbox.h"
-#include "dos/output_file.h"
-#include "dos/unfinished_text.h"
+#include "dos/system/output_file.h"
+#include "dos/system/unfinished_text.h"
 
 namespace dos::door {
 

@@ -16,8 +16,8 @@
 #include <windows.h>
 
 #include "dos/platform/platform.h"
-#include "dos/regular_file.h"
-#include "dos/termination.h"
+#include "dos/system/regular_file.h"
+#include "dos/system/termination.h"
 #include "tests/support/files.h"
 
 namespace fs = std::filesystem;

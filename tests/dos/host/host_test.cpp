@@ -11,14 +11,14 @@
 
 #include "dos/clock.h"
 #include "dos/console.h"
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/run.h"
 #include "dos/sdl/window_settings.h"
 #include "dos/keyboard.h"
-#include "dos/regular_file.h"
-#include "dos/report.h"
-#include "dos/script_cursor.h"
+#include "dos/system/regular_file.h"
+#include "dos/system/report.h"
+#include "dos/host/script_cursor.h"
 #include "dos/vga.h"
 #include "tests/support/run_in_process.h"
 

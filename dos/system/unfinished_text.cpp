@@ -1,4 +1,4 @@
-#include "dos/unfinished_text.h"
+#include "dos/system/unfinished_text.h"
 
 namespace dos {
 namespace {
