@@ -18,7 +18,7 @@
 
 namespace {
 
-using dos::terminal::BiosKey;
+using dos::BiosKey;
 using dos::terminal::MouseReport;
 
 [[noreturn]] void Fail(const char* what) {

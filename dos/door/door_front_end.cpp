@@ -34,6 +34,7 @@
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
+#include "dos/screen/real_time.h"
 #include "dos/screen_words.h"
 #include "dos/system/shown_name.h"
 #include "dos/shown_picture.h"
@@ -89,81 +90,96 @@ void RestoreConnection() {
   if (g_connection != nullptr) g_connection->restore();
 }
 
-// A notice on the screen's last row, for the caller to read.
-struct Notice {
-  std::string text;
-  bool shown() const { return !text.empty(); }
+// What the caller's terminal said at the start.
+struct CallerTerminal {
+  int columns = 0, rows = 0;  // 0: not told
+  bool sixel = false;
+  bool features = false;  // it answered CSI < c
+  std::string keys;       // typed meanwhile
 };
 
-class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
+// Asks the caller's terminal what it is and, where the link does not tell,
+// how large: each question followed by a cursor report, which every
+// caller's terminal answers, so the wait ends as soon as the last comes.
+// A telnet caller's NAWS comes with its answers to the offers.
+CallerTerminal AskCaller(Connection* connection) {
+  CallerTerminal said;
+  connection->size(&said.columns, &said.rows);
+  const bool ask_size = said.columns == 0 && !connection->telnet();
+  std::string questions = std::string(kFeatureQuestion) + kCursorQuestion;
+  if (ask_size) questions += std::string(kSizeQuestion) + kCursorQuestion;
+  connection->send(questions);
+  const int reports_wanted = ask_size ? 2 : 1;
+  int reports = 0;
+  ReplyFilter filter;
+  CallerReplies replies, last;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kQuestionWaitMs);
+  while (!connection->gone() && reports < reports_wanted) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          end - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    struct pollfd fds[2] = {{connection->input_fd(), POLLIN, 0},
+                            {connection->output_fd(), POLLOUT, 0}};
+    if (connection->pending() == 0) fds[1].fd = -1;
+    if (::poll(fds, 2, static_cast<int>(left)) <= 0) continue;
+    if ((fds[1].revents & POLLOUT) != 0) connection->write_some();
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+    std::string data;
+    if (!connection->read(&data)) break;
+    said.keys += filter.take(data, &replies);
+    if (replies.cursor_reported) {
+      ++reports;
+      last = replies;
+      replies.cursor_reported = false;
+    }
+  }
+  said.keys += filter.flush();
+  connection->size(&said.columns, &said.rows);
+  // A telnet caller's NAWS gives the size; else the far corner's report.
+  if (said.columns == 0 && ask_size && reports >= 2) {
+    said.columns = last.cursor_column;
+    said.rows = last.cursor_row;
+  }
+  said.sixel = replies.sixel;
+  said.features = replies.features;
+  return said;
+}
+
+class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
  public:
-  DoorFrontEnd(std::unique_ptr<Connection> connection, const DropFile& drop,
-               const DoorSettings& settings, const std::string& folder, FrontEndStart start)
-      : connection_(std::move(connection)),
+  DoorFrontEnd(std::unique_ptr<Connection> connection, const CallerTerminal& said,
+               const DoorSettings& settings, const std::string& folder, int minutes_left,
+               FrontEndStart start)
+      : RealTimeFrontEnd(Start(std::move(start))),
+        connection_(std::move(connection)),
         input_("xterm"),
-        drop_(drop),
         folder_(folder),
         utf8_(settings.utf8),
+        sixel_(said.sixel),
         minute_ms_(settings.minute_seconds * 1000),
         idle_ms_(settings.idle_minutes * minute_ms_) {
-    tick_ms_ = 1000 / (start.refresh_hz > 0 ? start.refresh_hz : 70);
-    paced_ = start.refresh_hz > 0;
-    start_ = std::chrono::steady_clock::now();
-    if (drop.minutes_left != kUnlimitedMinutes) time_end_ms_ = drop.minutes_left * minute_ms_;
+    if (minutes_left != kUnlimitedMinutes) time_end_ms_ = minutes_left * minute_ms_;
     encoding_ = terminal::kBbsEncoding;
     encoding_.cp437 = !utf8_;
+    SetSize(said.columns, said.rows);
+    Keys(said.keys);
+    // The first screen goes out at the first look: nothing was sent yet.
   }
 
   ~DoorFrontEnd() override { Close(); }
 
   bool ok() const { return input_.ok(); }
-
-  // Asks the caller's terminal what it is and how large, then clears it.
-  void Start() {
-    AskTerminal();
-    connection_->send("\x1b[0m\x1b[2J\x1b[1;1H");
-    Present(true);
-  }
-
-  void wait_for_key() override {
-    while (!key_waiting()) WaitUntil(HUGE_VAL, true);
-  }
-
-  void poll() override {
-    Service(0);
-    if (!frame_since_poll_ && !key_waiting()) Service(1);
-    frame_since_poll_ = false;
-  }
-
-  void delay(unsigned milliseconds) override {
-    if (milliseconds == 0) {
-      Service(0);
-      return;
-    }
-    WaitUntil(NowMs() + milliseconds, false);
-  }
-
-  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs()); }
-
-  void frame_shown() override {
-    Service(0);
-    if (paced_) WaitUntil((Tick(NowMs()) + 1) * tick_ms_, false);
-    changed_ = true;
-    PresentIfDrained();
-    frame_since_poll_ = true;
-  }
-
-  void mode_changed() override {
-    changed_ = true;
-    Present(true);
-  }
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
 
   void finish(int status) override {
     if (connection_ == nullptr) return;
     if (!connection_->gone()) {
       // The last screen (the farewell), the cursor where the program left
       // it and the colours reset, as the board takes the screen back.
-      Present(false);
+      Flush(kFarewellFlushMs);
+      Present();
       connection_->send("\x1b[0m");
       Flush(kFarewellFlushMs);
     }
@@ -174,11 +190,17 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   }
 
  private:
-  double NowMs() const {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
-        .count();
+  // The caller's terminal blinks what blinks; a text screen costs little
+  // and goes out as soon as it changes (present() sends only once the link
+  // took the last).
+  static RealTimeStart Start(FrontEndStart start) {
+    RealTimeStart real_time;
+    real_time.refresh_hz = start.refresh_hz;
+    real_time.draws_blink = false;
+    real_time.text_at_once = true;
+    real_time.script = ScriptCursor(std::move(start.script));
+    return real_time;
   }
-  uint64_t Tick(double ms) const { return static_cast<uint64_t>(ms / tick_ms_); }
 
   void Close() {
     if (connection_ == nullptr) return;
@@ -188,74 +210,25 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
     connection_.reset();
   }
 
-  // ---- The start-up questions ---------------------------------------------
-
-  void AskTerminal() {
-    int columns = 0, rows = 0;
-    connection_->size(&columns, &rows);
-    std::string questions = std::string(kFeatureQuestion) + kCursorQuestion;
-    const bool ask_size = columns == 0 && !connection_->telnet();
-    if (ask_size) questions += std::string(kSizeQuestion) + kCursorQuestion;
-    connection_->send(questions);
-    const int reports_wanted = ask_size ? 2 : 1;
-    int reports = 0;
-    const double end = NowMs() + kQuestionWaitMs;
-    // A telnet caller's NAWS comes with its answers to the offers.
-    while (NowMs() < end && !connection_->gone()) {
-      Service(std::max(1, static_cast<int>(end - NowMs())), false);
-      if (replies_.cursor_reported) {
-        ++reports;
-        last_report_ = replies_;
-        replies_.cursor_reported = false;
-      }
-      if (reports >= reports_wanted) break;
-    }
-    connection_->size(&columns, &rows);
-    if (columns == 0 && ask_size && reports >= 2) {
-      columns = last_report_.cursor_column;
-      rows = last_report_.cursor_row;
-    }
-    sixel_ = replies_.sixel;
-    SetSize(columns, rows);
-    door_log("the caller's terminal: " + std::to_string(columns_) + " x " + std::to_string(rows_) +
-             (replies_.features ? ", answers CSI < c" : "") + (sixel_ ? ", sixel" : ""));
-  }
-
   void SetSize(int columns, int rows) {
     if (columns <= 0 || rows <= 0) columns = kDefaultColumns, rows = kDefaultRows;
     columns_ = std::min(columns, kMaxColumns);
     rows_ = std::min(rows, kMaxRows);
   }
 
-  // ---- Waiting --------------------------------------------------------------
+  // ---- Input ----------------------------------------------------------------
 
-  // Handles input, output and the limits until deadline_ms (or, with
-  // until_key, until a key is waiting).
-  void WaitUntil(double deadline_ms, bool until_key) {
-    for (;;) {
-      Service(0);
-      if (until_key && key_waiting()) return;
-      const double now = NowMs();
-      if (now >= deadline_ms) return;
-      double next = std::min(deadline_ms, (Tick(now) + 1) * tick_ms_);
-      next = std::min(next, now + kLongestSleepMs);
-      const int sleep_ms = static_cast<int>(std::ceil(next - now));
-      if (sleep_ms > 0) Service(sleep_ms);
-    }
-  }
-
-  // Waits up to timeout_ms for input, room for output or a signal, then
-  // handles what came; with limits, also the time and idle limits.
-  void Service(int timeout_ms, bool limits = true) {
+  // Waits up to timeout_ms (never so long that a limit is missed) for the
+  // caller's bytes, room for output or a signal, then handles what came.
+  void take_input(int timeout_ms) override {
+    timeout_ms = std::min(timeout_ms, kLongestSleepMs);
     if (due_ms_ >= 0)
-      timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - NowMs())), 0, timeout_ms);
+      timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - now_ms())), 0, timeout_ms);
     struct pollfd fds[3] = {{connection_->input_fd(), POLLIN, 0},
                             {connection_->output_fd(), POLLOUT, 0},
                             {g_wake[0], POLLIN, 0}};
-    const bool output = connection_->pending() > 0;
-    if (!output) fds[1].fd = -1;
-    const int ready = ::poll(fds, 3, timeout_ms);
-    if (ready > 0) {
+    if (connection_->pending() == 0) fds[1].fd = -1;
+    if (::poll(fds, 3, timeout_ms) > 0) {
       if ((fds[2].revents & POLLIN) != 0) {
         char drain[16];
         while (::read(g_wake[0], drain, sizeof drain) > 0) {
@@ -264,43 +237,32 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
       if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) Read();
       if ((fds[1].revents & (POLLOUT | POLLHUP | POLLERR)) != 0) connection_->write_some();
     }
-    // Before the run is the machine's (the start-up questions), a hang-up
-    // waits for the first look of the run.
-    if (limits && g_hang_up_signal != 0) HangUp(g_hang_up_signal);
-    if (limits && connection_->gone()) HangUp(SIGHUP);
+    if (g_hang_up_signal != 0) HangUp(g_hang_up_signal);
+    if (connection_->gone()) HangUp(SIGHUP);
     TakeHeldBack();
     if (connection_->take_resized()) {
       int columns = 0, rows = 0;
       connection_->size(&columns, &rows);
       SetSize(columns, rows);
-      changed_ = true;
-      Present(true);
+      whole_ = true;
+      request_redraw();
     }
-    if (limits) CheckLimits();
-    if (!limits) return;
-    // Text screens change without a frame: looked at on each tick.
-    const uint64_t tick = Tick(NowMs());
-    if (tick != looked_tick_) {
-      looked_tick_ = tick;
-      if (video_mode() != kModeGraphics && TextChanged()) changed_ = true;
-      PresentIfDrained();
-    }
+    CheckLimits();
   }
 
   void Read() {
     std::string data;
-    if (!connection_->read(&data)) return;
-    Input(data);
+    if (connection_->read(&data)) Input(data);
   }
 
-  // The caller's bytes: answers out, then keys. Code page 437 bytes reach
-  // the key reader as the characters they show.
+  // The caller's bytes: answers out, then keys.
   void Input(const std::string& data) {
     const std::string keys = reply_filter_.take(data, &replies_);
-    if (reply_filter_.holding()) due_ms_ = NowMs() + kReplyRestMs;
+    if (reply_filter_.holding()) due_ms_ = now_ms() + kReplyRestMs;
     Keys(keys);
   }
 
+  // Code page 437 bytes reach the key reader as the characters they show.
   void Keys(const std::string& bytes) {
     if (bytes.empty()) return;
     std::string text;
@@ -315,27 +277,20 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
       }
     }
     input_.take(text, this);
-    if (input_.waiting()) due_ms_ = NowMs() + input_.wait_ms();
+    if (input_.waiting()) due_ms_ = now_ms() + input_.wait_ms();
   }
 
   // What was kept back and waited for long enough is read as it is.
   void TakeHeldBack() {
-    if (due_ms_ < 0 || NowMs() < due_ms_) return;
+    if (due_ms_ < 0 || now_ms() < due_ms_) return;
     due_ms_ = -1;
     if (reply_filter_.holding()) Keys(reply_filter_.flush());
-    if (input_.waiting()) {
-      if (due_ms_ < 0) input_.give_up_waiting(this);
-    }
+    if (input_.waiting() && due_ms_ < 0) input_.give_up_waiting(this);
   }
 
-  // ---- Keys -----------------------------------------------------------------
-
-  void key(const terminal::BiosKey& bios) override {
+  void key(const BiosKey& bios) override {
     CallerTyped();
-    if (bios.kind == terminal::BiosKey::kOrdinary)
-      push_key(bios.code);
-    else if (bios.kind == terminal::BiosKey::kExtended)
-      push_extended_key(bios.code);
+    push_bios_key(bios);
   }
   void mouse(const terminal::MouseReport&) override {}
   void paste(const std::string& text) override {
@@ -344,7 +299,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   }
 
   void CallerTyped() {
-    last_key_ms_ = NowMs();
+    last_key_ms_ = now_ms();
     if (idle_warned_) {
       idle_warned_ = false;
       SetNotice("");
@@ -354,7 +309,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   // ---- The limits -----------------------------------------------------------
 
   void CheckLimits() {
-    const double now = NowMs();
+    const double now = now_ms();
     if (time_end_ms_ >= 0) {
       if (now >= time_end_ms_) EndCall("the caller's time is up", "Your time is up.");
       if (!time_warned_ && now >= time_end_ms_ - minute_ms_) {
@@ -373,9 +328,8 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   }
 
   void SetNotice(const std::string& text) {
-    notice_.text = text;
-    changed_ = true;
-    PresentIfDrained();
+    notice_ = text;
+    notice_changed_ = true;
   }
 
   // The call ends without the caller's choosing: the form is kept, the
@@ -384,7 +338,8 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
     door_log(why);
     Keep();
     SetNotice(say + " Your application is kept for your next call.");
-    Present(false);
+    Flush(kFarewellFlushMs);
+    Present();
     Flush(kFarewellFlushMs);
     exit_program(kExitNormal);
   }
@@ -405,26 +360,35 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
 
   // ---- Presenting -----------------------------------------------------------
 
-  bool TextChanged() {
-    const bool changed = std::memcmp(last_cells_, console_cells(), sizeof last_cells_) != 0 ||
-                         last_cursor_column_ != cursor_column() || last_cursor_row_ != cursor_row();
-    return changed;
+  // What the caller sees differs from the machine's screen: the text, a
+  // notice, or a screen that could not go out while the link was busy.
+  bool changed() override {
+    if (skipped_ || notice_changed_ || video_mode() != mode_) return true;
+    if (video_mode() == kModeGraphics) return false;  // frames bring their own
+    return std::memcmp(last_cells_, console_cells(), sizeof last_cells_) != 0 ||
+           last_cursor_column_ != cursor_column() || last_cursor_row_ != cursor_row();
   }
 
-  void PresentIfDrained() {
-    if (changed_ && connection_->pending() == 0) Present(false);
+  // The newest screen goes out once the link has taken the last one; until
+  // then it waits (a slow line drops frames, never queues them).
+  void present() override {
+    if (connection_->pending() > 0) {
+      skipped_ = true;
+      return;
+    }
+    Present();
   }
 
-  // Encodes what the screen shows and sends it; whole: from a cleared screen.
-  void Present(bool whole) {
-    changed_ = false;
+  // Encodes what the screen shows and sends it.
+  void Present() {
+    skipped_ = notice_changed_ = false;
     std::string out;
-    if (whole || video_mode() != mode_) {
+    if (whole_ || video_mode() != mode_) {
       // A cleared screen is blanks in the terminal's colours after a reset.
       out += "\x1b[0m\x1b[2J";
       shown_.reset(columns_, rows_);
       mode_ = video_mode();
-      image_sent_ = false;
+      image_sent_ = whole_ = false;
     }
     CellScreen next;
     next.reset(columns_, rows_);
@@ -441,7 +405,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
       cursor_x = std::min(cursor_column() - 1, columns_ - 1);
       cursor_y = std::min(cursor_row() - 1, rows_ - 1);
     }
-    if (notice_.shown()) PutNotice(&next);
+    if (!notice_.empty()) PutNotice(&next);
     terminal::append_changes(next, &shown_, &out, encoding_);
     terminal::append_move_to(cursor_x, cursor_y, &out);
     connection_->send(out);
@@ -486,7 +450,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
     const int row = rows_ - 1;
     for (int column = 0; column < columns_; ++column) {
       const size_t i = static_cast<size_t>(column);
-      const char c = i < notice_.text.size() ? notice_.text[i] : ' ';
+      const char c = i < notice_.size() ? notice_[i] : ' ';
       next->at(column, row) = TermCell{static_cast<uint32_t>(static_cast<unsigned char>(c)),
                                        {terminal::Colour::kText, kNoticeFg},
                                        {terminal::Colour::kText, kNoticeBg},
@@ -496,8 +460,8 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
 
   // Writes what is queued, for up to ms, while the caller is there.
   void Flush(int ms) {
-    const double end = NowMs() + ms;
-    while (connection_->pending() > 0 && !connection_->gone() && NowMs() < end) {
+    const double end = now_ms() + ms;
+    while (connection_->pending() > 0 && !connection_->gone() && now_ms() < end) {
       struct pollfd out {
         connection_->output_fd(), POLLOUT, 0
       };
@@ -510,8 +474,7 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   std::unique_ptr<Connection> connection_;
   terminal::TerminalInput input_;
   ReplyFilter reply_filter_;
-  CallerReplies replies_, last_report_;
-  DropFile drop_;
+  CallerReplies replies_;
   std::string folder_;
   bool utf8_ = false;
   bool sixel_ = false;
@@ -520,15 +483,12 @@ class DoorFrontEnd : public FrontEnd, private terminal::InputEvents {
   double time_end_ms_ = -1;  // when the caller's time is up (-1: unlimited)
   double last_key_ms_ = 0;
   bool time_warned_ = false, idle_warned_ = false;
-  Notice notice_;
+  std::string notice_;  // the line on the last row ("": none)
+  bool notice_changed_ = false;
   int columns_ = kDefaultColumns, rows_ = kDefaultRows;
-  double tick_ms_ = 1000.0 / 70;
-  bool paced_ = true;
-  std::chrono::steady_clock::time_point start_;
-  uint64_t looked_tick_ = 0;
-  bool frame_since_poll_ = false;
-  bool changed_ = true;
-  double due_ms_ = -1;  // when what is kept back is read as it is
+  double due_ms_ = -1;    // when what is kept back is read as it is
+  bool skipped_ = false;  // a screen waited for the link
+  bool whole_ = true;     // the next screen goes out from a cleared one
   int mode_ = -1;
   CellScreen shown_;
   Cell last_cells_[kConsoleRows * kConsoleColumns] = {};
@@ -621,13 +581,16 @@ std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart st
     RestoreConnection();
     return nullptr;
   }
-  auto front =
-      std::make_unique<DoorFrontEnd>(std::move(connection), drop, door, folder, std::move(start));
+  const CallerTerminal said = AskCaller(connection.get());
+  auto front = std::make_unique<DoorFrontEnd>(std::move(connection), said, door, folder,
+                                              drop.minutes_left, std::move(start));
+  door_log("the caller's terminal: " + std::to_string(front->columns()) + " x " +
+           std::to_string(front->rows()) + (said.features ? ", answers CSI < c" : "") +
+           (said.sixel ? ", sixel" : ""));
   if (!front->ok()) {
     door_log("cannot read keys");
     return nullptr;
   }
-  front->Start();
   return front;
 }
 

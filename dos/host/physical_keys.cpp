@@ -108,20 +108,20 @@ uint32_t NextCharacter(const unsigned char** p) {
 
 BiosKey bios_key_for_physical_key(int usage, char layout_letter, KeyModifiers modifiers) {
   const KeyRow* row = FindRow(usage);
-  if (row == nullptr) return {BiosKeyKind::kNone, 0};
-  if (row->keypad && modifiers.num_lock) return {BiosKeyKind::kNone, 0};
+  if (row == nullptr) return {BiosKey::kNone, 0};
+  if (row->keypad && modifiers.num_lock) return {BiosKey::kNone, 0};
   const bool ctrl = modifiers.ctrl;
   // Only the left Alt: the right one is AltGr on many layouts, which types.
   const bool alt = modifiers.left_alt;
-  if (alt && !ctrl && row->alt_scan != 0) return {BiosKeyKind::kExtended, row->alt_scan};
+  if (alt && !ctrl && row->alt_scan != 0) return {BiosKey::kExtended, row->alt_scan};
   if (ctrl && !alt && row->ctrl_code != 0) {
     if (layout_letter >= 'a' && layout_letter <= 'z')
-      return {BiosKeyKind::kOrdinary, static_cast<uint8_t>(layout_letter - 'a' + 1)};
-    return {BiosKeyKind::kOrdinary, row->ctrl_code};
+      return {BiosKey::kOrdinary, static_cast<uint8_t>(layout_letter - 'a' + 1)};
+    return {BiosKey::kOrdinary, row->ctrl_code};
   }
-  if (row->code != 0) return {BiosKeyKind::kOrdinary, row->code};
-  if (row->scan != 0) return {BiosKeyKind::kExtended, row->scan};
-  return {BiosKeyKind::kNone, 0};
+  if (row->code != 0) return {BiosKey::kOrdinary, row->code};
+  if (row->scan != 0) return {BiosKey::kExtended, row->scan};
+  return {BiosKey::kNone, 0};
 }
 
 int codes_for_text(const char* utf8, uint8_t* codes, int capacity) {

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dos/bios_keys.h"
+
 namespace dos {
 
 // The USB usages of the keys the table knows.
@@ -21,13 +23,6 @@ inline constexpr int kKeypadEnter = 88;
 inline constexpr int kKeypad1 = 89, kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92, kKeypad6 = 94,
                      kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99;
 }  // namespace usb_key
-
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-enum class BiosKeyKind { kNone, kOrdinary, kExtended };
-struct BiosKey {
-  BiosKeyKind kind;
-  uint8_t code;  // the character code, or the scan code of an extended key
-};
 
 // The modifiers the table looks at. Only the left Alt counts: the right one
 // is AltGr on many layouts, which types.

@@ -1,7 +1,7 @@
 // The console as text, by the rules given.
 #include "dos/screen/console_text.h"
 
-#include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 
 namespace dos {
 namespace {
@@ -17,7 +17,7 @@ bool BlankCode(uint8_t code, TextCharacters characters) {
   switch (characters) {
     case TextCharacters::kBytes: return code == ' ';
     case TextCharacters::kAscii: return code <= ' ' || code >= 127;
-    case TextCharacters::kUtf8: return code == ' ' || code == 0 || code == 0xFF;
+    case TextCharacters::kUtf8: return reads_as_blank(code);
   }
   return false;
 }
@@ -43,10 +43,10 @@ void AppendRow(const Cell* row, const ConsoleTextRules& rules, std::string* out)
       AppendSgr(cell.attribute, out);
       current = cell.attribute;
     }
-    if (BlankCode(cell.character, rules.characters)) {
+    if (rules.characters == TextCharacters::kUtf8) {
+      append_readable(cell.character, out);
+    } else if (BlankCode(cell.character, rules.characters)) {
       *out += ' ';
-    } else if (rules.characters == TextCharacters::kUtf8) {
-      append_utf8(cp437_to_unicode(cell.character), out);
     } else {
       *out += static_cast<char>(cell.character);
     }

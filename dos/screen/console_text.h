@@ -14,7 +14,7 @@ namespace dos {
 enum class TextCharacters {
   kBytes,  // the cell's byte as it is (the dumps)
   kAscii,  // 32..126 as they are, any other code a blank
-  kUtf8,   // code page 437 as UTF-8; codes 0 and 255 and the blank are blanks
+  kUtf8,   // as people read them (dos/screen/readable_text.h)
 };
 
 struct ConsoleTextRules {

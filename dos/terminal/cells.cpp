@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
@@ -17,8 +18,6 @@ constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Codes 0 and 255 show a blank, as the space does.
-bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
-
 constexpr uint32_t kFullBlock = 0x2588;
 
 // A bright text colour.
@@ -191,7 +190,7 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen) {
       if (x < 0 || x >= screen->columns) continue;
       const Cell& cell = cells[row * kConsoleColumns + column];
       TermCell& out = screen->at(x, y);
-      out.ch = BlankCharacter(cell.character) ? ' ' : cp437_to_unicode(cell.character);
+      out.ch = readable_character(cell.character);
       out.fg = {Colour::kText, static_cast<uint32_t>(cell.attribute & 0x0F)};
       out.bg = {Colour::kText, static_cast<uint32_t>((cell.attribute >> 4) & 0x07)};
       out.blink = (cell.attribute & kBlinkBit) != 0;
@@ -204,7 +203,7 @@ int console_rows_in_use(const Cell* cells, int cursor_row) {
   for (int row = kConsoleRows; row > rows; --row) {
     const Cell* line = cells + (row - 1) * kConsoleColumns;
     for (int column = 0; column < kConsoleColumns; ++column)
-      if (!BlankCharacter(line[column].character) || (line[column].attribute & 0x70) != 0)
+      if (!reads_as_blank(line[column].character) || (line[column].attribute & 0x70) != 0)
         return row;
   }
   return rows;

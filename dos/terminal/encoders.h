@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/vga.h"
@@ -82,14 +83,6 @@ struct CellArea {
 };
 
 // ---- Keys -----------------------------------------------------------------
-
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-struct BiosKey {
-  enum Kind { kNone, kOrdinary, kExtended };
-  Kind kind = kNone;
-  uint8_t code = 0;
-  bool operator==(const BiosKey&) const = default;
-};
 
 // The BIOS key for a key the terminal sent, as the window gives it for the
 // same key: printable characters (beyond ASCII through code page 437), Enter,

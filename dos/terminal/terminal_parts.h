@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/terminal/encoders.h"

@@ -11,12 +11,11 @@ struct PressCase {
   SDL_Scancode scancode;
   SDL_Keycode keycode;
   uint16_t mod;
-  BiosKeyKind kind;
+  BiosKey::Kind kind;
   int code;
 };
 
-constexpr BiosKeyKind kNo = BiosKeyKind::kNone, kOrd = BiosKeyKind::kOrdinary,
-                      kExt = BiosKeyKind::kExtended;
+constexpr BiosKey::Kind kNo = BiosKey::kNone, kOrd = BiosKey::kOrdinary, kExt = BiosKey::kExtended;
 
 const PressCase kPresses[] = {
     {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, kOrd, 13},

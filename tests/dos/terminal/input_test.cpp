@@ -8,7 +8,7 @@
 #include "dos/terminal/input_filter.h"
 #include "dos/terminal/terminal_input.h"
 
-using dos::terminal::BiosKey;
+using dos::BiosKey;
 using dos::terminal::InputFilter;
 using dos::terminal::InputPiece;
 using dos::terminal::MouseReport;

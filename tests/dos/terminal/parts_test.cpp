@@ -10,6 +10,7 @@
 #include "dos/terminal/terminal_parts.h"
 
 using namespace dos::terminal;
+using dos::BiosKey;
 
 namespace {
 
