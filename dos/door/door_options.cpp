@@ -43,8 +43,7 @@ std::string door_application_to_resume(const RunSettings& settings) {
 void add_door_options(OptionTable* table, RunSettings* s) {
   const std::string section = "Door";
   const ApplyOption choose = choose_front_end_option(s, kDoor);
-  table->add({"door", "DROPFILE",
-              "run as a BBS door for the caller this drop file describes (DOOR32.SYS, ...)",
+  table->add({"door", "DROPFILE", "run as a BBS door for the caller in this drop file",
               [s, choose](const std::string& value, std::string* error) {
                 if (value.empty()) {
                   *error = "option '--door' needs a drop file";
@@ -56,9 +55,9 @@ void add_door_options(OptionTable* table, RunSettings* s) {
               section});
   // A drop file is one caller's: never a settings file's.
   table->keep_to_command_line("door");
-  table->add({"inbox", "DIR", "the door keeps each caller's applications in DIR/<number>-<alias>",
+  table->add({"inbox", "DIR", "the door's inbox: DIR/NUMBER-ALIAS/ACRONYM.APP",
               path_option("inbox", &Part(s).inbox), section});
-  table->add({"door-idle", "MINUTES", "end a door's run after this long without a key (default 10)",
+  table->add({"door-idle", "MINUTES", "end a call after so long without a key (default 10)",
               [s](const std::string& value, std::string* error) {
                 unsigned long minutes = 0;
                 if (!parse_whole_number(value, 1, kMaxIdleMinutes, &minutes)) {
@@ -69,9 +68,9 @@ void add_door_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               section});
-  table->add({"door-log", "FILE", "the door's log (default zentar-nodeN.log beside the drop file)",
+  table->add({"door-log", "FILE", "the door's log (default: zentar-nodeN.log there)",
               path_option("door-log", &Part(s).log_file), section});
-  table->add({"door-charset", "NAME", "cp437 (the default) or utf-8: what the caller's bytes are",
+  table->add({"door-charset", "NAME", "cp437 (the default) or utf-8, the caller's bytes",
               [s](const std::string& value, std::string* error) {
                 if (value != "cp437" && value != "utf-8") {
                   *error = "unknown door charset '" + value + "' (cp437, utf-8)";
