@@ -181,6 +181,7 @@ bench: build
 	./$(BUILD)/bench/zentar_bench
 	./$(BUILD)/bench/latency/zentar_latency_bench
 	if [ -x ./$(BUILD)/bench/terminal/zentar_terminal_bytes ]; then ./$(BUILD)/bench/terminal/zentar_terminal_bytes; fi
+	if [ -f ./$(BUILD)/lib/zentar/modules/door.so ]; then /usr/bin/python3 bench/door/door_figures.py $(BUILD); fi
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz

@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kReadBytes = 4096;
 // Written bytes are dropped from the queue's front once this many are done.
 constexpr size_t kCompactAfter = 64 * 1024;
+// What may wait in the system's buffer for the link before the next screen
+// waits: about a tenth of a second at 9600 bit/s.
+constexpr int kMaxInFlight = 128;
 
 bool IsSocket(int fd) {
   struct stat st {};
@@ -93,6 +96,13 @@ bool Connection::take_resized() {
   last_columns_ = columns;
   last_rows_ = rows;
   return true;
+}
+
+bool Connection::busy() const {
+  if (pending() > 0) return true;
+  int unsent = 0;
+  // TIOCOUTQ: a terminal's output not yet taken; a socket's not yet sent.
+  return ioctl(out_, TIOCOUTQ, &unsent) == 0 && unsent > kMaxInFlight;
 }
 
 bool Connection::read(std::string* data) {

@@ -46,6 +46,11 @@ class Connection {
   bool write_some();
   // Bytes queued and not written yet.
   size_t pending() const { return queue_.size() - sent_; }
+  // Whether the link still carries much of what was written: bytes queued
+  // here, or more than a little in the system's buffer for the link (the
+  // pty's or the socket's, unsent), so a new screen would wait behind an
+  // old one on a slow line.
+  bool busy() const;
   bool gone() const { return gone_; }
 
  private:

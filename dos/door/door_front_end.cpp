@@ -36,6 +36,7 @@
 #include "dos/keyboard.h"
 #include "dos/screen/real_time.h"
 #include "dos/screen_words.h"
+#include "dos/system/data_files.h"
 #include "dos/system/shown_name.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/encoders.h"
@@ -60,6 +61,12 @@ constexpr int kMaxColumns = 80, kMaxRows = 25;
 constexpr int kDefaultColumns = 80, kDefaultRows = 24;
 // A wait never sleeps longer than this without looking at the limits.
 constexpr int kLongestSleepMs = 100;
+// How long a screen's cursor report is waited for, and how many may be
+// lost in a row before the terminal is taken not to answer.
+constexpr double kReportWaitMs = 2000;
+constexpr int kMaxLostReports = 3;
+// How often a screen that waits for a busy link looks again.
+constexpr int kBusyLookMs = 10;
 // How long the last screen may take to reach the caller at the end.
 constexpr int kFarewellFlushMs = 5000;
 // The question after each of which the cursor report comes: SyncTERM's
@@ -95,6 +102,7 @@ struct CallerTerminal {
   int columns = 0, rows = 0;  // 0: not told
   bool sixel = false;
   bool features = false;  // it answered CSI < c
+  bool reports = false;   // it answered the cursor report
   std::string keys;       // typed meanwhile
 };
 
@@ -143,6 +151,7 @@ CallerTerminal AskCaller(Connection* connection) {
   }
   said.sixel = replies.sixel;
   said.features = replies.features;
+  said.reports = reports > 0;
   return said;
 }
 
@@ -157,6 +166,7 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
         folder_(folder),
         utf8_(settings.utf8),
         sixel_(said.sixel),
+        acks_(said.reports),
         minute_ms_(settings.minute_seconds * 1000),
         idle_ms_(settings.idle_minutes * minute_ms_) {
     if (minutes_left != kUnlimitedMinutes) time_end_ms_ = minutes_left * minute_ms_;
@@ -187,6 +197,7 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
              std::to_string(bytes_sent_) + " bytes to the caller" +
              (connection_->gone() ? " (the caller is gone)" : ""));
     Close();
+    LeaveCallersFolder();
   }
 
  private:
@@ -221,6 +232,7 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   // Waits up to timeout_ms (never so long that a limit is missed) for the
   // caller's bytes, room for output or a signal, then handles what came.
   void take_input(int timeout_ms) override {
+    if (!in_folder_) EnterCallersFolder();
     timeout_ms = std::min(timeout_ms, kLongestSleepMs);
     if (due_ms_ >= 0)
       timeout_ms = std::clamp(static_cast<int>(std::ceil(due_ms_ - now_ms())), 0, timeout_ms);
@@ -228,6 +240,8 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
                             {connection_->output_fd(), POLLOUT, 0},
                             {g_wake[0], POLLIN, 0}};
     if (connection_->pending() == 0) fds[1].fd = -1;
+    // A screen that waits for the link is looked at again on the next tick.
+    if (skipped_) timeout_ms = std::min(timeout_ms, kBusyLookMs);
     if (::poll(fds, 3, timeout_ms) > 0) {
       if ((fds[2].revents & POLLIN) != 0) {
         char drain[16];
@@ -250,6 +264,28 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
     CheckLimits();
   }
 
+  // The program saves in the current folder: for the run, the caller's. Done
+  // at the program's first wait, once the machine knows its data folder,
+  // which is named from the root first so that it is still found.
+  void EnterCallersFolder() {
+    in_folder_ = true;
+    std::error_code error;
+    const std::filesystem::path data = std::filesystem::absolute(data_dir(), error);
+    if (!error) set_data_dir(data.string());
+    started_in_ = std::filesystem::current_path(error).string();
+    if (chdir(folder_.c_str()) != 0) {
+      door_log("cannot work in the caller's folder " + folder_ + ": " + std::strerror(errno));
+      exit_program(kExitFatal);
+    }
+  }
+
+  // Back where the run started, for the outputs the host writes at its end.
+  void LeaveCallersFolder() {
+    if (in_folder_ && !started_in_.empty() && chdir(started_in_.c_str()) != 0)
+      door_log("cannot go back to " + started_in_ + ": " + std::strerror(errno));
+    in_folder_ = false;
+  }
+
   void Read() {
     std::string data;
     if (connection_->read(&data)) Input(data);
@@ -259,6 +295,12 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   void Input(const std::string& data) {
     const std::string keys = reply_filter_.take(data, &replies_);
     if (reply_filter_.holding()) due_ms_ = now_ms() + kReplyRestMs;
+    // The caller's terminal has shown everything up to the screen's report.
+    if (replies_.cursor_reported) {
+      replies_.cursor_reported = false;
+      awaiting_report_ = false;
+      lost_reports_ = 0;
+    }
     Keys(keys);
   }
 
@@ -372,11 +414,26 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   // The newest screen goes out once the link has taken the last one; until
   // then it waits (a slow line drops frames, never queues them).
   void present() override {
-    if (connection_->pending() > 0) {
+    if (LinkBusy()) {
       skipped_ = true;
       return;
     }
     Present();
+  }
+
+  // Whether the last screen may still be on its way: bytes queued here or
+  // in the system's buffer, or its cursor report not back yet. The report
+  // comes only once the caller's terminal has shown all before it, through
+  // every buffer of the board's and the line's, so it paces the screens to
+  // the line whatever its speed. A report that does not come in time is
+  // given up; a terminal that stops answering is no longer asked.
+  bool LinkBusy() {
+    if (connection_->busy()) return true;
+    if (!awaiting_report_) return false;
+    if (now_ms() - report_asked_ms_ < kReportWaitMs) return true;
+    awaiting_report_ = false;
+    if (++lost_reports_ >= kMaxLostReports) acks_ = false;
+    return false;
   }
 
   // Encodes what the screen shows and sends it.
@@ -408,6 +465,11 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
     if (!notice_.empty()) PutNotice(&next);
     terminal::append_changes(next, &shown_, &out, encoding_);
     terminal::append_move_to(cursor_x, cursor_y, &out);
+    if (acks_) {
+      out += kCursorQuestion;
+      awaiting_report_ = true;
+      report_asked_ms_ = now_ms();
+    }
     connection_->send(out);
     connection_->write_some();
     bytes_sent_ += out.size();
@@ -478,6 +540,10 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   std::string folder_;
   bool utf8_ = false;
   bool sixel_ = false;
+  bool acks_ = false;             // each screen ends with a cursor report question
+  bool awaiting_report_ = false;  // the last screen's report has not come back
+  double report_asked_ms_ = 0;
+  int lost_reports_ = 0;  // reports given up on, in a row
   terminal::CellEncoding encoding_;
   double minute_ms_, idle_ms_;
   double time_end_ms_ = -1;  // when the caller's time is up (-1: unlimited)
@@ -499,6 +565,8 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   DacEntry sent_dac_[256] = {};
   bool image_sent_ = false;
   size_t bytes_sent_ = 0;
+  bool in_folder_ = false;  // the run works in the caller's folder
+  std::string started_in_;  // the folder the run started in
 };
 
 // The caller's connection as the drop file names it; null with the reason
@@ -575,12 +643,6 @@ std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart st
   }
   g_connection = connection.get();
   add_termination_cleanup(&RestoreConnection, CleanupKind::kRestoreHost);
-  // The application is saved in the caller's folder.
-  if (chdir(folder.c_str()) != 0) {
-    door_log("cannot work in the caller's folder " + folder + ": " + std::strerror(errno));
-    RestoreConnection();
-    return nullptr;
-  }
   const CallerTerminal said = AskCaller(connection.get());
   auto front = std::make_unique<DoorFrontEnd>(std::move(connection), said, door, folder,
                                               drop.minutes_left, std::move(start));

@@ -169,12 +169,28 @@ class Caller:
         self.started = time.monotonic()
 
     # ---- bytes from the door ----
+    def allowance(self):
+        """How many bytes a line of args.bps bit/s has carried since the last read."""
+        if not self.args.bps:
+            return 65536
+        now = time.monotonic()
+        last = getattr(self, "line_time", now)
+        self.line_time = now
+        # 10 bits a byte (start and stop bits); the line saves up no more than 16.
+        self.line_bytes = min(16.0, getattr(self, "line_bytes", 0.0) + (now - last) * self.args.bps / 10)
+        return int(self.line_bytes)
+
     def pump(self, timeout):
+        if self.args.bps and self.allowance() < 1:
+            time.sleep(min(timeout, 10 / self.args.bps) if timeout else 0)
+            return True
         r, _, _ = select.select([self.fd], [], [], timeout)
         if not r:
             return True
         try:
-            chunk = os.read(self.fd, 65536)
+            chunk = os.read(self.fd, self.allowance() if self.args.bps else 65536)
+            if self.args.bps:
+                self.line_bytes -= len(chunk)
         except OSError:
             return False
         if not chunk:
@@ -309,6 +325,7 @@ def main():
     p.add_argument("--steps", required=True)
     p.add_argument("--key-gap", type=float, default=0.02)
     p.add_argument("--sixel", action="store_true", help="answer CSI < c as SyncTERM does")
+    p.add_argument("--bps", type=int, default=0, help="read the door's bytes at this line speed")
     p.add_argument("--out", required=True, help="the folder for report.txt and the screens")
     p.add_argument("command", nargs="+")
     args = p.parse_args()
