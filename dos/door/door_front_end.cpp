@@ -37,6 +37,7 @@
 #include "dos/screen/real_time.h"
 #include "dos/screen_words.h"
 #include "dos/system/data_files.h"
+#include "dos/system/kept_form.h"
 #include "dos/system/shown_name.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/encoders.h"
@@ -631,6 +632,9 @@ std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart st
   // Named from the root: the run works inside it.
   std::error_code absolute_error;
   folder = std::filesystem::absolute(folder, absolute_error).lexically_normal().string();
+  // The form is kept in the caller's folder (keep_unfinished.h), never in
+  // the state folder of the board's user, which every caller shares.
+  kept_form_configure(false);
   std::unique_ptr<Connection> connection = OpenConnection(drop);
   if (connection == nullptr) return nullptr;
   if (!InstallHangUpSignals()) {

@@ -14,6 +14,7 @@ import {
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
+import { keptTests } from './kept.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' },
   single: { type: 'string' } } });
@@ -62,6 +63,9 @@ async function expectSamePicture(page, nativeArgs, what) {
 
 // The page for screen readers (tests/web/a11y.mjs).
 a11yTests({ browser: () => browser, address, toForm, closePage });
+// What is typed in the page is never lost (tests/web/kept.mjs).
+keptTests({ browser: () => browser, address, toForm, closePage, native: cli.native, machine: MACHINE,
+  toFormKeys: TO_FORM, expectSamePicture });
 
 test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
   const page = await openPage(browser);

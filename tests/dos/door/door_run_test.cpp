@@ -199,6 +199,8 @@ TEST_P(CallerHangsUp, TheRunEndsAndTheApplicationIsKept) {
   EXPECT_NE(kept.find("Half Done"), std::string::npos) << r.log;
   EXPECT_NE(kept.find("Salem"), std::string::npos) << r.log;
   EXPECT_EQ(r.err, "");
+  // Kept for this caller only, not in the state folder every caller shares.
+  EXPECT_FALSE(fs::exists(dir / "state" / "zentar")) << r.log;
   // The caller comes back: the form starts with what was kept.
   CallerSide again = side;
   again.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
