@@ -15,6 +15,7 @@ WORDS; ["type", TEXT] types (the key script's {Enter} {Esc} {Down} {Up}
 door; ["exit", SECONDS] waits for the end.
 """
 import argparse
+import codecs
 import fcntl
 import json
 import os
@@ -117,8 +118,10 @@ class Caller:
         self.columns, self.rows = args.columns, args.rows
         self.data = bytearray()
         self.screen = Screen(self.columns, self.rows, self.answer)
-        # The caller's terminal reads code page 437 (SyncTERM, PuTTY set so).
+        # The caller's terminal reads code page 437 (SyncTERM, PuTTY set so),
+        # or UTF-8 where the board passes that on.
         self.stream = pyte.Stream(self.screen)
+        self.decoder = codecs.getincrementaldecoder(args.charset)(errors="replace")
         self.telnet = args.link == "socket"
         self.tn_state = 0
         self.tn_buffer = bytearray()
@@ -201,7 +204,7 @@ class Caller:
         # SyncTERM lists its features, 4 for sixel; other terminals ignore it.
         if self.args.sixel and b"\x1b[<c" in chunk:
             self.send(b"\x1b[<1;2;3;4;5;6c")
-        self.stream.feed(chunk.decode("cp437"))
+        self.stream.feed(self.decoder.decode(chunk))
         return True
 
     def untelnet(self, chunk):
@@ -325,6 +328,7 @@ def main():
     p.add_argument("--steps", required=True)
     p.add_argument("--key-gap", type=float, default=0.02)
     p.add_argument("--sixel", action="store_true", help="answer CSI < c as SyncTERM does")
+    p.add_argument("--charset", default="cp437", help="how the caller's terminal reads bytes")
     p.add_argument("--bps", type=int, default=0, help="read the door's bytes at this line speed")
     p.add_argument("--out", required=True, help="the folder for report.txt and the screens")
     p.add_argument("command", nargs="+")

@@ -60,15 +60,16 @@ CallerReport Call(const CallerSide& side, const fs::path& dir) {
       " --link " + side.link + " --enter " + side.enter + " --columns " +
       std::to_string(side.columns) + " --rows " + std::to_string(side.rows) + " --drop-template " +
       Quote(templ.string()) + " --drop " + Quote(drop.string()) + " --stderr " +
-      Quote((dir / "stderr").string()) + " --out " + Quote((dir / "caller").string()) +
+      Quote((dir / "stderr").string()) + " --out " + Quote((dir / side.out).string()) +
       " --steps " + Quote(side.steps) + " -- " + Quote(ZENTAR_BINARY) + " --door " +
       Quote(drop.string()) + " --inbox " + Quote(report.inbox.string()) + " --door-log " +
       Quote((dir / "door.log").string()) + " --data-dir " + Quote(ZENTAR_DATA_DIR);
   if (side.sixel) command.insert(command.find(" -- "), " --sixel");
+  command.insert(command.find(" -- "), " --charset " + side.charset);
   for (const std::string& arg : side.door_args) command += " " + Quote(arg);
   int status = 0;
   CommandOutput(command + " 2>&1", &status);
-  std::istringstream lines(ReadFile(dir / "caller" / "report.txt"));
+  std::istringstream lines(ReadFile(dir / side.out / "report.txt"));
   for (std::string line; std::getline(lines, line);) {
     const size_t space = line.find(' ');
     const std::string key = line.substr(0, space), value = line.substr(space + 1);
@@ -83,8 +84,8 @@ CallerReport Call(const CallerSide& side, const fs::path& dir) {
     if (key == "seen") report.seen[value.substr(2)] = value[0] == '1';
     if (key == "sequence") report.sequences += value + " ";
   }
-  if (fs::exists(dir / "caller"))
-    for (const auto& entry : fs::directory_iterator(dir / "caller")) {
+  if (fs::exists(dir / side.out))
+    for (const auto& entry : fs::directory_iterator(dir / side.out)) {
       const std::string name = entry.path().filename().string();
       if (name.rfind("screen-", 0) == 0)
         report.screens[name.substr(7, name.size() - 11)] = ReadFile(entry.path());

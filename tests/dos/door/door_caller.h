@@ -17,6 +17,8 @@ struct CallerSide {
   std::string steps;                   // caller.py's steps, JSON
   std::vector<std::string> door_args;  // more of zentar's arguments
   bool sixel = false;                  // the terminal answers CSI < c with 4
+  std::string charset = "cp437";       // how the caller's terminal reads bytes
+  std::string out = "caller";          // the folder of the call's report, in the scratch folder
 };
 
 struct CallerReport {

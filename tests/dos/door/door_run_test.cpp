@@ -132,6 +132,38 @@ TEST(DoorSixel, ATerminalThatSaysItHasSixelGetsImages) {
   EXPECT_TRUE(r.seen.at("Pelkin"));
 }
 
+// A board that passes UTF-8 on to its callers: --door-charset utf-8.
+TEST(DoorCharset, Utf8WhenTheBoardAsksForIt) {
+  SKIP_WITHOUT_PYTE();
+  CallerSide side;
+  side.drop_text = kSynchronetStdio;
+  side.charset = "utf-8";
+  side.door_args = {"--door-charset", "utf-8"};
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+             Step("screen", "form"), Step("type", "{Esc}"), Step("text", "Pelkin", 10), Exit(10)});
+  const CallerReport r = Call(side, ScratchDir("door-utf8"));
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.status, "0");
+  EXPECT_GT(r.utf8, 0);
+  // The half blocks read as the characters they are.
+  EXPECT_NE(r.screens.at("form").find("\u2580"), std::string::npos) << r.screens.at("form");
+  EXPECT_EQ(r.unsafe, 0) << r.sequences;
+}
+
+// A drop file is one caller's: no settings file may name one.
+TEST(DoorDropFile, TheSettingsFileCannotHoldADoor) {
+  const fs::path dir = ScratchDir("door-settings");
+  fs::create_directories(dir / "config" / "zentar");
+  std::ofstream(dir / "config" / "zentar" / "zentar.conf") << "door /tmp/DOOR32.SYS\n";
+  int status = 0;
+  const std::string out = CommandOutput("XDG_CONFIG_HOME=" + (dir / "config").string() + " " +
+                                            std::string(ZENTAR_BINARY) + " --headless 2>&1",
+                                        &status);
+  EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+  EXPECT_NE(out.find("door"), std::string::npos) << out;
+}
+
 struct Enter {
   const char* name;
   const char* enter;
@@ -203,6 +235,7 @@ TEST_P(CallerHangsUp, TheRunEndsAndTheApplicationIsKept) {
   EXPECT_FALSE(fs::exists(dir / "state" / "zentar")) << r.log;
   // The caller comes back: the form starts with what was kept.
   CallerSide again = side;
+  again.out = "again";
   again.steps = Steps({Step("text", "Hit any key", 10), Step("type", kToForm),
                        Step("text", "Half Done", 10), Step("type", "{Esc}"), Exit(10)});
   const CallerReport back = Call(again, dir);
