@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 
 #include "tests/dos/door/door_caller.h"
@@ -106,6 +107,10 @@ TEST_P(BoardStartsTheDoor, TheCallerReadsEveryScreen) {
     EXPECT_EQ(r.modes_kept, 1);
   }
   EXPECT_NE(r.log.find("a call for"), std::string::npos) << r.log;
+  // What would have gone to standard error is the door's own lines only.
+  std::istringstream lines(r.log);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_NE(line.find(" node "), std::string::npos) << line;
   EXPECT_TRUE(fs::is_directory(r.inbox / b.caller_folder)) << r.log;
 }
 
