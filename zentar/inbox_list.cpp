@@ -34,10 +34,11 @@ std::string Utf8(const std::string& cp437) {
 
 std::string SavedTime(int64_t seconds) {
   const std::time_t when = static_cast<std::time_t>(seconds);
-  struct tm utc {};
   char text[32] = "";
-  if (gmtime_r(&when, &utc) != nullptr)
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  // One thread lists: the C library's own time record is safe here (and
+  // Windows has no gmtime_r).
+  const struct tm* utc = std::gmtime(&when);
+  if (utc != nullptr) std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", utc);
   return text;
 }
 
