@@ -21,8 +21,9 @@ PACKAGES += libgif-dev libx11-dev libxtst-dev
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
 # The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
 PACKAGES += libchafa-dev libtermkey-dev tmux xterm
-# The door: telnet through libtelnet; its tests rebuild the caller's screen with pyte.
-PACKAGES += libtelnet-dev python3-pyte
+# The door: telnet through libtelnet; its tests rebuild the caller's screen with pyte
+# and call it with Debian's telnet.
+PACKAGES += libtelnet-dev python3-pyte inetutils-telnet
 # The web page: Debian's Emscripten builds it, Debian's browser tests it.
 PACKAGES += emscripten chromium python3
 # Windows: the mingw-w64 cross compiler and its zlib; SDL2, libpng and giflib

@@ -136,6 +136,9 @@ class Caller:
         stderr_path = self.args.stderr
         self.err = open(stderr_path, "wb")
         cmd = self.args.command
+        if self.args.link == "telnet-client":
+            self.start_telnet_client(env, cmd)
+            return
         if self.telnet:
             board, caller = socket.socketpair()
             board.set_inheritable(True)
@@ -169,6 +172,38 @@ class Caller:
                                          preexec_fn=child_setup, env=env)
             os.close(slave)
             self.fd = master
+        self.started = time.monotonic()
+
+    def start_telnet_client(self, env, cmd):
+        """Debian's telnet in a pty of the caller's size calls the board, which
+        hands the connection to the door as DOOR32.SYS's socket."""
+        board = socket.socket()
+        board.bind(("127.0.0.1", 0))
+        board.listen(1)
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", self.rows, self.columns, 0, 0))
+
+        def child_setup():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.client = subprocess.Popen(["telnet", "127.0.0.1", str(board.getsockname()[1])],
+                                       stdin=slave, stdout=slave, stderr=slave,
+                                       preexec_fn=child_setup, env=env)
+        os.close(slave)
+        connection, _ = board.accept()
+        board.close()
+        handle = connection.fileno()
+        connection.set_inheritable(True)
+        drop = open(self.args.drop_template).read().replace("@HANDLE@", str(handle))
+        with open(self.args.drop, "w", newline="") as f:
+            f.write(drop)
+        devnull = os.open(os.devnull, os.O_RDWR)
+        self.proc = subprocess.Popen(cmd, stdin=devnull, stdout=devnull, stderr=self.err,
+                                     pass_fds=(handle,), env=env)
+        connection.close()
+        self.fd = master
+        self.telnet = False
         self.started = time.monotonic()
 
     # ---- bytes from the door ----
@@ -319,7 +354,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--columns", type=int, default=80)
     p.add_argument("--rows", type=int, default=24)
-    p.add_argument("--link", choices=["pty", "socket"], default="pty")
+    p.add_argument("--link", choices=["pty", "socket", "telnet-client"], default="pty")
     p.add_argument("--enter", choices=["crlf", "crnul"], default="crnul")
     p.add_argument("--term", default="ansi-bbs")
     p.add_argument("--drop-template", default="")
@@ -359,6 +394,10 @@ def main():
     if caller.proc.poll() is None:
         caller.proc.kill()
         caller.proc.wait()
+    if hasattr(caller, "client"):
+        if caller.client.poll() is None:
+            caller.client.kill()
+        caller.client.wait()
     report["screens"]["final"] = caller.text()
     modes_kept = None
     if hasattr(caller, "slave"):

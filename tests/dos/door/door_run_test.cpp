@@ -173,6 +173,7 @@ struct Enter {
   const char* name;
   const char* enter;
   const char* drop;
+  const char* link = "socket";  // or telnet-client: Debian's telnet in a pty calls
 };
 class GoldenForm : public testing::TestWithParam<Enter> {};
 
@@ -180,8 +181,10 @@ class GoldenForm : public testing::TestWithParam<Enter> {};
 // caller's folder of the inbox.
 TEST_P(GoldenForm, TypedOverTelnetItLandsInTheCallersFolder) {
   SKIP_WITHOUT_PYTE();
+  if (std::string(GetParam().link) == "telnet-client" && CommandOutput("command -v telnet").empty())
+    ZENTAR_SKIP_WITHOUT_TOOL() << "telnet (inetutils-telnet) is not installed";
   CallerSide side;
-  side.link = "socket";
+  side.link = GetParam().link;
   side.enter = GetParam().enter;
   side.drop_text = GetParam().drop;
   side.steps =
@@ -200,7 +203,9 @@ TEST_P(GoldenForm, TypedOverTelnetItLandsInTheCallersFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Door, GoldenForm,
                          testing::Values(Enter{"cr_lf", "crlf", kMysticSocket},
-                                         Enter{"cr_nul", "crnul", kSynchronetSocket}),
+                                         Enter{"cr_nul", "crnul", kSynchronetSocket},
+                                         Enter{"debian_telnet", "crnul", kMysticSocket,
+                                               "telnet-client"}),
                          [](const testing::TestParamInfo<Enter>& info) { return info.param.name; });
 
 struct HangUp {
