@@ -52,7 +52,11 @@ std::string caller_folder(const std::string& inbox, const DropFile& drop) {
 
 bool make_caller_folder(const std::string& folder, std::string* reason) {
   std::error_code error;
-  fs::create_directories(folder, error);
+  const bool made = fs::create_directories(folder, error);
+  // A new caller's folder is for the board's user and group only.
+  if (made && !error)
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                    error);
   if (error || !fs::is_directory(folder, error)) {
     *reason = "cannot make the caller's folder " + folder + ": " +
               (error ? error.message() : std::string("not a folder"));

@@ -20,8 +20,8 @@ inline constexpr char kUnfinishedName[] = "unfinished.app";
 std::string safe_caller_name(const std::string& alias);
 // The caller's folder in the inbox: inbox/<user number>-<safe alias>.
 std::string caller_folder(const std::string& inbox, const DropFile& drop);
-// Makes the inbox and the caller's folder (only the owner and the group may
-// read them). False with a reason.
+// Makes the inbox and the caller's folder (a new caller's folder only the
+// owner and the group may read). False with a reason.
 bool make_caller_folder(const std::string& folder, std::string* reason);
 // The caller's newest application in the folder (ACRONYM.APP or the
 // unfinished one), "" when the folder holds none.

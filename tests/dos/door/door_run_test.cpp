@@ -112,6 +112,9 @@ TEST_P(BoardStartsTheDoor, TheCallerReadsEveryScreen) {
   for (std::string line; std::getline(lines, line);)
     EXPECT_NE(line.find(" node "), std::string::npos) << line;
   EXPECT_TRUE(fs::is_directory(r.inbox / b.caller_folder)) << r.log;
+  // Another user of the machine cannot read a caller's applications.
+  EXPECT_EQ(fs::status(r.inbox / b.caller_folder).permissions() & fs::perms::others_all,
+            fs::perms::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, BoardStartsTheDoor, testing::ValuesIn(kBoards),
