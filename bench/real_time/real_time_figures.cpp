@@ -108,6 +108,21 @@ Stillness Watch(pid_t pid, int ms, Read read) {
 
 // ---- A program in a pseudo-terminal -----------------------------------------
 
+// The environment of a run in a terminal of its own: an xterm in 24-bit
+// colour, outside any multiplexer and any X server.
+std::vector<char*> TerminalEnvironment() {
+  static char term[] = "TERM=xterm-256color", colour[] = "COLORTERM=truecolor";
+  std::vector<char*> env = {term, colour};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string name(*e, std::strcspn(*e, "="));
+    if (name != "TERM" && name != "COLORTERM" && name != "DISPLAY" && name != "TMUX" &&
+        name != "STY")
+      env.push_back(*e);
+  }
+  env.push_back(nullptr);
+  return env;
+}
+
 class PtyRun {
  public:
   explicit PtyRun(const std::vector<std::string>& argv) {
@@ -119,15 +134,10 @@ class PtyRun {
     started_ = Clock::now();
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("COLORTERM", "truecolor", 1);
-      unsetenv("DISPLAY");
-      unsetenv("TMUX");
-      unsetenv("STY");
       std::vector<char*> args;
       for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
       args.push_back(nullptr);
-      execv(args[0], args.data());
+      execve(args[0], args.data(), TerminalEnvironment().data());
       _exit(127);
     }
   }

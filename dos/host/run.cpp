@@ -40,8 +40,10 @@
 namespace dos {
 namespace {
 
-// The dump directory and the GIF file of the run in progress ("" none).
-std::string g_dump_dir, g_gif_file;
+// What the run writes at its end, handed to its ending ("" none).
+struct RunOutputs {
+  std::string dump_dir, gif_file;
+};
 
 // Whether front end NAME is there, built in or as a module.
 bool FrontEndThere(const std::string& name) {
@@ -126,15 +128,15 @@ bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script, st
 
 // The --gif file ends at the run's end. A run that never showed a graphics
 // frame leaves no file, and says so.
-void FinishGif() {
+void FinishGif(const std::string& gif_file) {
   std::string reason;
   bool nothing_shown = false;
   if (recorder_finish_gif(static_cast<double>(front_end().time_ms()), &reason, &nothing_shown))
     return;
   if (nothing_shown)
-    report("no graphics frame was shown: no GIF file " + g_gif_file + " was written");
+    report("no graphics frame was shown: no GIF file " + gif_file + " was written");
   else
-    report_output_failure("cannot write the GIF file " + g_gif_file + ": " + reason);
+    report_output_failure("cannot write the GIF file " + gif_file + ": " + reason);
 }
 
 // The lines left for the run's end, after the front end's last screen: on
@@ -151,13 +153,13 @@ void SayEndingNotes() {
 }
 
 // The host's ending of a run, after the program's status is known.
-int HostEnding(int status) {
+int HostEnding(const RunOutputs& outputs, int status) {
   front_end().finish(status);
   SayEndingNotes();
-  if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
-    report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
+  if (!outputs.dump_dir.empty() && !write_dumps(outputs.dump_dir))
+    report_output_failure("cannot write the dumps in " + outputs.dump_dir + ": " +
                           output_error_text(errno));
-  FinishGif();
+  FinishGif(outputs.gif_file);
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
@@ -167,9 +169,6 @@ int HostEnding(int status) {
   set_front_end(nullptr);
   recorder_stop();
   stop_screen_reader_output();
-  g_dump_dir.clear();
-  g_gif_file.clear();
-  set_run_ending(nullptr);
   return status == kExitNormal && output_failed() ? kExitOutputFailed : status;
 }
 
@@ -215,12 +214,13 @@ void AbandonOutputs() {
   recorder_stop();
 }
 
-// The opened outputs start recording the machine set up for the run.
+// The opened outputs start recording the machine set up for the run; the
+// run's ending writes the rest.
 void StartOutputs(const RunSettings& settings) {
   trace_file_start();
   recorder_start(settings.record_dir);
-  g_dump_dir = settings.dump_dir;
-  g_gif_file = settings.gif_file;
+  const RunOutputs outputs{settings.dump_dir, settings.gif_file};
+  set_run_ending([outputs](int status) { return HostEnding(outputs, status); });
 }
 
 }  // namespace
@@ -359,7 +359,6 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   StartOutputs(settings);
   clear_output_failure();
   take_ending_notes();
-  set_run_ending(&HostEnding);
   set_front_end(front.get());
   // A front end with a transcript of its own (the page's live region) keeps it.
   if (settings.screen_reader && !transcript_on()) start_screen_reader_output();

@@ -137,6 +137,13 @@ TEST_F(RealTimeTest, TheCursorsBlinkIsPresentedOnItsPhasesOnly) {
   EXPECT_LE(front.sleeps, 8);
 }
 
+TEST_F(RealTimeTest, AChangeIsPresentedOnTheNextTickNotTheCursorsNextPhase) {
+  CountingFrontEnd front{RealTimeStart{}};
+  cprintf("typed");  // within the refresh of the first present, most likely
+  front.delay(60);   // well before the cursor's first phase change (229 ms)
+  EXPECT_EQ(front.presents, 2);
+}
+
 TEST_F(RealTimeTest, TheKeyScriptsKeysArriveInRealTime) {
   KeyScript script;
   ASSERT_TRUE(parse_key_script("a{wait 50}b", &script, nullptr));
