@@ -25,6 +25,10 @@ std::set<std::tuple<int, int, std::string>> g_words_said;
 // The last line said, and the characters typed since it (erasures done),
 // for transcript_say_again.
 std::string g_last_line, g_typed_since;
+// The last line was a note (UTF-8), said again through the sink's note.
+bool g_last_is_note = false;
+// "field full" was said for the field entered last.
+bool g_full_said = false;
 
 std::string Trimmed(const std::string& text) {
   size_t begin = text.find_first_not_of(' ');
@@ -65,6 +69,7 @@ void set_transcript_sink(const TranscriptSink* sink) {
   g_words_said.clear();
   g_last_line.clear();
   g_typed_since.clear();
+  g_full_said = false;
 }
 
 bool transcript_on() { return g_sink != nullptr; }
@@ -76,6 +81,27 @@ void transcript_line(const std::string& text) {
   transcript_end_echo();
   g_sink->line(said);
   g_last_line = said;
+  g_last_is_note = false;
+  g_typed_since.clear();
+}
+
+void transcript_note(const std::string& utf8) {
+  if (g_sink == nullptr || utf8.empty()) return;
+  if (g_sink->note == nullptr) {
+    std::string ascii;
+    for (unsigned char c : utf8) {
+      if (c < 0x80)
+        ascii += static_cast<char>(c);
+      else if ((c & 0xC0) != 0x80)
+        ascii += '?';  // one for each character's first byte
+    }
+    transcript_line(ascii);
+    return;
+  }
+  transcript_end_echo();
+  g_sink->note(utf8);
+  g_last_line = utf8;
+  g_last_is_note = true;
   g_typed_since.clear();
 }
 
@@ -94,7 +120,10 @@ void transcript_erased() {
 void transcript_say_again() {
   if (g_sink == nullptr || g_last_line.empty()) return;
   transcript_end_echo();
-  g_sink->line(g_last_line);
+  if (g_last_is_note)
+    g_sink->note(g_last_line);
+  else
+    g_sink->line(g_last_line);
   if (!g_typed_since.empty()) Echo(g_typed_since);
 }
 
@@ -144,7 +173,21 @@ void transcript_field_entered(int x, int y, int length, const char* value) {
   line += value[0] == '\0' ? std::string("empty") : "value " + std::string(value);
   if (g_field_number > 0 && !g_field_help.empty()) line += ". " + g_field_help;
   g_field_number = 0;
+  g_full_said = false;
   transcript_line(line);
+}
+
+void transcript_field_full() {
+  if (g_sink == nullptr || g_full_said) return;
+  g_full_said = true;
+  transcript_line("field full");
+}
+
+void transcript_field_full_by_paste(size_t left_out) {
+  if (g_sink == nullptr || left_out == 0) return;
+  g_full_said = true;
+  transcript_line("field full, " + std::to_string(left_out) +
+                  (left_out == 1 ? " character" : " characters") + " of the paste left out");
 }
 
 }  // namespace dos

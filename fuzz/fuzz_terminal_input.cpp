@@ -46,6 +46,11 @@ class Events : public dos::terminal::InputEvents {
     dos::type_text(text);
     seen += "p" + std::to_string(text.size()) + ":" + text + " ";
   }
+  void text(const std::string& utf8) override {
+    if (utf8.empty()) Fail("an empty text was handed on");
+    dos::type_input_text(utf8);
+    seen += "t" + utf8 + " ";
+  }
   std::string seen;
 };
 

@@ -25,13 +25,6 @@ struct Opened {
 };
 Opened g_opened;  // OpenApplication's; CloseApplication forgets it
 
-// The folder of the file PATH names, as given; "" for a bare name.
-std::string FolderOfPath(const std::string& path) {
-  const std::string::size_type slash = path.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The save under the opened acronym would be refused when that file is
 // read-only: say so now, before the user amends anything.
 void WarnIfSaveRefused(const char values[kNumFields][kFieldBytes]) {
@@ -101,13 +94,9 @@ int16_t ResumeApplicationText(const std::string& text, std::string* fault) {
 
 int IsResumedApplication() { return g_opened.resumed ? 1 : 0; }
 
-std::string SaveFolder() { return g_opened.open ? FolderOfPath(g_opened.name) : ""; }
+std::string SaveFolder() { return g_opened.open ? dos::platform::folder_of(g_opened.name) : ""; }
 
-std::string SavePath(const char* name) {
-  const std::string folder = SaveFolder();
-  if (folder.empty()) return name;
-  return folder == "/" ? "/" + std::string(name) : folder + "/" + name;
-}
+std::string SavePath(const char* name) { return dos::platform::path_in_folder(SaveFolder(), name); }
 
 void WarnIfSaveFolderUnwritable() {
   const std::string folder = SaveFolder();

@@ -132,7 +132,23 @@ void AddApplicationFileOptions(dos::Program* program) {
   program->epilogue = std::string(dos::host_help_epilogue()) + kEpilogue;
   auto files = std::make_shared<FileSettings>();
   const std::string section = "Application files";
-  program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings&) {
+  program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings& settings) {
+    // Whether the host keeps the unfinished application (a lasting
+    // preference: the settings file may hold it).
+    dos::RunSettings* run = &settings;
+    table.add({"keep", "",
+               "keep what is typed in the state folder until it is saved (headless too)",
+               [run](const std::string&, std::string*) {
+                 run->keep = 1;
+                 return true;
+               },
+               section});
+    table.add({"no-keep", "", "keep nothing of an unfinished application",
+               [run](const std::string&, std::string*) {
+                 run->keep = 0;
+                 return true;
+               },
+               section});
     table.add({"open", "FILE", "start the form with the values of this application file",
                [files](const std::string& value, std::string*) {
                  files->files.push_back(value);

@@ -340,6 +340,11 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
     CallerTyped();
     type_text(text);
   }
+  // A character beyond ASCII, in plain letters as the window types it.
+  void text(const std::string& utf8) override {
+    CallerTyped();
+    type_input_text(utf8);
+  }
 
   void CallerTyped() {
     last_key_ms_ = now_ms();

@@ -114,18 +114,6 @@ void add_host_options(OptionTable* table, RunSettings* s) {
                 return true;
               },
               ""});
-  table->add({"keep", "", "keep what is typed in the state folder until it is saved (headless too)",
-              [s](const std::string&, std::string*) {
-                s->keep = 1;
-                return true;
-              },
-              ""});
-  table->add({"no-keep", "", "keep nothing of an unfinished application",
-              [s](const std::string&, std::string*) {
-                s->keep = 0;
-                return true;
-              },
-              ""});
   table->add({"data-dir", "DIR", "look for the data files here after the current directory",
               path_option("data-dir", &s->data_dir), ""});
   // For tests only: accepted, out of --help, in the manual's own section.

@@ -1,8 +1,8 @@
 // The host keyboard's physical keys, by their USB usage (HID page 7: the
 // numbers of SDL's scan codes, and what a browser's KeyboardEvent.code
-// names), turned into BIOS keys through one table; and text input through
-// code page 437. The window and the page share it; neither SDL nor a
-// browser is needed to read it.
+// names), turned into BIOS keys through one table (text input is typed
+// through dos/host/paste.h). The window and the page share it; neither SDL
+// nor a browser is needed to read it.
 #pragma once
 #include <cstdint>
 
@@ -37,10 +37,5 @@ struct KeyModifiers {
 // Lock off), F1..F12, left Alt+letter. Printable characters are not here:
 // they come from text input.
 BiosKey bios_key_for_physical_key(int usage, char layout_letter, KeyModifiers modifiers);
-
-// The character codes of a text-input string: 32..126 as they are, other
-// characters by their code-page-437 code, or dropped. Returns the count
-// stored (at most capacity).
-int codes_for_text(const char* utf8, uint8_t* codes, int capacity);
 
 }  // namespace dos

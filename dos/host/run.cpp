@@ -77,7 +77,9 @@ std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
            (error.empty() ? "the terminal module registers no front end" : error));
     return nullptr;
   }
-  report(made.reason + "; running in the terminal (--terminal)");
+  // Asked for nothing, the user hears why in plain words, without SDL's.
+  report((made.plain_reason.empty() ? made.reason : made.plain_reason) +
+         "; running in the terminal (--terminal)");
   FrontEndMade fallback =
       start_front_end(*terminal, settings, {std::move(script), settings.refresh_hz});
   if (fallback.failure == StartFailure::kNoDisplay || fallback.failure == StartFailure::kNoTerminal)
@@ -272,6 +274,9 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
         help += "Settings file: " + settings_path +
                 "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
                 "  the command line wins.\n\n";
+      else
+        help += std::string("Settings file: none (") + platform::no_settings_dir_reason() +
+                "):\n  there is no folder to keep one in.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       // Through the writer that keeps the first failed write's reason: a
       // help longer than the stream's buffer fails inside the write.
@@ -294,6 +299,10 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
   return true;
 }
 
+// The Debian package that holds the window's module, which a server may
+// leave out.
+constexpr const char* kWindowPackage = "zentar-window";
+
 // A server may have the program without its window's package: the default
 // window is then the terminal where the program runs in one, said in a line.
 void WithoutAWindowInTheTerminal(RunSettings* settings) {
@@ -301,9 +310,8 @@ void WithoutAWindowInTheTerminal(RunSettings* settings) {
       !FrontEndThere("terminal") || !platform::is_terminal(platform::Stream::kInput) ||
       !platform::is_terminal(platform::Stream::kOutput))
     return;
-  report(
-      "no window is installed (the zentar-window package has it); running in the terminal "
-      "(--terminal)");
+  report(std::string("no window is installed (the ") + kWindowPackage +
+         " package has it); running in the terminal (--terminal)");
   settings->front_end = "terminal";
 }
 
@@ -314,6 +322,13 @@ const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program
   // A front end built as a module is opened only now that the run needs it
   // (not for --help, --version or a program's check before the machine).
   const FrontEndFactory* factory = find_front_end(settings.front_end);
+  if (factory == nullptr && front_end_module_path(settings.front_end).empty() &&
+      settings.front_end == "window" && !front_end_module_names().empty()) {
+    // Built with modules, installed without the window's: say which package has it.
+    *status = UsageError(std::string("the window is not installed: install the ") + kWindowPackage +
+                         " package (apt install " + kWindowPackage + ")" + no_display_advice());
+    return nullptr;
+  }
   if (factory == nullptr && front_end_module_path(settings.front_end).empty()) {
     std::string names;
     for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;

@@ -61,8 +61,8 @@ struct RunSettings {
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;                                    // --gif FILE
   bool screen_reader = false;  // --screen-reader: the transcript on standard output
-  // --keep 1, --no-keep 0; -1: what was typed is kept, except headless
-  // (scripts and tests leave no state)
+  // The program's --keep 1, --no-keep 0; -1: what was typed is kept,
+  // except headless (scripts and tests leave no state)
   int keep = -1;
   FrontEndSettings front_end_settings;  // the front ends' own, filled by their rows
 };

@@ -139,6 +139,13 @@ bool folder_writable(const std::string& path);
 // '*' in a name"; "" when it takes it.
 std::string name_refusal(const std::string& name);
 
+// The folder part of PATH as given, without its last separator ("/" for a
+// file in the root); "" for a bare name. Windows takes '\\' and a drive's
+// "C:" too.
+std::string folder_of(const std::string& path);
+// The path of NAME in FOLDER (as folder_of() gives it; "" the current one).
+std::string path_in_folder(const std::string& folder, const std::string& name);
+
 // The running process's number, to tell its files from another run's.
 unsigned long process_id();
 
@@ -221,6 +228,9 @@ std::string executable_dir();
 // absolute path, else $HOME/.config when $HOME is absolute; "" when there is
 // none (the run then has no settings file). %APPDATA% on Windows.
 std::string settings_dir();
+// Why settings_dir has none, for a user who asks where the settings are:
+// the variables it reads, as this platform names them.
+const char* no_settings_dir_reason();
 
 // The folder that holds per-user state kept between runs: $XDG_STATE_HOME
 // when it is an absolute path, else $HOME/.local/state when $HOME is

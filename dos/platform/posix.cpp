@@ -333,6 +333,17 @@ std::string name_refusal(const std::string&) { return ""; }
 
 unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
 
+std::string folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
 // ---------------------------------------------------------------- outputs
 
 namespace {
@@ -418,6 +429,10 @@ std::string settings_dir() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
   return "";
+}
+
+const char* no_settings_dir_reason() {
+  return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
 }
 
 std::string state_dir() {

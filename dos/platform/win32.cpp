@@ -458,6 +458,20 @@ std::string name_refusal(const std::string& name) {
 
 unsigned long process_id() { return GetCurrentProcessId(); }
 
+std::string folder_of(const std::string& path) {
+  const std::string::size_type cut = path.find_last_of("/\\:");
+  if (cut == std::string::npos) return "";
+  // "C:ZBBS.APP" is in the drive's current folder, "C:\ZBBS.APP" in its root.
+  if (path[cut] == ':' || (cut == 2 && path[1] == ':') || cut == 0) return path.substr(0, cut + 1);
+  return path.substr(0, cut);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  return last == '/' || last == '\\' || last == ':' ? folder + name : folder + "/" + name;
+}
+
 int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
   const std::wstring wide = Wide(path);
   if (wide.empty()) {
@@ -597,6 +611,8 @@ std::string settings_dir() {
     if (c == '\\') c = '/';
   return dir;
 }
+
+const char* no_settings_dir_reason() { return "APPDATA is not set"; }
 
 std::string state_dir() {
   const wchar_t* local = _wgetenv(L"LOCALAPPDATA");

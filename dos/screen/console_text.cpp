@@ -27,10 +27,21 @@ bool Blank(const Cell& cell, const ConsoleTextRules& rules) {
          (!rules.ansi || (cell.attribute & kBackgroundBits) == 0);
 }
 
+// The PC's black background is the terminal's own (SGR 49), and its light
+// grey text on it the terminal's own text colour (SGR 39): the text left on
+// a terminal's normal screen reads as the terminal's own lines on a light
+// terminal as on a dark one, without a black bar behind each character.
+// Other colours, and text on a coloured background, are the PC's.
+constexpr int kLightGrey = 7;
+
 void AppendSgr(uint8_t attribute, std::string* out) {
   const int fg = attribute & 7, bg = (attribute >> 4) & 7;
-  *out += "\x1b[0;" + std::to_string(((attribute & kBrightBit) ? 90 : 30) + kSgrColour[fg]) + ";" +
-          std::to_string(40 + kSgrColour[bg]) + ((attribute & kBlinkBit) ? ";5m" : "m");
+  const bool bright = (attribute & kBrightBit) != 0;
+  const std::string foreground = bg == 0 && fg == kLightGrey && !bright
+                                     ? "39"
+                                     : std::to_string((bright ? 90 : 30) + kSgrColour[fg]);
+  const std::string background = bg == 0 ? "49" : std::to_string(40 + kSgrColour[bg]);
+  *out += "\x1b[0;" + foreground + ";" + background + ((attribute & kBlinkBit) ? ";5m" : "m");
 }
 
 void AppendRow(const Cell* row, const ConsoleTextRules& rules, std::string* out) {

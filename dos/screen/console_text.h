@@ -19,7 +19,10 @@ enum class TextCharacters {
 
 struct ConsoleTextRules {
   TextCharacters characters = TextCharacters::kUtf8;
-  bool ansi = false;             // SGR 16-colour sequences, reset at each row's end
+  // SGR 16-colour sequences, reset at each row's end; the PC's black
+  // background as the terminal's own, and its light grey text on black as
+  // the terminal's own text colour.
+  bool ansi = false;
   bool keep_blank_rows = false;  // all 25 rows; else blank rows at the end are left out
 };
 

@@ -377,9 +377,7 @@ void TextTyped(Window& w, const char* text) {
     w.drop_text = false;
     return;
   }
-  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  const int n = codes_for_text(text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-  for (int i = 0; i < n; ++i) push_key(codes[i]);
+  type_input_text(text);
 }
 
 // The host pointer at window point (x, y) in the driver's units.
@@ -527,10 +525,23 @@ PacingPlan SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
   return plan;
 }
 
-// Why SDL opened no display, in plain words first.
-std::string NoDisplayWords() {
+// Why SDL opened no display, in plain words first, then SDL's (none: the
+// plain words alone).
+std::string NoDisplayWords(bool with_sdls = true) {
   return no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                          std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
+                          std::getenv("SDL_VIDEODRIVER"), with_sdls ? SDL_GetError() : "");
+}
+
+// The plain reason, for a user who asked for nothing: where no display is
+// set at all (a server, SSH), just that; else which display failed.
+void ReportNoDisplay(const FrontEndStart& start) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+  };
+  const bool none_set = !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+  report_no_display(start, "no display for the window (" + NoDisplayWords() + ")",
+                    none_set ? "no display" : NoDisplayWords(false));
 }
 
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
@@ -674,7 +685,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
+    ReportNoDisplay(start);
     delete w;
     return nullptr;
   }
@@ -693,7 +704,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth, kVgaHeight,
                      SDL_ScaleModeNearest)) {
-    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
+    ReportNoDisplay(start);
     Close(w);
     return nullptr;
   }

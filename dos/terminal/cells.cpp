@@ -211,9 +211,18 @@ int console_rows_in_use(const Cell* cells, int cursor_row) {
 
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen) {
   if (screen->rows == 0 || screen->columns == 0) return;
+  // Only what is missing: a terminal that is wide enough hears about rows.
   char text[128];
-  std::snprintf(text, sizeof text, "zentar needs a terminal of %d x %d; this one is %d x %d",
-                need_columns, need_rows, screen->columns, screen->rows);
+  const bool narrow = screen->columns < need_columns, short_of_rows = screen->rows < need_rows;
+  if (narrow && short_of_rows)
+    std::snprintf(text, sizeof text, "zentar needs %d x %d; this terminal is %d x %d", need_columns,
+                  need_rows, screen->columns, screen->rows);
+  else if (narrow)
+    std::snprintf(text, sizeof text, "zentar needs %d columns; this terminal has %d", need_columns,
+                  screen->columns);
+  else
+    std::snprintf(text, sizeof text, "zentar needs %d rows; this terminal has %d", need_rows,
+                  screen->rows);
   for (int i = 0; text[i] != 0 && i < screen->columns; ++i)
     screen->at(i, 0).ch = static_cast<unsigned char>(text[i]);
 }

@@ -85,10 +85,13 @@ struct CellArea {
 // ---- Keys -----------------------------------------------------------------
 
 // The BIOS key for a key the terminal sent, as the window gives it for the
-// same key: printable characters (beyond ASCII through code page 437), Enter,
+// same key: printable ASCII characters, Enter,
 // Backspace (DEL and BS), Tab, Esc, the arrows, Home, End, PgUp, PgDn, Ins,
 // Del, F1..F12, Ctrl+letter 1..26, Alt+letter its scan code.
 BiosKey bios_key_for(const TermKeyKey& key);
+// A character beyond ASCII without Ctrl or Alt: typed as text, in plain
+// letters (dos/host/paste.h), not as a key.
+bool typed_as_text(const TermKeyKey& key);
 
 // The terminal's SGR mouse reports (CSI < b ; column ; line M or m), taken
 // out of the input before libtermkey reads it: its terminfo reading takes

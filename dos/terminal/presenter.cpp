@@ -112,8 +112,9 @@ void Presenter::Render(const Snapshot& s, std::string* out) {
       append_changes(screen_, &shown_, out);
       updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
     }
-  } else if (s.columns < kConsoleColumns || s.rows < console_rows_in_use(s.cells, s.cursor_row)) {
-    put_too_small_notice(kConsoleColumns, kConsoleRows, &screen_);
+  } else if (const int rows = console_rows_in_use(s.cells, s.cursor_row);
+             s.columns < kConsoleColumns || s.rows < rows) {
+    put_too_small_notice(kConsoleColumns, rows, &screen_);
     append_changes(screen_, &shown_, out);
   } else {
     put_console(s.cells, where.left, where.top, &screen_);

@@ -228,6 +228,8 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
 
   // Pasted text is typed as the window's paste types it.
   void paste(const std::string& text) override { type_text(text); }
+  // A character beyond ASCII, in plain letters as the window types it.
+  void text(const std::string& utf8) override { type_input_text(utf8); }
 
   // A mouse report: the pointer to its cell, the left and right buttons.
   void mouse(const MouseReport& report) override {

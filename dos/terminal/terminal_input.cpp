@@ -74,6 +74,10 @@ void TerminalInput::Keys(const std::string& bytes, InputEvents* events) {
           termkey_getkey_force(keys_, &key) != TERMKEY_RES_KEY)
         break;
       any = true;
+      if (typed_as_text(key)) {
+        events->text(key.utf8);
+        continue;
+      }
       const BiosKey bios = bios_key_for(key);
       if (bios.kind != BiosKey::kNone) events->key(bios);
     }

@@ -20,7 +20,8 @@ namespace dos::terminal {
 
 // ---- Cells on the terminal ------------------------------------------------
 
-// The screen of a terminal too small for the picture: one line saying so.
+// The screen of a terminal too small for the picture: one line saying what
+// it lacks (columns, rows or both) of need_columns x need_rows.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 
 // ---- Where the picture goes -----------------------------------------------

@@ -204,17 +204,22 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
   return bios.kind != dos::BiosKey::kNone ? 1 : 0;
 }
 
+// A key's text (its meaning, an input method's word), in plain letters.
+// The number of keys typed; a character with no plain form counts as taken
+// (-1 when that is all there was), so that the browser does not type it
+// into the page instead.
 EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
-  uint8_t codes[16];
-  const int n = dos::codes_for_text(utf8, codes, 16);
-  for (int i = 0; i < n; ++i) dos::push_key(codes[i]);
-  return n;
+  const std::string text = utf8 != nullptr ? utf8 : "";
+  const int typed = static_cast<int>(dos::type_input_text(text));
+  return typed == 0 && !text.empty() ? -1 : typed;
 }
 
 // The browser's paste: the text typed as keys, as the window pastes.
 EMSCRIPTEN_KEEPALIVE int web_paste(const char* utf8) {
   return static_cast<int>(dos::type_text(utf8 != nullptr ? utf8 : ""));
 }
+// How many characters of the last paste the field had no room for.
+EMSCRIPTEN_KEEPALIVE int web_paste_cut() { return static_cast<int>(dos::last_paste_cut()); }
 
 // The 4:3 area of the picture in an output of this size: x, y, w, h and the
 // whole-multiple pre-scale across and down, in a static array of six.

@@ -37,7 +37,9 @@ void Say(const std::string& text) { js_say(readable_text(text).c_str()); }
 // the mirror holds the value.
 void Typed(const std::string&) {}
 
-const TranscriptSink kPage{&Say, &Typed};
+void Note(const std::string& utf8) { js_say(utf8.c_str()); }
+
+const TranscriptSink kPage{&Say, &Typed, &Note};
 
 // The console's 25 rows, as the console as text has them.
 std::string ConsoleRows() {

@@ -175,6 +175,22 @@ TEST(OnWindows, ACharacterWindowsRefusesIsTheReasonSaid) {
   }
 }
 
+// Opened from a folder, named as Windows names it (with '\\'): saved
+// there, beside the file opened, not in the current folder.
+TEST(OnWindows, AnOpenedApplicationIsSavedInItsFolder) {
+  fs::path dir = ScratchDir("windows-opened-folder");
+  fs::create_directories(dir / "sub");
+  fs::copy_file(kGolden / "ZBBS.APP", dir / "sub/ZBBS.APP");
+  const std::string opened = RunsTheWindowsProgram() ? "sub\\ZBBS.APP" : "sub/ZBBS.APP";
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", opened}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"sub"}));
+  EXPECT_EQ(ReadFile(dir / "sub/ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
+  EXPECT_NE(run.out.find("the application is saved in the folder sub"), std::string::npos)
+      << run.out;
+}
+
 TEST(OnWindows, TheTerminalIsSaidToBeMissing) {
   if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
   fs::path dir = ScratchDir("windows-terminal");

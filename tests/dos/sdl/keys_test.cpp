@@ -70,37 +70,6 @@ TEST(WindowKeys, PressesGiveBiosCodes) {
   }
 }
 
-struct TextCase {
-  const char* text;
-  std::vector<uint8_t> codes;
-};
-
-TEST(WindowKeys, TextInputGivesAsciiOrCodePage437) {
-  const TextCase cases[] = {
-      {"a", {'a'}},
-      {" ~", {' ', '~'}},
-      {"\xC3\xA9", {0x82}},                // e acute
-      {"\xC3\xBC\xC3\x9F", {0x81, 0xE1}},  // u umlaut, sharp s
-      {"\xE2\x82\xAC", {}},                // the euro sign has no code
-      {"\x7F", {}},                        // DEL is not typed
-      {"\xC3", {}},                        // a cut-off character
-      {"\xE4\xB8\xAD"
-       "b",
-       {'b'}},  // a character beyond the code page, then b
-  };
-  for (const TextCase& c : cases) {
-    uint8_t codes[32];
-    const int n = codes_for_text(c.text, codes, 32);
-    EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.codes) << c.text;
-  }
-}
-
-TEST(WindowKeys, TextInputStopsAtCapacity) {
-  uint8_t codes[2] = {0, 0};
-  EXPECT_EQ(codes_for_text("abc", codes, 2), 2);
-  EXPECT_EQ(codes[1], 'b');
-}
-
 TEST(WindowKeys, CodePage437RoundTrips) {
   for (int code = 1; code < 256; ++code)
     EXPECT_EQ(unicode_to_cp437(cp437_to_unicode(static_cast<uint8_t>(code))), code) << code;

@@ -169,7 +169,9 @@ class Recorder : public dos::terminal::InputEvents {
   void key(const BiosKey& key) override { keys.push_back(key); }
   void mouse(const MouseReport& report) override { mice.push_back(report); }
   void paste(const std::string& text) override { pastes.push_back(text); }
+  void text(const std::string& utf8) override { texts.push_back(utf8); }
   std::vector<BiosKey> keys;
+  std::vector<std::string> texts;
   std::vector<MouseReport> mice;
   std::vector<std::string> pastes;
 };
@@ -195,6 +197,19 @@ TEST(TerminalInput, BytesBecomeTheKeysTheMouseAndThePaste) {
   EXPECT_LT(input.wait_ms(), 1000);
   input.take("\x1b[200~", &r);
   EXPECT_GE(input.wait_ms(), 1000) << "a paste waits longer than a key";
+}
+
+// A character beyond ASCII is text for the host's plain letters, not a key.
+TEST(TerminalInput, CharactersBeyondAsciiAreTextForThePlainLetters) {
+  TerminalInput input("xterm");
+  ASSERT_TRUE(input.ok());
+  Recorder r;
+  input.take(
+      "a\xc3\xa9\xe2\x80\x99\xe2\x98\xba"
+      "b",
+      &r);
+  EXPECT_EQ(r.keys, (std::vector<BiosKey>{O('a'), O('b')}));
+  EXPECT_EQ(r.texts, (std::vector<std::string>{"\xc3\xa9", "\xe2\x80\x99", "\xe2\x98\xba"}));
 }
 
 }  // namespace

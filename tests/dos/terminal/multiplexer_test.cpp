@@ -39,7 +39,7 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
     bool sixel, kitty;
     const char* why;  // a piece of the line, or "" for none
   } cases[] = {
-      {"1|0|0|||\n", true, 0, 0, false, false, "does not tell whether"},
+      {"1|0|0|||\n", true, 0, 0, false, false, "for images past tmux: --terminal-graphics sixel"},
       {"on|40|2|256,RGB,sixel,title|xterm-256color|XTerm(379)\n", true, 40, 2, true, false, ""},
       {"all|0|0||xterm-kitty|", true, 0, 0, false, true, ""},
       {"1|0|0||xterm-256color|foot(1.13.1)", true, 0, 0, true, false, ""},
@@ -240,8 +240,10 @@ TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForText("STATUS=0", 20)) << tmux.Capture();
   const std::string after = tmux.Capture();
-  EXPECT_NE(after.find("allow-passthrough off"), std::string::npos) << after;
-  EXPECT_NE(after.find("tmux set -g allow-passthrough on"), std::string::npos) << after;
+  // One line of 80 columns, not several wrapped ones.
+  EXPECT_NE(after.find("zentar: block symbols; for images: tmux set -g allow-passthrough on\n"),
+            std::string::npos)
+      << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, InTmux,
