@@ -25,7 +25,6 @@ void Echo(const std::string& characters) {
   write_standard_output(out);
 }
 
-// A line of the run's own (the ending's notes), already UTF-8.
 void Note(const std::string& utf8) { write_standard_output(utf8 + "\n"); }
 
 const TranscriptSink kStdout{&Line, &Echo, &Note};
