@@ -198,6 +198,7 @@ void AddApplicationFileOptions(dos::Program* program) {
     table.keep_to_command_line("open");
     table.keep_to_command_line("check");
     table.keep_to_command_line("list");
+    table.keep_to_command_line("list-format");
     table.keep_to_command_line("resume");
   };
   program->before_machine = [files](const dos::RunSettings& settings, int* status) {
