@@ -652,7 +652,13 @@ std::unique_ptr<FrontEnd> MakeDoor(const RunSettings& settings, FrontEndStart st
   }
   g_connection = connection.get();
   add_termination_cleanup(&RestoreConnection, CleanupKind::kRestoreHost);
-  const CallerTerminal said = AskCaller(connection.get());
+  CallerTerminal said = AskCaller(connection.get());
+  // Where nothing answered, DOOR.SYS may still say the caller's rows.
+  if (said.columns == 0 && drop.rows > 0) {
+    said.columns = kDefaultColumns;
+    said.rows = drop.rows;
+  }
+  if (!drop.ansi) door_log("the drop file says the caller has no ANSI; the door sends it anyway");
   auto front = std::make_unique<DoorFrontEnd>(std::move(connection), said, door, folder,
                                               drop.minutes_left, std::move(start));
   door_log("the caller's terminal: " + std::to_string(front->columns()) + " x " +
