@@ -14,13 +14,16 @@ prints:
     (it keeps its pace by dropping frames, so the two are alike) and its
     bytes, the time
     from a key typed in the form to its echo on the caller's screen
-    (median of 10), and from the golden form's last key to the farewell.
+    (median of 10), and from the golden form's last key to the farewell;
+  - the time from a hang-up in the form (the pty's master closed, SIGHUP)
+    to the door's end, the form kept.
 Each figure stands beside its floor from the same run where there is one:
 the bytes of the golden ZBBS.APP's own text, a character time at the line's
 speed.
 """
 import argparse
 import os
+import signal
 import statistics
 import sys
 import tempfile
@@ -125,6 +128,26 @@ def slow_line(build, source, folder, bps):
     return intro, intro_time, statistics.median(echoes), farewell
 
 
+def hang_up(build, folder, how):
+    """Seconds from the caller's hang-up in the form to the door's end."""
+    c = start(build, 0, folder)
+    c.wait_text("Hit any key", 10)
+    c.type("x")
+    c.pump_for(0.3)
+    c.type(" ")
+    c.wait_text("BBS Name", 10)
+    c.type("Half Done")
+    c.pump_for(0.3)
+    began = time.monotonic()
+    if how == "closed":
+        c.hangup()
+    else:
+        c.proc.send_signal(signal.SIGHUP)
+    while c.proc.poll() is None and time.monotonic() - began < 10:
+        time.sleep(0.001)
+    return time.monotonic() - began
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build")
@@ -149,6 +172,11 @@ def main():
               (slow_intro / 1000, slow_time, intro_time))
         print("  key to echo       %7.0f ms (median of 10)" % (echo * 1000))
         print("  last key to farewell %4.2f s" % farewell)
+        for how in ("closed", "sighup"):
+            os.makedirs(os.path.join(folder, how))
+            print("hang-up in the form (%s) to the door's end: %.3f s" %
+                  ("the pty's master closed" if how == "closed" else "SIGHUP",
+                   hang_up(args.build, os.path.join(folder, how), how)))
 
 
 if __name__ == "__main__":
