@@ -1,12 +1,13 @@
 // The door: the PC shown to a BBS caller through the board's connection.
 //
-// One thread. Time is real; shown frames are paced on the ticks of the
-// refresh clock as in the terminal. The screen is encoded only once the
-// link has taken everything sent before, so a slow line drops frames and
-// never queues them: the newest screen is the one the caller gets. Each
-// wait watches the caller's input, the link's room for output, the time and
-// idle limits and a hang-up (the link gone, SIGHUP or SIGTERM), which ends
-// the run at once with the unfinished form kept.
+// One thread, on the real-time core (dos/screen/real_time.h): "core +
+// input + present". A screen is encoded only once the caller's terminal
+// has shown the one before (its cursor report, asked after each screen, is
+// back), so a slow line drops frames and never queues them: the newest
+// screen is the one the caller gets. Each wait watches the caller's input,
+// the link's room for output, the time and idle limits and a hang-up (the
+// link gone, SIGHUP or SIGTERM), which ends the run at once with the
+// unfinished form kept in the caller's folder.
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
