@@ -41,7 +41,8 @@ void transcript_erased();
 
 // Says the last line again, then echoes what was typed since it (erasures
 // done): a run stopped and continued in a shell tells its listener where it
-// is, as a drawn screen is drawn anew.
+// is, as a drawn screen is drawn anew. A field being typed into is said
+// with the value it holds now ("value Zir", not "empty").
 void transcript_say_again();
 
 // The console: text was written on the cursor's row; the cursor leaves its

@@ -384,6 +384,9 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
 }  // namespace
 
 int run(int argc, char** argv, const Program& program) {
+  // Before any file is opened: one that took a closed standard stream's
+  // descriptor would receive what is written there.
+  if (platform::hold_closed_standard_streams().output) standard_output_was_closed();
   set_program_name(program.name);
   RunSettings settings;
   KeyScript script;

@@ -103,7 +103,10 @@ struct SaveResult {
 // the permissions of the file it replaces and, as far as this user may give
 // them, its owner and group (the group's permissions are dropped where its
 // group cannot be kept); a new file gets 0666 less the umask. A size limit
-// (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
+// (SIGXFSZ) fails the write (EFBIG) instead of ending the process. The
+// temporary file is held locked (POSIX: flock; Windows: open unshared)
+// until it is renamed; each save first removes the temporary files of its
+// prefix in that folder that nobody holds, left by a save that was killed.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
 
@@ -256,6 +259,16 @@ bool is_terminal(Stream stream);
 // Writes the bytes on the standard stream at once, past the C library's
 // buffers. Async-signal-safe on POSIX: a termination clean-up's last line.
 void write_stream_now(Stream stream, const char* bytes, size_t size);
+
+// Which standard streams the process was started without.
+struct ClosedStreams {
+  bool input = false, output = false, error = false;
+};
+// Puts the null device under each standard stream's descriptor (0, 1, 2)
+// that is closed, so that no file the run opens later takes one of them (the
+// farewell written into a GIF, a report into the trace). Called first thing
+// in a run, before any file is opened; says which were closed.
+ClosedStreams hold_closed_standard_streams();
 
 // ---------------------------------------------------------------- memory
 

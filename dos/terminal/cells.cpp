@@ -122,9 +122,15 @@ void append_move_to(int column, int row, std::string* out) {
   *out += csi;
 }
 
+void bound_terminal_size(int* columns, int* rows) {
+  *columns = std::clamp(*columns, 0, kMaxTerminalColumns);
+  *rows = std::clamp(*rows, 0, kMaxTerminalRows);
+}
+
 void CellScreen::reset(int new_columns, int new_rows, const TermCell& fill) {
-  columns = std::max(new_columns, 0);
-  rows = std::max(new_rows, 0);
+  bound_terminal_size(&new_columns, &new_rows);
+  columns = new_columns;
+  rows = new_rows;
   cells.assign(static_cast<size_t>(columns) * rows, fill);
 }
 

@@ -37,10 +37,19 @@ struct TermCell {
 };
 inline constexpr uint32_t kUnknownCharacter = 0xFFFFFFFF;
 
+// The largest terminal drawn, in cells: a terminal that says it is larger
+// (its size is a pair of 16-bit numbers, 65535 x 65535 would be 100 GB of
+// cells) is drawn as if it were this large, at its top left. Beyond the
+// widest screens' smallest fonts.
+inline constexpr int kMaxTerminalColumns = 1024, kMaxTerminalRows = 512;
+// Bounds a terminal's size to the largest drawn (and to at least nothing).
+void bound_terminal_size(int* columns, int* rows);
+
 // The whole terminal as cells, row 0 first.
 struct CellScreen {
   int columns = 0, rows = 0;
   std::vector<TermCell> cells;
+  // Sizes the screen (bounded as bound_terminal_size does) and fills it.
   void reset(int new_columns, int new_rows, const TermCell& fill = TermCell{});
   TermCell& at(int column, int row) { return cells[static_cast<size_t>(row) * columns + column]; }
 };

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,11 @@ extern char** environ;
 namespace dos::terminal {
 namespace {
 
+// How long tmux may take to answer, and how much of it is read: its answer
+// is one line of a few settings, so a helper that floods (a broken tmux, a
+// script of that name on PATH) is read no further than this.
 constexpr int kTmuxAnswerMs = 1000;
+constexpr size_t kLongestTmuxAnswer = 4096;
 
 std::vector<std::string> Fields(const std::string& line, char separator) {
   std::vector<std::string> fields;
@@ -185,9 +190,12 @@ std::string ask_tmux() {
     };
     if (left <= 0 || ::poll(&in, 1, static_cast<int>(left)) <= 0) break;
     char buffer[512];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    const size_t want = std::min(sizeof buffer, kLongestTmuxAnswer - answer.size());
+    const ssize_t n = ::read(fds[0], buffer, want);
     if (n <= 0) break;
     answer.append(buffer, static_cast<size_t>(n));
+    // The first line is the answer; what follows it is not waited for.
+    if (answer.size() >= kLongestTmuxAnswer || answer.find('\n') != std::string::npos) break;
   }
   close(fds[0]);
   if (spawned == 0) {

@@ -35,6 +35,7 @@ void read_terminal_size(Snapshot* s) {
     s->cell_w = size.ws_xpixel / size.ws_col;
     s->cell_h = size.ws_ypixel / size.ws_row;
   }
+  bound_terminal_size(&s->columns, &s->rows);
 }
 
 Presenter::Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer,

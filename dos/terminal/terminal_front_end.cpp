@@ -277,8 +277,11 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
                                                   FrontEndStart start) {
   using namespace terminal;
   if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1) {
-    report_no_terminal(
-        start, "--terminal needs a terminal on standard input and output; run with --headless");
+    // Over SSH a command is given no terminal unless asked for one; the
+    // headless front end is no way around that, only the way of scripted runs.
+    report_no_terminal(start,
+                       "--terminal needs a terminal on standard input and output (over SSH, "
+                       "'ssh -t' gives one); --headless is for scripted runs");
     return nullptr;
   }
   Graphics graphics = Graphics::kSymbols;

@@ -193,7 +193,8 @@ extern const char kSixelShareRegisters[];
 // cursor's own shape too (static text).
 const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer,
                           RegisterSharing sharing = RegisterSharing::kPrivate);
-// Asks the tmux server of this pane (tmux display-message), within a second.
+// Asks the tmux server of this pane (tmux display-message), within a second:
+// its first line, 4096 bytes at most.
 std::string ask_tmux();
 
 // ---- Bringing an image up to date -----------------------------------------

@@ -50,8 +50,8 @@ TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
       "cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(out,
-            "zentar: --terminal needs a terminal on standard input and output; run with "
-            "--headless\n");
+            "zentar: --terminal needs a terminal on standard input and output (over SSH, "
+            "'ssh -t' gives one); --headless is for scripted runs\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <utmp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -123,6 +124,13 @@ const std::string& PtyRun::output() {
     output_.append(buffer, static_cast<size_t>(n));
   }
   return output_;
+}
+
+void PtyRun::Resize(int columns, int rows) {
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
 }
 
 bool PtyRun::WaitForOutput(const std::string& piece, double seconds) {

@@ -51,6 +51,8 @@ class PtyRun {
   bool WaitForOutput(const std::string& piece, double seconds);
   void Type(const std::string& bytes);
   void Signal(int sig);
+  // Sets the terminal's size, which sends SIGWINCH to the program.
+  void Resize(int columns, int rows);
   // Closes the terminal, as a dropped link does.
   void HangUp();
   // Waits for the program to end: its wait status, or -1 if it runs on.

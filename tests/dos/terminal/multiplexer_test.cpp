@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "dos/terminal/terminal_parts.h"
@@ -65,6 +67,41 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
 
 std::string g_asked;
 std::string Answer() { return g_asked; }
+
+// A tmux on PATH that floods its answer is read no further than a line, a
+// bound in bytes, and a second.
+TEST(TmuxAnswer, AFloodingHelperIsReadWithinABound) {
+  const fs::path dir = TerminalScratch("tmux-flood");
+  const struct {
+    const char* name;
+    std::string script;
+    std::string answer;  // "" when any answer up to the bound will do
+  } cases[] = {
+      {"endless bytes", "exec cat /dev/zero\n", ""},
+      {"endless lines", "exec yes '1|0|0||xterm|'\n", "1|0|0||xterm|\n"},
+      {"a line, then silence", "echo 'on|1|2|sixel|xterm|XTerm(379)'\nexec sleep 30\n",
+       "on|1|2|sixel|xterm|XTerm(379)\n"},
+  };
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path != nullptr ? path : "/usr/bin:/bin";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path helper = dir / c.name;
+    fs::create_directories(helper);
+    { std::ofstream(helper / "tmux") << "#!/bin/sh\n" << c.script; }
+    fs::permissions(helper / "tmux", fs::perms::owner_all);
+    setenv("PATH", (helper.string() + ":" + old_path).c_str(), 1);
+    const std::string answer = ask_tmux();
+    setenv("PATH", old_path.c_str(), 1);
+    EXPECT_LE(answer.size(), 4096u);
+    if (c.answer.empty()) {
+      EXPECT_GT(answer.size(), 0u);
+    } else {
+      EXPECT_EQ(answer.substr(0, answer.find('\n') + 1), c.answer);
+      EXPECT_LE(answer.size(), 4096u);
+    }
+  }
+}
 
 TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
   g_asked = "1|0|0||xterm-kitty|";
