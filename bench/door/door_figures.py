@@ -44,7 +44,7 @@ def start(build, bps, folder):
     args = argparse.Namespace(columns=80, rows=24, link="pty", enter="crnul", term="ansi-bbs",
                               drop_template=template, drop=drop,
                               stderr=os.path.join(folder, "stderr"), key_gap=0.0, sixel=False,
-                              bps=bps, charset="cp437",
+                              bps=bps, charset="cp437", mute=False,
                               command=[os.path.join(build, "zentar"), "--door", drop, "--inbox",
                                        os.path.join(folder, "inbox"), "--data-dir",
                                        os.path.join(build, "data"), "--door-log",

@@ -293,7 +293,9 @@ class Caller:
             pass
 
     def answer(self, data):
-        self.send(data)
+        # A terminal that answers nothing (a dumb one) keeps quiet.
+        if not self.args.mute:
+            self.send(data)
 
     def send(self, data):
         if self.telnet:
@@ -363,6 +365,7 @@ def main():
     p.add_argument("--steps", required=True)
     p.add_argument("--key-gap", type=float, default=0.02)
     p.add_argument("--sixel", action="store_true", help="answer CSI < c as SyncTERM does")
+    p.add_argument("--mute", action="store_true", help="answer no question, as a dumb terminal")
     p.add_argument("--charset", default="cp437", help="how the caller's terminal reads bytes")
     p.add_argument("--bps", type=int, default=0, help="read the door's bytes at this line speed")
     p.add_argument("--out", required=True, help="the folder for report.txt and the screens")

@@ -65,6 +65,7 @@ CallerReport Call(const CallerSide& side, const fs::path& dir) {
       Quote(drop.string()) + " --inbox " + Quote(report.inbox.string()) + " --door-log " +
       Quote((dir / "door.log").string()) + " --data-dir " + Quote(ZENTAR_DATA_DIR);
   if (side.sixel) command.insert(command.find(" -- "), " --sixel");
+  if (side.mute) command.insert(command.find(" -- "), " --mute");
   command.insert(command.find(" -- "), " --charset " + side.charset);
   for (const std::string& arg : side.door_args) command += " " + Quote(arg);
   int status = 0;

@@ -18,6 +18,7 @@ struct CallerSide {
   std::vector<std::string> door_args;  // more of zentar's arguments
   bool sixel = false;                  // the terminal answers CSI < c with 4
   std::string charset = "cp437";       // how the caller's terminal reads bytes
+  bool mute = false;                   // the terminal answers no question
   std::string out = "caller";          // the folder of the call's report, in the scratch folder
 };
 

@@ -140,6 +140,25 @@ TEST(DoorSixel, ATerminalThatSaysItHasSixelGetsImages) {
   EXPECT_TRUE(r.seen.at("Pelkin"));
 }
 
+// A terminal that answers no question: the start-up's wait is a moment, the
+// screens go out unpaced, and the form fills in as anywhere.
+TEST(DoorQuestions, ATerminalThatAnswersNothingStillGetsEveryScreen) {
+  SKIP_WITHOUT_PYTE();
+  CallerSide side;
+  side.drop_text = kSynchronetStdio;
+  side.mute = true;
+  side.steps =
+      Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
+             Step("type", "Quiet Board"), Step("text", "Quiet Board_", 5), Step("type", "{Esc}"),
+             Step("text", "Pelkin (which", 10), Exit(10)});
+  const CallerReport r = Call(side, ScratchDir("door-mute"));
+  ASSERT_TRUE(r.ran);
+  EXPECT_EQ(r.status, "0") << r.log;
+  EXPECT_TRUE(r.seen.at("Quiet Board_"));
+  EXPECT_TRUE(r.seen.at("Pelkin (which"));
+  EXPECT_EQ(r.unsafe, 0) << r.sequences;
+}
+
 // A board that passes UTF-8 on to its callers: --door-charset utf-8.
 TEST(DoorCharset, Utf8WhenTheBoardAsksForIt) {
   SKIP_WITHOUT_PYTE();
