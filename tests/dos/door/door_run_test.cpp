@@ -283,12 +283,13 @@ INSTANTIATE_TEST_SUITE_P(Door, CallerHangsUp,
                            return info.param.name;
                          });
 
-// A minute of the limits lasts half a second here (--door-minute).
+// A minute of the limits lasts a second here (--door-minute): four minutes
+// left give the form three before the warning, with room for a slow machine.
 TEST(DoorLimits, TheTimeLeftWarnsAMinuteBeforeThenEndsTheCall) {
   SKIP_WITHOUT_PYTE();
   CallerSide side;
-  side.drop_text = "0\n-1\n38400\nSynchronet\n7\nA\nNIGHT OWL\n90\n2\n1\n3\n";
-  side.door_args = {"--door-minute", "0.5"};
+  side.drop_text = "0\n-1\n38400\nSynchronet\n7\nA\nNIGHT OWL\n90\n4\n1\n3\n";
+  side.door_args = {"--door-minute", "1"};
   side.steps =
       Steps({Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
              Step("type", "Late Board"), Step("text", "One minute of your time is left", 10),
@@ -307,8 +308,8 @@ TEST(DoorLimits, TheIdleLimitCountsTheCallersKeysOnly) {
   SKIP_WITHOUT_PYTE();
   CallerSide side;
   side.drop_text = kSynchronetStdio;
-  side.door_args = {"--door-minute", "0.5", "--door-idle", "4"};
-  // Keys every half minute hold the call past the idle limit; then none.
+  side.door_args = {"--door-minute", "1", "--door-idle", "3"};
+  // Keys every 0.7 minutes hold the call past the idle limit; then none.
   side.steps = Steps(
       {Step("text", "Hit any key", 10), Step("type", kToForm), Step("text", "BBS Name", 10),
        Step("type", "a{wait 700}b{wait 700}c{wait 700}d{wait 700}e"), Step("screen", "typing"),
