@@ -21,6 +21,9 @@ PACKAGES += libgif-dev libx11-dev libxtst-dev
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
 # The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
 PACKAGES += libchafa-dev libtermkey-dev tmux xterm
+# The door: telnet through libtelnet; its tests rebuild the caller's screen with pyte
+# and call it with Debian's telnet.
+PACKAGES += libtelnet-dev python3-pyte inetutils-telnet
 # The web page: Debian's Emscripten builds it, Debian's browsers test it
 # (chromium, and firefox-esr through WebDriver BiDi).
 PACKAGES += emscripten chromium firefox-esr python3
@@ -190,6 +193,7 @@ bench: build
 	xvfb-run -a ./$(BUILD)/bench/latency/zentar_first_frame_bench
 	xvfb-run -a -s "-screen 0 3840x2160x24" ./$(BUILD)/bench/latency/zentar_present_bench
 	for size in "120 40" "300 100"; do bench/terminal/intro_cpu.sh $(BUILD)/zentar $(BUILD)/data symbols $$size; done
+	if [ -f ./$(BUILD)/lib/zentar/modules/door.so ]; then /usr/bin/python3 bench/door/door_figures.py $(BUILD); fi
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz

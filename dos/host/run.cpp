@@ -278,7 +278,9 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
         help += std::string("Settings file: none (") + platform::no_settings_dir_reason() +
                 "):\n  there is no folder to keep one in.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
-      std::fputs(help.c_str(), stdout);
+      // Through the writer that keeps the first failed write's reason: a
+      // help longer than the stream's buffer fails inside the write.
+      write_standard_output(help);
       *status = AnsweredOnStandardOutput();
       return false;
     }
