@@ -478,8 +478,9 @@
   // The program's kept file (dos/system/kept_form.h) into the browser's
   // storage when it changed; gone after a save, so the browser's goes too.
   function keepUnfinished(m) {
-    if (!m || !m._web_kept_path) return;
-    const file = m.UTF8ToString(m._web_kept_path());
+    // Before the program ran (a module that never loaded) nothing is kept.
+    const file = m && m.keptPath;
+    if (!file) return;
     if (!file || !fileThere(m, file)) {
       if (unfinishedBytes) kept.forgetUnfinished();
       unfinishedBytes = null;
@@ -505,7 +506,7 @@
 
   // The kept bytes put where the program's --resume reads them.
   function putUnfinished(m, bytes) {
-    const file = m.UTF8ToString(m._web_kept_path());
+    const file = m.keptPath;
     m.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
     m.FS.writeFile(file, bytes);
     unfinishedBytes = bytes;
@@ -660,9 +661,14 @@
           el.parentElement.hidden = !text;
         },
         waiting: () => {
+          if (m !== mod) return;
           // The first wait in the text console is the start-up report's.
-          if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
-          page.startupReportAt = performance.now();
+          if (page.startupReportAt === null && m._web_video_mode() === 3) page.startupReportAt = performance.now();
+          // The page catches up with the run whenever it wants a key, not
+          // only at the next frame: as the form first waits, a touch user's
+          // soft keyboard already has the focus, so nothing typed at once
+          // goes to the screen and is lost.
+          followRun();
         },
       },
     };
@@ -686,6 +692,10 @@
         return;
       }
       const argv = line.argv;
+      // Where the program keeps the unfinished application, asked before it
+      // runs: once it has exited, its functions are not to be called again
+      // (the page still reads the file then, to say what is kept).
+      m.keptPath = m.UTF8ToString(m._web_kept_path());
       if (opened && opened.resume) {
         putUnfinished(m, opened.resume);
         argv.push('--resume');
