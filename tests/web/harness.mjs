@@ -155,11 +155,21 @@ export async function waitForDialog(page, count, timeoutMs = 10000) {
   return page.dialogs[count - 1];
 }
 
+// A download once it is whole. Firefox makes the file empty under its own
+// name as the download starts and fills it from NAME.part, chromium writes
+// a .crdownload and renames it: whole is there, not empty, and no part left
+// (every file the tests download has bytes).
+function downloaded(dir, name) {
+  const file = path.join(dir, name);
+  if (!fs.existsSync(file) || fs.statSync(file).size === 0) return false;
+  return !fs.readdirSync(dir).some((n) => n.startsWith(name) && /\.(part|crdownload)$/.test(n));
+}
+
 export async function waitForFile(dir, name, timeoutMs = 20000) {
   const file = path.join(dir, name);
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
-    if (fs.existsSync(file)) return fs.readFileSync(file);
+    if (downloaded(dir, name)) return fs.readFileSync(file);
     await sleep(50);
   }
   throw new Error(`no download ${name} in ${dir}: ${fs.readdirSync(dir).join(', ')}`);
