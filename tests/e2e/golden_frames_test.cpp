@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -71,11 +72,7 @@ std::string Differences(const FrameCrcs& golden, const FrameCrcs& recorded) {
   return out.str();
 }
 
-std::string FormKeys() {
-  std::string keys = ReadFile(kGolden / "fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return "x{wait 300} " + keys + "y";
-}
+std::string FormKeys() { return kToForm + GoldenFormKeys() + "y"; }
 
 TEST(GoldenFrames, TheIntroAndTheFormDrawTheirRecordedPixels) {
   const std::map<std::string, FrameCrcs> golden = ReadGoldenCrcs();

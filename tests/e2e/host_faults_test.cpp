@@ -21,6 +21,7 @@
 
 #include "tests/support/run_zentar.h"
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -310,11 +311,7 @@ TEST(FileSizeLimit, ASaveOverItFailsAsAnyFailedSave) {
   setup.file_limit = 512;
   // Through the start-up and the intro to the form, the acronym, then down
   // past the last field and Y at the confirmation.
-  std::string keys = "x{wait 300} ";
-  for (int i = 0; i < 14; ++i) keys += "{Down}";
-  keys += "zb";
-  for (int i = 0; i < 11; ++i) keys += "{Down}";
-  keys += "y";
+  const std::string keys = kToForm + AcronymThenConfirmation("zb") + "y";
   ProgramRun run = RunChild(Headless({"--keys", keys, "--dump", "dump"}), dir, setup);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.text_rows().at(0), " Cannot write file: ZB.APP (File too large)");

@@ -34,12 +34,6 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
   return done();
 }
 
-std::string GoldenFormKeys() {
-  std::string keys = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return keys;
-}
-
 std::vector<std::string> ScriptKeys(const std::string& script) {
   std::vector<std::string> keys;
   for (size_t i = 0; i < script.size();) {

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 
 // A fresh scratch folder for the named case in the build folder.
 std::filesystem::path TerminalScratch(const std::string& name);
 // Waits up to seconds for done() to hold, looking every 20 ms.
 bool WaitFor(double seconds, const std::function<bool()>& done);
-// The key script of the golden form, as written in the file.
-std::string GoldenFormKeys();
 // A key script's keys one at a time as a terminal sends them: {{ and
 // {Enter} as their bytes, the script's line ends skipped as the script
 // reader skips them. Only the forms the golden form uses.
