@@ -90,8 +90,6 @@ std::vector<std::string> Headless(std::vector<std::string> args) {
   return args;
 }
 
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
 // The intro shows graphics frames, then Esc leaves: status 0.
 const std::string kThroughTheIntro = "x{wait 2000}{Esc}";
 
@@ -201,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GifOutput, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
   const fs::path dir = ScratchDir("gif-keeps");
-  Write(dir / "out.gif", "precious");
+  WriteFile(dir / "out.gif", "precious");
   chmod((dir / "out.gif").c_str(), 0640);
   // No graphics frame shown: no GIF, and the old file stays.
   ProgramRun none = RunChild(Headless({"--heap", "64", "--keys", "x", "--gif", "out.gif"}), dir);
@@ -372,7 +370,7 @@ TEST(SettingsFile, ActionsAndInputsThereAreRefusedWithTheirLine) {
                {"keys {Esc}", "keys"},
                {"keys-file k.txt", "keys-file"}};
   for (const auto& c : cases) {
-    Write(conf, std::string("heap 500\n") + c.line + "\n");
+    WriteFile(conf, std::string("heap 500\n") + c.line + "\n");
     for (const std::vector<std::string>& args :
          {Headless({"--keys", kThroughTheIntro}),
           Headless({"--keys", kThroughTheIntro, "ZBBS.APP"})}) {
@@ -385,7 +383,7 @@ TEST(SettingsFile, ActionsAndInputsThereAreRefusedWithTheirLine) {
     }
   }
   // Lasting preferences stay; the command line's value replaces the file's.
-  Write(conf, "heap 64\n");
+  WriteFile(conf, "heap 64\n");
   ProgramRun small = RunChild(Headless({"--keys", kThroughTheIntro, "--dump", "dump"}), dir, setup);
   EXPECT_EQ(small.text_rows().at(8), "InitBuf failed:") << small.err;
   ProgramRun given = RunChild(Headless({"--keys", kThroughTheIntro, "--heap", "500"}), dir, setup);

@@ -1,4 +1,4 @@
-// Files for the tests: a file's bytes whole, a folder's names, a scratch
+// Files for the tests: a file's bytes whole, a file written whole, a folder's names, a scratch
 // folder of the test's own, made empty, and its removal. Every test folder uses these, so a
 // change of how a fixture reads or cleans up is made once.
 #pragma once
@@ -17,6 +17,16 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Writes text as the file's whole bytes, making its folder first when it is
+// missing; a test that cannot write its fixture fails where it reads it.
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  if (path.has_parent_path()) {
+    std::error_code ignored;  // an unwritable folder shows as the file missing
+    std::filesystem::create_directories(path.parent_path(), ignored);
+  }
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 // The names in a folder, sorted.

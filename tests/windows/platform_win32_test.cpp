@@ -46,14 +46,10 @@ std::string Utf8(const fs::path& path) {
 
 fs::path Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 TEST(Win32Platform, TellsTheKindOfAPath) {
   const fs::path dir = FreshDir("kinds");
-  Write(dir / "file", "x");
-  Write(dir / Path(kWide), "x");
+  WriteFile(dir / "file", "x");
+  WriteFile(dir / Path(kWide), "x");
   fs::create_directories(dir / "folder");
   const struct {
     std::string path;
@@ -71,7 +67,7 @@ TEST(Win32Platform, TellsTheKindOfAPath) {
 
 TEST(Win32Platform, ReadsAPrefixAndSaysWhyNot) {
   const fs::path dir = FreshDir("read");
-  Write(dir / Path(kWide), "0123456789");
+  WriteFile(dir / Path(kWide), "0123456789");
   fs::create_directories(dir / "folder");
   std::string bytes, reason;
   ASSERT_TRUE(dos::platform::read_file_prefix(Utf8(dir) + "/" + kWide, 4, &bytes, &reason))
@@ -99,7 +95,7 @@ TEST(Win32Platform, ReadsAPrefixAndSaysWhyNot) {
 
 TEST(Win32Platform, OpensARegularFileByItsUtf8Name) {
   const fs::path dir = FreshDir("open");
-  Write(dir / Path(kWide), "bytes\r\n");
+  WriteFile(dir / Path(kWide), "bytes\r\n");
   std::string reason;
   const int fd = dos::open_regular_file(Utf8(dir) + "/" + kWide, &reason);
   ASSERT_GE(fd, 0) << reason;
@@ -113,8 +109,8 @@ TEST(Win32Platform, OpensARegularFileByItsUtf8Name) {
 
 TEST(Win32Platform, KnowsWhichFileANameIs) {
   const fs::path dir = FreshDir("identity");
-  Write(dir / "a", "a");
-  Write(dir / "b", "b");
+  WriteFile(dir / "a", "a");
+  WriteFile(dir / "b", "b");
   fs::create_hard_link(dir / "a", dir / "a-too");
   std::string bytes, reason;
   dos::platform::FileIdentity read;
@@ -183,7 +179,7 @@ TEST(Win32Platform, SavesUnderARelativeName) {
 TEST(Win32Platform, OpensOutputsByTheirUtf8NamesAndOnlyTheKindsAsked) {
   const fs::path dir = FreshDir("outputs");
   const std::string name = Utf8(dir) + "/" + kWide + ".gif";
-  Write(Path(name), "old content");
+  WriteFile(Path(name), "old content");
   fs::create_directories(dir / "folder");
   const struct {
     std::string path;
@@ -214,7 +210,7 @@ TEST(Win32Platform, OpensOutputsByTheirUtf8NamesAndOnlyTheKindsAsked) {
 TEST(Win32Platform, MakesAUniqueFileAndRenamesItOverAnotherByUtf8Names) {
   const fs::path dir = FreshDir("unique");
   const std::string name = Utf8(dir) + "/" + kWide + ".gif";
-  Write(Path(name), "old");
+  WriteFile(Path(name), "old");
   const std::string pattern = Utf8(dir) + "/." + kWide + "-XXXXXX";
   std::string temp = pattern;
   const int fd = dos::platform::make_unique_file(&temp);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
@@ -20,13 +21,9 @@ using dos::platform::SaveTarget;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
 TEST(Platform, TellsTheKindOfAPath) {
   const fs::path dir = ScratchDir("platform-kinds");
-  Write(dir / "file", "x");
+  WriteFile(dir / "file", "x");
   fs::create_directories(dir / "folder");
   fs::create_symlink(dir / "file", dir / "link");
   const struct {
@@ -48,7 +45,7 @@ TEST(Platform, TellsTheKindOfAPath) {
 
 TEST(Platform, ReadsAPrefixAndSaysWhyNot) {
   const fs::path dir = ScratchDir("platform-read");
-  Write(dir / "file", "0123456789");
+  WriteFile(dir / "file", "0123456789");
   fs::create_directories(dir / "folder");
   std::string bytes, reason;
   ASSERT_TRUE(dos::platform::read_file_prefix((dir / "file").string(), 4, &bytes, &reason));
@@ -78,8 +75,8 @@ TEST(Platform, ReadsAPrefixAndSaysWhyNot) {
 // One file is one identity, through any name of it but a link's own.
 TEST(Platform, KnowsWhichFileANameIs) {
   const fs::path dir = ScratchDir("platform-identity");
-  Write(dir / "a", "a");
-  Write(dir / "b", "b");
+  WriteFile(dir / "a", "a");
+  WriteFile(dir / "b", "b");
   fs::create_hard_link(dir / "a", dir / "a-too");
   fs::create_symlink(dir / "a", dir / "a-link");
   std::string bytes, reason;
