@@ -193,10 +193,10 @@ TEST(PLATFORM_CONTRACT_SUITE, SavesWholeBesideTheNameAndRefusesAReadOnlyFile) {
   EXPECT_EQ(dos::platform::save_file_whole(name, "third", ".test-save-").outcome,
             SaveResult::kCannotCreate);
   EXPECT_EQ(ReadFile(contract::Path(name)), "second");
-  EXPECT_EQ(dos::platform::save_file_whole(contract::Utf8(dir / "none" / "X.APP"), "x",
-                                           ".test-save-")
-                .outcome,
-            SaveResult::kCannotCreate);
+  EXPECT_EQ(
+      dos::platform::save_file_whole(contract::Utf8(dir / "none" / "X.APP"), "x", ".test-save-")
+          .outcome,
+      SaveResult::kCannotCreate);
   fs::permissions(contract::Path(name), fs::perms::owner_write, fs::perm_options::add);
 }
 
