@@ -68,9 +68,10 @@ constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
 constexpr int kIdlePollMs = 1;
 // The longest sleep of a wait with nothing due: a safety net, not a clock.
 constexpr double kLongestSleepMs = 1000;
-// Mouse buttons of the driver, and its units across and down.
-constexpr int kLeftButton = 0, kRightButton = 1;
-constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+using mouse::kLeftButton;
+using mouse::kRightButton;
+using mouse::kUnitsAcross;
+using mouse::kUnitsDown;
 
 // A texture and its size.
 struct Texture {

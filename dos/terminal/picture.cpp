@@ -8,11 +8,13 @@
 
 #include "dos/screen/screen.h"
 #include "dos/terminal/terminal_parts.h"
+#include "dos/mouse_driver.h"
 
 namespace dos::terminal {
 namespace {
 
-constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+using mouse::kUnitsAcross;
+using mouse::kUnitsDown;
 // Fewer symbols encode faster; the block elements (halves, quarters, eighths)
 // draw the PC's pixels well and every terminal font has them.
 constexpr int kSymbolTags =

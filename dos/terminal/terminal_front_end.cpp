@@ -51,7 +51,8 @@ constexpr int kIdlePollMs = 1;
 constexpr int kAnswerTimeoutMs = 1500;
 // A cell's shape when the terminal does not tell its pixels.
 constexpr int kDefaultCellWidth = 10, kDefaultCellHeight = 20;
-constexpr int kLeftButton = 0, kRightButton = 1;
+using mouse::kLeftButton;
+using mouse::kRightButton;
 // Black in the 256-colour palette's colour cube, which themes leave alone
 // (unlike the 16 colours' black).
 constexpr uint32_t kIndexedBlack = 16;

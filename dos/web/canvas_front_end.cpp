@@ -307,7 +307,9 @@ EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int outpu
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int pressed) {
-  if (button == 0 || button == 1) dos::mouse_button_event(button, pressed != 0);
+  // The page sends the driver's button numbers (zentar-page.js).
+  if (button == dos::mouse::kLeftButton || button == dos::mouse::kRightButton)
+    dos::mouse_button_event(button, pressed != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_pointer_shown() { return dos::mouse_pointer_shown() ? 1 : 0; }
