@@ -8,7 +8,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/misc.h"
 #include "dos/far_heap.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/keyboard.h"
 #include "zentar/zentar.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 

@@ -9,7 +9,7 @@
 #include "dos/host/options.h"
 #include "dos/host/page_address.h"
 #include "dos/host/run.h"
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "3d/global/3d.h"
 #include "3d/global/buffer.h"
 #include "3d/global/keys.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "viewer/layout.h"
 #include "viewer/viewer.h"
 

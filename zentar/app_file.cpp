@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "3d/global/glib_low.h"
-#include "dos/device_names.h"
+#include "dos/system/device_names.h"
 #include "dos/platform/platform.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dos/platform/platform.h"
-#include "dos/report.h"
-#include "dos/shown_name.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 #include "zentar/zentar.h"
 
 namespace {

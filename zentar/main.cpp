@@ -10,7 +10,7 @@
 #include "dos/console.h"
 #include "dos/far_heap.h"
 #include "dos/keyboard.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/vga.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"

@@ -11,7 +11,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
 #include "dos/far_heap.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 
 // ---- View window, positions and angles -----------------------------------
 

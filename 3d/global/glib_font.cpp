@@ -9,7 +9,7 @@
 
 #include "3d/global/glib_low.h"
 #include "3d/global/tri.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/screen_words.h"
 
 // The font, LoadNewFont's (read from the font file); the text functions read it.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "3d/global/glib_low.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/vga.h"
 
 RGB RGBs[256];

@@ -15,7 +15,7 @@ endif()
 set(ZENTAR_NATIVE_DATA_DIR ${ZENTAR_NATIVE_BUILD}/data CACHE PATH "" FORCE)
 # Static libraries bring their own needs (libpng's zlib).
 set(PKG_CONFIG_ARGN --static CACHE STRING "Arguments for pkg-config")
-# The zip keeps the data files beside the programs (dos/files.cpp).
+# The zip keeps the data files beside the programs (dos/system/data_files.cpp).
 add_compile_definitions(ZENTAR_INSTALLED_DATA_DIR=".")
 # Windows has no console fonts of its own to read: the zip ships Debian's
 # (cmake/windows/package.cmake), among the data files.

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/exit.h"
 #include "dos/headless/headless.h"
 #include "dos/host/front_ends.h"
 #include "dos/keyboard.h"
-#include "dos/report.h"
-#include "dos/script_cursor.h"
+#include "dos/system/report.h"
+#include "dos/host/script_cursor.h"
 #include "dos/transcript.h"
 #include "dos/vga.h"
 

@@ -8,9 +8,9 @@
 #include <system_error>
 
 #include "dos/console.h"
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/host/png_image.h"
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
 #include "dos/screen_words.h"

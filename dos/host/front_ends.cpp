@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dos/host/front_end_modules.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 
 namespace dos {
 namespace {

@@ -17,7 +17,7 @@ namespace dos {
 // Makes the front end for these settings, or returns null after saying why:
 // report_no_display() or report_no_terminal() when the place it runs in is
 // missing (the host then decides what to do), else one line on standard
-// error (dos/report.h; the run then ends with status 2).
+// error (dos/system/report.h; the run then ends with status 2).
 using MakeFrontEnd = std::unique_ptr<FrontEnd> (*)(const RunSettings& settings,
                                                    FrontEndStart start);
 // Adds a front end's own option rows (and the settings they fill) to the

@@ -37,7 +37,7 @@ class GifRecording {
 
   // Starts a recording of width x height pictures into the open descriptor
   // fd (taken over, closed at the end; the caller opens the file, as outputs
-  // are opened with care: dos/output_file.h). False with a short reason in
+  // are opened with care: dos/system/output_file.h). False with a short reason in
   // *error.
   bool open_descriptor(int fd, int width, int height, std::string* error);
   bool is_open() const { return gif_ != nullptr; }

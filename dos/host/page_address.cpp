@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "dos/host/run.h"
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 
 namespace dos {
 namespace {

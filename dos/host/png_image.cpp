@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 
 namespace dos {
 namespace {

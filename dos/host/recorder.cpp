@@ -13,8 +13,8 @@
 #include "dos/front_end.h"
 #include "dos/host/gif_recording.h"
 #include "dos/host/png_image.h"
-#include "dos/output_file.h"
-#include "dos/report.h"
+#include "dos/system/output_file.h"
+#include "dos/system/report.h"
 #include "dos/vga.h"
 
 namespace dos {

@@ -10,7 +10,7 @@ namespace dos {
 // Creates the directory when needed; false with a reason.
 bool recorder_prepare(const std::string& dir, std::string* reason);
 // Makes the GIF's temporary file beside path, which must be a regular file
-// or a new name (dos/output_file.h); false with a reason.
+// or a new name (dos/system/output_file.h); false with a reason.
 bool recorder_prepare_gif(const std::string& path, std::string* reason);
 // Starts recording into the prepared directory (numbering from 1; "" none)
 // and the prepared GIF file.

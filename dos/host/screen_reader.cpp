@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/cp437.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/transcript.h"
 
 namespace dos {

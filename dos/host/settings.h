@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dos/far_heap.h"
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 
 namespace dos {
 

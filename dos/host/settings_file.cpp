@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "dos/platform/platform.h"
-#include "dos/regular_file.h"
-#include "dos/report.h"
-#include "dos/shown_name.h"
+#include "dos/system/regular_file.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 
 namespace dos {
 namespace {

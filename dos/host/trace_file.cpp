@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 #include "dos/platform/platform.h"
 #include "dos/trace.h"
 

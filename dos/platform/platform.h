@@ -7,7 +7,7 @@
 // build: posix.cpp (Linux, the BSDs, macOS, Emscripten) and win32.cpp.
 //
 // Also implemented per platform, with their promises in their own headers:
-//   dos/termination.h    the one handler of the terminating and crash
+//   dos/system/termination.h    the one handler of the terminating and crash
 //                        signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT; SIGSEGV,
 //                        ...), its clean-ups and the deferred interrupt. A
 //                        process ended from outside ends with the signal's
@@ -15,7 +15,7 @@
 //                        system has no signals, the nearest events (a console
 //                        control event) run the same clean-ups and end with
 //                        status 128 + the POSIX signal number (130, 143, 129).
-//   dos/regular_file.h   open_regular_file(): a C-runtime descriptor (read(),
+//   dos/system/regular_file.h   open_regular_file(): a C-runtime descriptor (read(),
 //                        close(); _read(), _close() on Windows) of a regular
 //                        file opened without blocking.
 //
@@ -97,7 +97,7 @@ struct SaveResult {
 // file beside it (named temp_prefix + six characters, in NAME's folder),
 // flushed to the disk, then renamed over NAME, and the folder flushed, so an
 // existing file is only ever replaced by a complete new one. The temporary
-// file is registered as unfinished work with dos/termination.h for as long
+// file is registered as unfinished work with dos/system/termination.h for as long
 // as it exists, so a signal removes it; the steps of making, renaming and
 // forgetting it are never cut in two by a signal. The new file takes over
 // the permissions of the file it replaces and, as far as this user may give
@@ -154,7 +154,7 @@ bool flush_to_disk(int descriptor);
 bool rename_replacing(const char* from, const char* to);
 
 // Removes the file PATH (a link itself, not what it names). False with
-// errno. Safe in a termination clean-up (dos/termination.h): it allocates
+// errno. Safe in a termination clean-up (dos/system/termination.h): it allocates
 // nothing on POSIX.
 bool remove_file(const char* path);
 
@@ -164,7 +164,7 @@ bool remove_file(const char* path);
 // a console's events on Windows) waits, so that a quick step is never cut in
 // two (a file made and noted for the clean-up; renamed and forgotten). It
 // comes when the last one goes. Implemented beside the termination handler
-// (dos/termination.h).
+// (dos/system/termination.h).
 class TerminationHeld {
  public:
   TerminationHeld();

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "dos/platform/platform.h"
-#include "dos/regular_file.h"
-#include "dos/termination.h"
+#include "dos/system/regular_file.h"
+#include "dos/system/termination.h"
 
 namespace dos {
 

@@ -1,7 +1,7 @@
 // The one handler of the terminating and crash signals, and its clean-ups,
 // on POSIX systems; and the hold of the terminating signals for the steps
 // that must not be cut in two (dos/platform/platform.h).
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "dos/platform/platform.h"
-#include "dos/termination_cleanups.h"
+#include "dos/platform/termination_cleanups.h"
 
 namespace dos {
 namespace {

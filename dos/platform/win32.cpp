@@ -19,11 +19,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/device_names.h"
+#include "dos/system/device_names.h"
 #include "dos/platform/platform.h"
 #include "dos/platform/win32_parts.h"
-#include "dos/regular_file.h"
-#include "dos/termination.h"
+#include "dos/system/regular_file.h"
+#include "dos/system/termination.h"
 
 namespace dos {
 namespace win32 {

@@ -14,8 +14,8 @@
 #include <csignal>
 
 #include "dos/platform/platform.h"
-#include "dos/termination.h"
-#include "dos/termination_cleanups.h"
+#include "dos/system/termination.h"
+#include "dos/platform/termination_cleanups.h"
 
 namespace dos {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
-#include "dos/regular_file.h"
+#include "dos/system/regular_file.h"
 #include "dos/screen/screen.h"
 
 namespace dos {

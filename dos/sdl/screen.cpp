@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/platform/platform.h"
 #include "dos/sdl/window_parts.h"
 

@@ -28,7 +28,7 @@
 #include <string>
 
 #include "dos/exit.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/host/png_image.h"
@@ -36,8 +36,8 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/platform/platform.h"
-#include "dos/report.h"
-#include "dos/script_cursor.h"
+#include "dos/system/report.h"
+#include "dos/host/script_cursor.h"
 #include "dos/screen/shown_screen.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
@@ -45,7 +45,7 @@
 #include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/shown_picture.h"
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 #include "dos/transcript.h"
 
 namespace dos {

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 #include "dos/platform/platform.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"
 

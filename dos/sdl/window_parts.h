@@ -43,7 +43,7 @@ inline BiosKey bios_key_for_press(SDL_Scancode scancode, SDL_Keycode keycode, ui
 // Writes the 25 rows without trailing blank rows and without trailing blanks
 // in a row, each row ended by LF; characters beyond ASCII as UTF-8. With
 // ansi, colours as SGR 16-colour sequences, reset at each row's end
-// (dos/console_text.h's rules).
+// (dos/screen/console_text.h's rules).
 void write_text_screen(std::FILE* out, const Cell* cells, bool ansi);
 
 // ---- Screenshots ----------------------------------------------------------

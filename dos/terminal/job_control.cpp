@@ -12,7 +12,7 @@ namespace dos::terminal {
 namespace {
 
 // The signals whose default action ends the process that the termination
-// handler (dos/termination.h) does not serve.
+// handler (dos/system/termination.h) does not serve.
 constexpr int kOtherEndingSignals[] = {SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2,
                                        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int kSignalSlots = 65;

@@ -25,15 +25,15 @@
 #include <string>
 #include <thread>
 
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/exit.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/screen/shown_screen.h"
-#include "dos/script_cursor.h"
+#include "dos/host/script_cursor.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_input.h"

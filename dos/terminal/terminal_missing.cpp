@@ -2,7 +2,7 @@
 // libtermkey: "terminal" is still a front end's name, and choosing it says
 // what the build lacks.
 #include "dos/host/front_ends.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/terminal/terminal.h"
 
 // What the build lacks; the Windows build, which has no terminal front end

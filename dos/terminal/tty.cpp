@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 
 namespace dos::terminal {
 namespace {

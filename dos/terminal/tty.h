@@ -38,7 +38,7 @@ void set_graphics_undo(const char* sequence);
 void restore_terminal();
 
 // Giving the terminal back is registered with the machine's termination
-// clean-ups (dos/termination.h): SIGTERM, SIGHUP, SIGQUIT and the crash
+// clean-ups (dos/system/termination.h): SIGTERM, SIGHUP, SIGQUIT and the crash
 // signals give it back, then take their course. SIGINT is deferred: the run
 // ends at its next wait, with status 130 (take_interrupt). SIGWINCH is noted.
 void install_signal_handlers();

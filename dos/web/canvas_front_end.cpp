@@ -18,16 +18,16 @@
 #include <string>
 #include <vector>
 
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
-#include "dos/report.h"
+#include "dos/system/report.h"
 #include "dos/host/physical_keys.h"
 #include "dos/screen/screen.h"
 #include "dos/screen/shown_screen.h"
-#include "dos/script_cursor.h"
+#include "dos/host/script_cursor.h"
 #include "dos/sdl/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"

@@ -26,7 +26,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/misc.h"
 #include "3d/global/xyz.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/host/png_image.h"
 #include "dos/vga.h"
 #include "zentar/zentar.h"

@@ -37,9 +37,7 @@ std::vector<std::string> GoldenArguments(const GoldenRun& run) {
   return {"--machine", "486", "--record", "rec", "--keys", run.keys};
 }
 
-fs::path GoldenCrcsPath() {
-  return fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/frames.crc32";
-}
+fs::path GoldenCrcsPath() { return fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/frames.crc32"; }
 
 std::map<std::string, FrameCrcs> ReadGoldenCrcs(const fs::path& path) {
   std::map<std::string, FrameCrcs> runs;

@@ -15,7 +15,7 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/misc.h"
 #include "dos/far_heap.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "dos/shown_picture.h"
 #include "tests/support/run_zentar.h"
 #include "viewer/layout.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dos/platform/platform.h"
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 #include "tests/support/files.h"
 
 #define PLATFORM_CONTRACT_SUITE Win32Platform

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "3d/global/buffer.h"
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 #include "tests/support/scene_fixture.h"
 #include "zentar/render_parts.h"
 #include "zentar/zentar.h"

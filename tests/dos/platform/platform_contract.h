@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "dos/platform/platform.h"
-#include "dos/regular_file.h"
+#include "dos/system/regular_file.h"
 #include "tests/support/files.h"
 
 #ifndef PLATFORM_CONTRACT_SUITE

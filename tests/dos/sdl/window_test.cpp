@@ -19,7 +19,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/exit.h"
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/window_parts.h"
 #include "dos/vga.h"

@@ -1,4 +1,4 @@
-#include "dos/device_names.h"
+#include "dos/system/device_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 
 namespace dos {
 

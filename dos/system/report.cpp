@@ -1,11 +1,11 @@
 // One-line reports on standard error.
-#include "dos/report.h"
+#include "dos/system/report.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 #include "dos/transcript.h"
 
 namespace dos {

@@ -1,6 +1,6 @@
 // Output files made safely: checked before they are opened, written beside
 // their name and renamed, removed by a signal clean-up while unfinished.
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 
 #include <unistd.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "dos/platform/platform.h"
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 
 namespace dos {
 namespace {

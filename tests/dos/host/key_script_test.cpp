@@ -1,4 +1,4 @@
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The console as text, by the rules given.
-#include "dos/console_text.h"
+#include "dos/screen/console_text.h"
 
 #include "dos/cp437.h"
 

@@ -1,6 +1,6 @@
 // Outside text in messages: control characters and bytes that are no text
 // escaped as ls --escape shows them, everything else as it is.
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 
 #include <string>
 

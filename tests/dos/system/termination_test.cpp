@@ -3,7 +3,7 @@
 // signal; SIGINT can be deferred for a front end that winds the run down.
 // Every case runs in a child process of its own (a death test), since the
 // handler belongs to the whole process.
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>

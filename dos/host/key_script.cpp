@@ -1,5 +1,5 @@
 // The key script parser.
-#include "dos/key_script.h"
+#include "dos/host/key_script.h"
 
 #include <cstdio>
 

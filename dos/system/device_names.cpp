@@ -1,5 +1,5 @@
 // The device names of DOS and Windows.
-#include "dos/device_names.h"
+#include "dos/system/device_names.h"
 
 #include <cctype>
 #include <cstring>

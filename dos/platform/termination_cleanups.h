@@ -1,9 +1,9 @@
-// The clean-ups registered with dos/termination.h, kept for the platform's
+// The clean-ups registered with dos/system/termination.h, kept for the platform's
 // handler (POSIX signals, or a console's events on Windows): slots of
 // lock-free atomics, so that a handler may read them whenever it comes.
 #pragma once
 
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 
 namespace dos::termination_cleanups {
 

@@ -1,4 +1,4 @@
-#include "dos/termination_cleanups.h"
+#include "dos/platform/termination_cleanups.h"
 
 #include <atomic>
 

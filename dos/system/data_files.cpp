@@ -1,12 +1,12 @@
 // Data-file look-up: the current directory, then the data directory. Only
 // regular files are data files, and none is opened in a way that could block.
-#include "dos/files.h"
+#include "dos/system/data_files.h"
 
 #include <cerrno>
 
 #include "dos/platform/platform.h"
-#include "dos/report.h"
-#include "dos/shown_name.h"
+#include "dos/system/report.h"
+#include "dos/system/shown_name.h"
 
 // Where an install keeps the data, relative to the program's folder.
 #ifndef ZENTAR_INSTALLED_DATA_DIR

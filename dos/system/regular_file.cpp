@@ -1,6 +1,6 @@
 // Input files read whole, regular files only. Opening them without blocking
 // is the platform's (dos/platform/).
-#include "dos/regular_file.h"
+#include "dos/system/regular_file.h"
 
 #include <cstring>
 

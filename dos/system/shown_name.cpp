@@ -1,5 +1,5 @@
 // Outside text escaped for messages.
-#include "dos/shown_name.h"
+#include "dos/system/shown_name.h"
 
 #include <cstdint>
 

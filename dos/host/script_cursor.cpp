@@ -1,5 +1,5 @@
 // The event cursor of the key script.
-#include "dos/script_cursor.h"
+#include "dos/host/script_cursor.h"
 
 namespace dos {
 

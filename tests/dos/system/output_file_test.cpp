@@ -1,6 +1,6 @@
 // Output files made safely: what may be written, the file written beside its
 // name and renamed over it, and the unfinished files a signal removes.
-#include "dos/output_file.h"
+#include "dos/system/output_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dos/termination.h"
+#include "dos/system/termination.h"
 #include "tests/support/run_in_process.h"
 #include "tests/support/files.h"
 
