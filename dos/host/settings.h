@@ -1,6 +1,6 @@
 // The run's settings, as the host's option rows fill them. Each front end
 // reads its own part, which its own rows fill (the window's WindowSettings,
-// dos/sdl/window_settings.h), and is handed the key script already parsed.
+// dos/front_end_settings/window_settings.h), and is handed the key script already parsed.
 #pragma once
 #include <any>
 #include <map>

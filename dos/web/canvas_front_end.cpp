@@ -28,7 +28,7 @@
 #include "dos/screen/screen.h"
 #include "dos/screen/shown_screen.h"
 #include "dos/host/script_cursor.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 #include "dos/web/page_words.h"

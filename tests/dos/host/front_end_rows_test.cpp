@@ -9,8 +9,8 @@
 
 #include "dos/host/front_ends.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
-#include "dos/terminal/terminal_settings.h"
+#include "dos/front_end_settings/window_settings.h"
+#include "dos/front_end_settings/terminal_settings.h"
 
 namespace {
 

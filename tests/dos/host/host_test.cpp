@@ -14,7 +14,7 @@
 #include "dos/screen/console_text.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/keyboard.h"
 #include "dos/system/regular_file.h"
 #include "dos/system/report.h"

@@ -14,7 +14,7 @@
 #include "dos/console.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/host/front_ends.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 
 namespace dos {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dos/host/front_ends.h"
-#include "dos/terminal/terminal_settings.h"
+#include "dos/front_end_settings/terminal_settings.h"
 
 namespace dos {
 namespace {
