@@ -54,11 +54,7 @@ class InScratchDir : public ::testing::Test {
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(dir_);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return ::Entries(dir_); }
   fs::path old_, dir_;
 };
 

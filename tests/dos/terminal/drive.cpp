@@ -29,6 +29,15 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
   return done();
 }
 
+bool HasBlockSymbols(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i)
+    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
+      return true;
+  return false;
+}
+
 bool IntroUnderWay(const fs::path& dir) {
   const std::string trace = ReadFile(dir / "trace.txt");
   const size_t first = trace.find(" show ");

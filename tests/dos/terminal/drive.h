@@ -15,6 +15,8 @@
 std::filesystem::path TerminalScratch(const std::string& name);
 // Waits up to seconds for done() to hold, looking every 20 ms.
 bool WaitFor(double seconds, const std::function<bool()>& done);
+// Whether the text shows block elements (U+2580..U+259F), as chafa draws.
+bool HasBlockSymbols(const std::string& text);
 // Whether the run's trace (DIR/trace.txt) shows the intro under way: a second
 // frame. The first is the graphics screen's set-up, after which the program
 // drops the keys typed ahead, so a key typed before the second may be lost.

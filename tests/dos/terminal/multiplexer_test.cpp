@@ -162,15 +162,6 @@ class TmuxClient : public PseudoTerminal {
   }
 };
 
-bool HasBlockSymbols(const std::string& text) {
-  for (size_t i = 0; i + 2 < text.size(); ++i)
-    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
-      return true;
-  return false;
-}
-
 struct TmuxCase {
   const char* name;
   const char* graphics;

@@ -66,11 +66,7 @@ class SaveSignalDeathTest : public ::testing::Test {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return ::Entries(dir_); }
   fs::path old_, dir_;
 };
 
