@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -46,6 +47,8 @@ Clock::time_point After(double seconds) {
 
 PseudoTerminal::PseudoTerminal(const TerminalStart& start)
     : bytes_per_second_(start.bytes_per_second),
+      cell_width_(start.cell_width),
+      cell_height_(start.cell_height),
       credited_(Clock::now()),
       question_(start.question),
       answer_(start.answer) {
@@ -171,6 +174,15 @@ void PseudoTerminal::Type(const std::string& bytes) {
 
 void PseudoTerminal::Signal(int sig) {
   if (pid_ > 0) kill(pid_, sig);
+}
+
+void PseudoTerminal::Resize(int columns, int rows) {
+  struct winsize size {};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_xpixel = static_cast<unsigned short>(columns * cell_width_);
+  size.ws_ypixel = static_cast<unsigned short>(rows * cell_height_);
+  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PseudoTerminal::HangUp() {

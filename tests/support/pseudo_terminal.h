@@ -61,6 +61,9 @@ class PseudoTerminal {
   // time when it is busy writing).
   void Type(const std::string& bytes);
   void Signal(int sig);
+  // Sets the terminal's size (cells, and pixels as start told them), which
+  // sends SIGWINCH to the program.
+  void Resize(int columns, int rows);
   // Closes the terminal, as a dropped link does.
   void HangUp();
   // Waits for the program to end, reading meanwhile, then reads what it
@@ -88,6 +91,7 @@ class PseudoTerminal {
   std::string output_;
   struct termios before_ {};
   long bytes_per_second_ = 0;
+  int cell_width_ = 0, cell_height_ = 0;
   double credit_ = 0;
   std::chrono::steady_clock::time_point credited_, last_byte_;
   std::string question_, answer_;
