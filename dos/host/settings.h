@@ -71,7 +71,7 @@ struct FrontEndStart {
   KeyScript script;                       // parsed once, by the host
   double refresh_hz = kDefaultRefreshHz;  // 0: unpaced
   // Where report_no_display() and report_no_terminal() leave why the front
-  // end did not start (dos/host/front_ends.h), while it is being made only;
+  // end did not start (dos/host/front_end_registry.h), while it is being made only;
   // null when the host is not asking.
   FrontEndMade* made = nullptr;
 };

@@ -29,7 +29,7 @@
 
 #include "dos/exit.h"
 #include "dos/system/data_files.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/host/png_image.h"
 #include "dos/host/window_icon.h"

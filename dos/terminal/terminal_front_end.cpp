@@ -27,7 +27,7 @@
 
 #include "dos/screen/console_text.h"
 #include "dos/exit.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dos/screen/console_text.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
