@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
 #include "dos/front_end_settings/window_settings.h"
 #include "tests/support/files.h"

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,11 @@ class Files : public testing::Test {
     root_ = ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "cwd");
     fs::create_directories(root_ / "data");
-    previous_ = fs::current_path();
-    fs::current_path(root_ / "cwd");
+    in_cwd_.emplace(root_ / "cwd");
     dos::set_data_dir((root_ / "data").string());
   }
   void TearDown() override {
-    fs::current_path(previous_);
+    in_cwd_.reset();
     dos::set_data_dir("");
   }
   // The data file's bytes, or "(none)" when it is not read.
@@ -36,7 +36,8 @@ class Files : public testing::Test {
     if (!dos::read_data_file(name, max_bytes, &bytes)) return bytes.empty() ? "(none)" : "(kept)";
     return bytes;
   }
-  fs::path root_, previous_;
+  fs::path root_;
+  std::optional<InFolder> in_cwd_;
 };
 
 TEST_F(Files, TheCurrentDirectoryComesFirstThenTheDataDirectory) {
