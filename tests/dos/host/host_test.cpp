@@ -466,6 +466,17 @@ std::unique_ptr<dos::FrontEnd> MakePitchBox(const dos::RunSettings& settings, do
   return std::unique_ptr<dos::FrontEnd>(new EnterFrontEnd);
 }
 
+// The command line parsed as the program parses its own: its outcome, with
+// the settings and the error filled in.
+dos::CommandLine ParseCommandLine(std::vector<std::string> args, dos::RunSettings* settings,
+                                  std::string* error) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  dos::KeyScript script;
+  return dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), settings, &script,
+                                 error);
+}
+
 // A new front end brings its rows and its settings with its registration:
 // they are in --help, the command line and the settings file fill them, and
 // its make reads them, with no line of the host's files about it.
@@ -494,13 +505,8 @@ TEST(FrontEnds, OneBringsItsOwnRowsAndSettings) {
     EXPECT_EQ(g_pitch_seen, c.hz) << c.args.back();
   }
   dos::RunSettings settings;
-  dos::KeyScript script;
   std::string error;
-  std::vector<std::string> args = {"zentar", "--pitch", "330"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  ASSERT_EQ(ParseCommandLine({"zentar", "--pitch", "330"}, &settings, &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<PitchSettings>("pitch-box").hz, 330u);
@@ -524,21 +530,12 @@ void AddEchoOptions(dos::OptionTable* table, dos::RunSettings* settings) {
 TEST(FrontEnds, AModulesRowsAreReadBeforeItOpens) {
   dos::register_front_end_options(&AddEchoOptions);
   dos::RunSettings settings;
-  dos::KeyScript script;
   std::string error;
-  std::vector<std::string> args = {"zentar", "--echo-depth", "3"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  ASSERT_EQ(ParseCommandLine({"zentar", "--echo-depth", "3"}, &settings, &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<unsigned long>("echo"), 3u);
-  args[2] = "12";
-  argv.clear();
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  EXPECT_EQ(ParseCommandLine({"zentar", "--echo-depth", "12"}, &settings, &error),
             dos::CommandLine::kError);
   EXPECT_EQ(error, "bad echo depth '12'");
 }
