@@ -53,8 +53,9 @@ std::string PictureTheMismatch(const GoldenRun& golden_run, const FrameCrcs& gol
                                const std::vector<int>& differing, const fs::path& dir) {
   const char* reference = std::getenv("ZENTAR_GOLDEN_REFERENCE");
   if (reference == nullptr || *reference == 0)
-    return "set ZENTAR_GOLDEN_REFERENCE to a program that draws the golden frames (a build of "
-           "the last good commit) to have them written beside the actual ones";
+    return "the actual frames are in " + (dir / "rec").string() +
+           "; set ZENTAR_GOLDEN_REFERENCE to a program that draws the golden frames (a build of "
+           "the last good commit) to have the expected ones written beside them";
   const fs::path reference_dir = dir.parent_path() / (dir.filename().string() + "-reference");
   RunProgram(reference, GoldenArguments(golden_run), FreshFolder(reference_dir));
   const FrameCrcs expected = RecordedCrcs(reference_dir);
