@@ -22,8 +22,9 @@ PACKAGES += libgif-dev libx11-dev libxtst-dev
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
 # The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
 PACKAGES += libchafa-dev libtermkey-dev tmux xterm
-# The web page: Debian's Emscripten builds it, Debian's browser tests it.
-PACKAGES += emscripten chromium python3
+# The web page: Debian's Emscripten builds it, Debian's browsers test it
+# (chromium, and firefox-esr through WebDriver BiDi).
+PACKAGES += emscripten chromium firefox-esr python3
 # Windows: the mingw-w64 cross compiler and its zlib; SDL2, libpng and giflib
 # are built from Debian's source packages (cmake/windows/deps.sh); the tests run under Wine.
 PACKAGES += g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip
@@ -254,12 +255,21 @@ web-deps:
 	@command -v npm >/dev/null || { echo "npm is missing (Node 20 with npm is needed for the browser tests)"; exit 1; }
 	cd tests/web && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund; }
 
-# The browser tests, when a browser is there.
+# The browser tests, in each browser that is there: chromium, then
+# firefox-esr. Under CI=true a missing browser fails the run.
 test-web: build
-	@if command -v chromium >/dev/null || [ -n "$$ZENTAR_CHROMIUM" ]; then \
-	  $(MAKE) web web-deps && node tests/web/run.mjs --site $(WEB_BUILD)/site --native $(BUILD)/zentar; \
-	elif [ "$$CI" = true ]; then echo "No chromium: the browser tests cannot run (CI=true)"; exit 1; \
-	else echo "No chromium: the browser tests are skipped"; fi
+	@ran=0; \
+	for b in chromium firefox; do \
+	  case $$b in chromium) there=$$(command -v chromium || echo "$$ZENTAR_CHROMIUM");; \
+	    firefox) there=$$(command -v firefox-esr || echo "$$ZENTAR_FIREFOX");; esac; \
+	  if [ -z "$$there" ]; then \
+	    if [ "$$CI" = true ]; then echo "No $$b: the browser tests cannot run in it (CI=true)"; exit 1; fi; \
+	    echo "No $$b: the browser tests are skipped in it"; continue; \
+	  fi; \
+	  [ $$ran = 1 ] || $(MAKE) web web-deps || exit 1; ran=1; \
+	  echo "The browser tests in $$b:"; \
+	  node tests/web/run.mjs --site $(WEB_BUILD)/site --native $(BUILD)/zentar --browser $$b || exit 1; \
+	done
 
 bench-web: build web-node
 	node bench/web/intro_step.mjs --wasm $(WEB_NODE_BUILD)/zentar_intro_bench.js --native $(BUILD)/bench/zentar_bench

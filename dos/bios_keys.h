@@ -38,6 +38,16 @@ inline constexpr uint8_t function_key_scan(int n) {
   return n <= 10 ? static_cast<uint8_t>(kScanF1 + n - 1) : n == 11 ? kScanF11 : kScanF12;
 }
 
+// A BIOS key as a front end hands it on: nothing, an ordinary code
+// (1..255), or 0 then a scan code. Every front end's key tables give this
+// one type, and push_bios_key (dos/keyboard.h) queues it.
+struct BiosKey {
+  enum Kind { kNone, kOrdinary, kExtended };
+  Kind kind = kNone;
+  uint8_t code = 0;  // the character code, or the scan code of an extended key
+  bool operator==(const BiosKey&) const = default;
+};
+
 // Scan codes of the letters A..Z (Alt+letter gives 0, then this).
 inline constexpr uint8_t kLetterScan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                             49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "dos/front_end.h"
 
@@ -22,7 +23,9 @@ int end_run(int status) {
   g_ending = true;
   int final_status = status;
   if (g_run_ending != nullptr) {
-    final_status = g_run_ending(status);
+    const RunEnding ending = std::move(g_run_ending);
+    g_run_ending = nullptr;
+    final_status = ending(status);
   } else {
     front_end().finish(status);
   }
@@ -39,6 +42,6 @@ void exit_program(int status) {
 }
 
 void set_exit_hook(ExitHook hook) { g_exit_hook = hook; }
-void set_run_ending(RunEnding ending) { g_run_ending = ending; }
+void set_run_ending(RunEnding ending) { g_run_ending = std::move(ending); }
 
 }  // namespace dos

@@ -9,6 +9,7 @@
 // an output that was asked for (dumps, recorded frames, trace) could not be
 // written; 130 interrupted (SIGINT).
 #pragma once
+#include <functional>
 
 namespace dos {
 
@@ -34,12 +35,14 @@ void set_exit_hook(ExitHook hook);
 
 // The host's ending of a run: given the program's status, it finishes the
 // run and returns the status the process ends with (kExitOutputFailed in
-// place of 0 when an output failed). Null restores the machine's own
-// ending: the front end's finish only.
-using RunEnding = int (*)(int status);
+// place of 0 when an output failed). It carries what it needs (the run's
+// outputs) with it. Null restores the machine's own ending: the front
+// end's finish only.
+using RunEnding = std::function<int(int status)>;
 void set_run_ending(RunEnding ending);
-// Runs the ending once (the host calls it for a normal end); what the
-// process should end with.
+// Runs the ending once (the host calls it for a normal end; the ending is
+// taken out first, so that the machine's own is left); what the process
+// should end with.
 int end_run(int status);
 
 }  // namespace dos

@@ -43,6 +43,15 @@ bool push_extended_key(uint8_t scan) {
   return true;
 }
 
+bool push_bios_key(const BiosKey& key) {
+  switch (key.kind) {
+    case BiosKey::kOrdinary: return push_key(key.code);
+    case BiosKey::kExtended: return push_extended_key(key.code);
+    case BiosKey::kNone: break;
+  }
+  return true;
+}
+
 bool key_waiting() { return g_length != 0; }
 std::size_t key_queue_length() { return g_length; }
 

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dos/bios_keys.h"
+
 namespace dos {
 
 inline constexpr std::size_t kKeyQueueCapacity = 4096;
@@ -24,8 +26,11 @@ int getch();
 // For front ends and tests.
 bool push_key(uint8_t code);           // false when dropped
 bool push_extended_key(uint8_t scan);  // 0 then scan; false when dropped
-bool key_waiting();                    // queue not empty; no polling
-std::size_t key_queue_length();        // codes waiting
+// An ordinary key as push_key, an extended one as push_extended_key, none
+// as nothing (true).
+bool push_bios_key(const BiosKey& key);
+bool key_waiting();              // queue not empty; no polling
+std::size_t key_queue_length();  // codes waiting
 void clear_key_queue();
 
 }  // namespace dos

@@ -6,16 +6,20 @@
 //
 // Nothing is kept or written until a front end or the host sets a sink.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace dos {
 
 // Where the transcript goes. line: one whole line, without its line end.
 // echo: characters typed into a field ("\b \b" erases one), on a line of
-// their own that the next line ends.
+// their own that the next line ends. note: a line of the host's own in
+// UTF-8 (a character the PC could not be given, named as it is); null says
+// it through line, with what is beyond ASCII as '?'.
 struct TranscriptSink {
   void (*line)(const std::string& text);
   void (*echo)(const std::string& characters);
+  void (*note)(const std::string& utf8) = nullptr;
 };
 // Sets the sink (not owned); null stops the transcript.
 void set_transcript_sink(const TranscriptSink* sink);
@@ -28,13 +32,17 @@ void transcript_end_echo();
 
 // Says one line (trailing blanks dropped; an empty line is not said).
 void transcript_line(const std::string& text);
+// A line of the host's own, in UTF-8 ("left out: X").
+void transcript_note(const std::string& utf8);
+
 // A character typed into a field, and the erase of one.
 void transcript_typed(char c);
 void transcript_erased();
 
 // Says the last line again, then echoes what was typed since it (erasures
 // done): a run stopped and continued in a shell tells its listener where it
-// is, as a drawn screen is drawn anew.
+// is, as a drawn screen is drawn anew. A field being typed into is said
+// with the value it holds now ("value Zir", not "empty").
 void transcript_say_again();
 
 // The console: text was written on the cursor's row; the cursor leaves its
@@ -58,5 +66,12 @@ void transcript_field_place(int number, int count, const char* help);
 // The line editor starts on a field: its label (the word left of it on its
 // row), its place, its length and its value.
 void transcript_field_entered(int x, int y, int length, const char* value);
+
+// A character typed into a field that has no room for it: "field full",
+// said once for each field entered.
+void transcript_field_full();
+// A paste that the field being edited has no room for: "field full, N
+// characters of the paste left out" (said instead of "field full").
+void transcript_field_full_by_paste(size_t left_out);
 
 }  // namespace dos

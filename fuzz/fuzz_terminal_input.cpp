@@ -18,7 +18,7 @@
 
 namespace {
 
-using dos::terminal::BiosKey;
+using dos::BiosKey;
 using dos::terminal::MouseReport;
 
 [[noreturn]] void Fail(const char* what) {
@@ -45,6 +45,11 @@ class Events : public dos::terminal::InputEvents {
   void paste(const std::string& text) override {
     dos::type_text(text);
     seen += "p" + std::to_string(text.size()) + ":" + text + " ";
+  }
+  void text(const std::string& utf8) override {
+    if (utf8.empty()) Fail("an empty text was handed on");
+    dos::type_input_text(utf8);
+    seen += "t" + utf8 + " ";
   }
   std::string seen;
 };

@@ -128,6 +128,12 @@ def terminal_input_seeds():
             f.write(b"\x00\x00" + crash)
 
 
+def plain_letters_seeds():
+    write("plain_letters", "letters", "Café Zürich It’s ☺".encode())
+    write("plain_letters", "broken", b"a\xc3 \xed\xa0\x80\xf4\x90\x80\x80\xef\xbc\x9a\t\r\n")
+    write("plain_letters", "empty", b"")
+
+
 def psf1(mode, height, glyph_row=0x3C):
     glyphs = 512 if mode & 1 else 256
     return bytes([0x36, 0x04, mode, height]) + bytes([glyph_row]) * (glyphs * height)
@@ -167,6 +173,7 @@ def main():
     key_seeds()
     terminal_input_seeds()
     console_font_seeds()
+    plain_letters_seeds()
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@
 #include "3d/global/glib_low.h"
 #include "3d/global/misc.h"
 #include "dos/clock.h"
-#include "dos/transcript.h"
 #include "viewer/layout.h"
 #include "viewer/viewer.h"
 #include "zentar/zentar.h"
@@ -109,7 +108,7 @@ void DrawScreen() {
   DrawStatus();
   GCopyBuf(0, kFrameBytes);
   // What changed is said: all of it the first time, then a field's new value.
-  dos::transcript_new_words();
+  SayScreen();
 }
 
 }  // namespace view

@@ -41,6 +41,10 @@ void DrawScreen();
 // The loader's message for a failed load, e.g. "Damaged object file, not loaded: X".
 std::string LoadMessage(int16_t result, const std::string& file);
 
+// What the transcript says (spoken.cpp): the values in words, the keys
+// once at the start, then each value again only when it changed.
+void SayScreen();
+
 // Fields (fields.cpp).
 void DrawFields();
 // A button press at frame pixel (x, y): the field under it changes by the

@@ -1,6 +1,7 @@
 // ZENTAR: start-up in the text console, the graphics loop, and the farewell.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "3d/global/3d.h"
 #include "3d/global/buffer.h"
@@ -9,6 +10,7 @@
 #include "dos/clock.h"
 #include "dos/console.h"
 #include "dos/far_heap.h"
+#include "dos/system/data_files.h"
 #include "dos/keyboard.h"
 #include "dos/system/report.h"
 #include "dos/vga.h"
@@ -40,6 +42,38 @@ bool AnyDrawableLetter() {
       for (int row = 0; row < 8; ++row)
         if (letter.Dots[col][row] != 0) return true;
   return false;
+}
+
+// Where a data file was read from and how much of it, for a line about what
+// it holds: "(read from data/FONTLOW.DAT, 5 bytes)", or with the bytes it
+// should have: "(read from data/FONTLOW.DAT, 5 of its 6175 bytes)".
+std::string ReadFrom(const char* name, size_t whole = 0) {
+  const dos::DataFileRead read = dos::data_file_read(name);
+  return "(read from " + read.path + ", " + std::to_string(read.bytes) +
+         (whole > 0 ? " of its " + std::to_string(whole) : "") + " bytes)";
+}
+
+// The font's letters that texts use: codes 33 up to 127, 95 letters of 65
+// bytes (the table has room for 100).
+constexpr size_t kFontBytesUsed = (127 - 33 + 1) * sizeof(TLetter);
+
+// A font that draws nothing, or that is cut short, is said with the file
+// that was read: a stray file in the current folder wins over the data.
+void CheckFont() {
+  const dos::DataFileRead read = dos::data_file_read("FONTLOW.DAT");
+  if (!AnyDrawableLetter())
+    dos::report("FONTLOW.DAT holds no drawable letter " + ReadFrom("FONTLOW.DAT") +
+                ": the texts of the graphics screens will not show");
+  else if (read.bytes < kFontBytesUsed)
+    dos::report("FONTLOW.DAT is short " + ReadFrom("FONTLOW.DAT", kFontBytesUsed) +
+                ": the letters it lacks will not show");
+}
+
+// The palette cut short leaves the colours and sections it lacks black and empty.
+void CheckPalette() {
+  if (dos::data_file_read("PALETTE.DAT").bytes < static_cast<size_t>(kPaletteFileBytes))
+    dos::report("PALETTE.DAT is short " + ReadFrom("PALETTE.DAT", kPaletteFileBytes) +
+                ": the colours it lacks are black");
 }
 
 void UnscrambleName() {
@@ -88,19 +122,17 @@ void StartUp() {
   Do3D = HandleCPU(0);
   ReportHeapAndFrame();
   LoadNewFont("FONTLOW.DAT");
-  if (!AnyDrawableLetter())
-    dos::report(
-        "FONTLOW.DAT holds no drawable letter: the texts of the graphics screens will "
-        "not show");
+  CheckFont();
   dos::textcolor(kLightGrey);
   LoadObject();
   if (GetNumVals(kObjectFaces) == 0)
-    dos::report("ZENTAR.3D holds no face: the object will not show");
+    dos::report("ZENTAR.3D holds no face " + ReadFrom("ZENTAR.3D") + ": the object will not show");
   dos::textcolor(kLightGrey);
   dos::cprintf("Hit any key...\r\n");
   dos::getch();
   GSetMode(dos::kModeGraphics);
   LoadPalette("PALETTE.DAT");
+  CheckPalette();
   CurAction = kIntroAction;
   SetupAction();
   while (dos::kbhit()) dos::getch();

@@ -93,6 +93,8 @@ int16_t GetEntry(int16_t AX, int16_t AY, char* AText, int16_t ALen, int16_t ACol
       AText[CurChar] = '\0';
       changed = true;
       dos::transcript_erased();
+    } else if (Input >= kKeyFirstPrintable && Input <= kKeyLastPrintable) {
+      dos::transcript_field_full();
     }
     if (changed) {
       width = CalcWidth(AText);

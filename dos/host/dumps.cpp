@@ -18,11 +18,11 @@
 namespace dos {
 namespace {
 
+// Each dump file is whole or absent: written beside its name and renamed.
 bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  std::FILE* file = open_output_stream(path.string());
-  if (file == nullptr) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && ok;
+  return write_whole_file(path.string(), [&](std::FILE* file) {
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  });
 }
 
 std::string AttributeRows() {

@@ -37,13 +37,14 @@ size_t RowPlace(const OptionTable& table, const std::string& name) {
 // Leaves why the front end did not start for the host, or, made without
 // it, says so.
 void CannotStart(const FrontEndStart& start, StartFailure failure, const std::string& reason,
-                 const std::string& unasked_line) {
+                 const std::string& unasked_line, const std::string& plain_reason = "") {
   if (start.made == nullptr) {
     report(unasked_line);
     return;
   }
   start.made->failure = failure;
   start.made->reason = reason;
+  start.made->plain_reason = plain_reason;
 }
 
 }  // namespace
@@ -55,9 +56,10 @@ std::string no_display_advice() {
                         : "; run with --headless";
 }
 
-void report_no_display(const FrontEndStart& start, const std::string& reason) {
+void report_no_display(const FrontEndStart& start, const std::string& reason,
+                       const std::string& plain_reason) {
   CannotStart(start, StartFailure::kNoDisplay, reason,
-              start.made == nullptr ? reason + no_display_advice() : "");
+              start.made == nullptr ? reason + no_display_advice() : "", plain_reason);
 }
 
 void report_no_terminal(const FrontEndStart& start, const std::string& reason) {
@@ -69,7 +71,7 @@ FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& 
   FrontEndMade made;
   start.made = &made;
   std::unique_ptr<FrontEnd> front = factory.make(settings, std::move(start));
-  if (front != nullptr) return FrontEndMade{std::move(front), StartFailure::kNone, ""};
+  if (front != nullptr) return FrontEndMade{std::move(front), StartFailure::kNone, "", ""};
   if (made.failure == StartFailure::kNone) made.failure = StartFailure::kOther;
   return made;
 }

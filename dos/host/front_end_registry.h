@@ -57,6 +57,9 @@ struct FrontEndMade {
   std::unique_ptr<FrontEnd> front;
   StartFailure failure = StartFailure::kNone;
   std::string reason;  // kNoDisplay, kNoTerminal: one line, e.g. "no display for the window (...)"
+  // The reason in the user's words only (no library's own), for a run that
+  // asked for nothing and goes on elsewhere; "" when it is the reason.
+  std::string plain_reason;
 };
 
 // Makes the factory's front end and says why it did not start. The reasons
@@ -69,7 +72,10 @@ FrontEndMade start_front_end(const FrontEndFactory& factory, const RunSettings& 
 // "no display for the window (no X server)". Made without the host (a test
 // calling the front end's own make), the line is reported with what to run
 // instead.
-void report_no_display(const FrontEndStart& start, const std::string& reason);
+// plain_reason: the same without the words of a library (SDL's driver list),
+// said where the user asked for nothing and the run goes on in the terminal.
+void report_no_display(const FrontEndStart& start, const std::string& reason,
+                       const std::string& plain_reason = "");
 void report_no_terminal(const FrontEndStart& start, const std::string& reason);
 
 // What to run instead of a front end without a display, for its line:

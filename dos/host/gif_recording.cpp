@@ -151,6 +151,19 @@ void GifRecording::Decide(Picture picture, long delay_cs) {
 }
 
 void GifRecording::Write(const Picture& picture, long delay_cs) {
+  // A frame's delay is a 16-bit count of hundredths (655.35 s at most): a
+  // picture shown longer is that many frames of the same picture, the later
+  // ones storing one unchanged pixel, none shorter than a player shows.
+  while (delay_cs > kGifLongestDelayCs) {
+    long part = kGifLongestDelayCs;
+    if (delay_cs - part < kGifMinDelayCs) part = delay_cs - kGifMinDelayCs;
+    WriteFrame(picture, part);
+    delay_cs -= part;
+  }
+  WriteFrame(picture, delay_cs);
+}
+
+void GifRecording::WriteFrame(const Picture& picture, long delay_cs) {
   if (!error_.empty()) return;
   // The rectangle whose colours change.
   int left = width_, top = height_, right = -1, bottom = -1;
@@ -171,7 +184,7 @@ void GifRecording::Write(const Picture& picture, long delay_cs) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
-  control.DelayTime = static_cast<int>(std::min<long>(delay_cs, 65535));
+  control.DelayTime = static_cast<int>(delay_cs);
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);

@@ -26,6 +26,9 @@ struct GifColour {
 };
 
 inline constexpr int kGifMinDelayCs = 2;
+// The longest delay one frame holds (its 16 bits); a picture shown longer
+// becomes several frames of itself.
+inline constexpr int kGifLongestDelayCs = 65535;
 
 class GifRecording {
  public:
@@ -73,6 +76,8 @@ class GifRecording {
   // last one waits, so that the end can still lengthen it).
   void Decide(Picture picture, long delay_cs);
   void Write(const Picture& picture, long delay_cs);
+  // One GIF frame of the picture, delay_cs at most kGifLongestDelayCs.
+  void WriteFrame(const Picture& picture, long delay_cs);
   void Fail();
 
   GifFileType* gif_ = nullptr;

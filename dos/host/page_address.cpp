@@ -97,12 +97,14 @@ PageCommandLine read_page_address(const std::string& query, const OptionTable& t
       return Refused("the address has a NUL character (%00) in '" + shown_name(part) + "'");
     options.emplace_back(name, value);
   }
+  // Refusals name an option as the address spells it (?bogus: 'bogus').
   PageCommandLine line;
   for (const auto& [name, value] : options) {
     const Option* option = table.find(name);
-    if (option == nullptr) return Refused("unknown option '--" + shown_name(name) + "'");
+    if (name.empty()) return Refused("an option of the address has no name");
+    if (option == nullptr) return Refused("unknown option '" + shown_name(name) + "'");
     if (!option->fits_page)
-      return Refused("option '--" + shown_name(name) + "' is not available in the page");
+      return Refused("option '" + shown_name(name) + "' is not available in the page");
     // A flag given a value is the program's to refuse, with its own words.
     const bool flag = option->argument.empty();
     line.argv.push_back(flag && value.empty() ? "--" + name : "--" + name + "=" + value);

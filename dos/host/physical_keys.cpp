@@ -1,5 +1,5 @@
-// Physical keys to BIOS key codes (dos/bios_keys.h), and text input through
-// code page 437.
+// Physical keys to BIOS key codes (dos/bios_keys.h). Text input is typed in
+// plain letters (dos/host/paste.h).
 //
 // Printable characters come from the host's text input, so the user's
 // keyboard layout holds; everything else comes from the physical key through
@@ -7,9 +7,9 @@
 #include "dos/host/physical_keys.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "dos/bios_keys.h"
-#include "dos/cp437.h"
 
 namespace dos {
 namespace {
@@ -83,60 +83,24 @@ const KeyRow* FindRow(int usage) {
   return nullptr;
 }
 
-// Decodes one UTF-8 character at *p and moves past it; 0xFFFD for a broken one.
-uint32_t NextCharacter(const unsigned char** p) {
-  const unsigned char* s = *p;
-  uint32_t c = s[0];
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra < 0) {
-    *p = s + 1;
-    return 0xFFFD;
-  }
-  if (extra > 0) c &= 0x3Fu >> extra;
-  for (int i = 1; i <= extra; ++i) {
-    if ((s[i] & 0xC0) != 0x80) {
-      *p = s + i;
-      return 0xFFFD;
-    }
-    c = (c << 6) | (s[i] & 0x3Fu);
-  }
-  *p = s + 1 + extra;
-  return c;
-}
-
 }  // namespace
 
 BiosKey bios_key_for_physical_key(int usage, char layout_letter, KeyModifiers modifiers) {
   const KeyRow* row = FindRow(usage);
-  if (row == nullptr) return {BiosKeyKind::kNone, 0};
-  if (row->keypad && modifiers.num_lock) return {BiosKeyKind::kNone, 0};
+  if (row == nullptr) return {BiosKey::kNone, 0};
+  if (row->keypad && modifiers.num_lock) return {BiosKey::kNone, 0};
   const bool ctrl = modifiers.ctrl;
   // Only the left Alt: the right one is AltGr on many layouts, which types.
   const bool alt = modifiers.left_alt;
-  if (alt && !ctrl && row->alt_scan != 0) return {BiosKeyKind::kExtended, row->alt_scan};
+  if (alt && !ctrl && row->alt_scan != 0) return {BiosKey::kExtended, row->alt_scan};
   if (ctrl && !alt && row->ctrl_code != 0) {
     if (layout_letter >= 'a' && layout_letter <= 'z')
-      return {BiosKeyKind::kOrdinary, static_cast<uint8_t>(layout_letter - 'a' + 1)};
-    return {BiosKeyKind::kOrdinary, row->ctrl_code};
+      return {BiosKey::kOrdinary, static_cast<uint8_t>(layout_letter - 'a' + 1)};
+    return {BiosKey::kOrdinary, row->ctrl_code};
   }
-  if (row->code != 0) return {BiosKeyKind::kOrdinary, row->code};
-  if (row->scan != 0) return {BiosKeyKind::kExtended, row->scan};
-  return {BiosKeyKind::kNone, 0};
-}
-
-int codes_for_text(const char* utf8, uint8_t* codes, int capacity) {
-  int n = 0;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0 && n < capacity) {
-    const uint32_t c = NextCharacter(&p);
-    if (c >= 32 && c <= 126) {
-      codes[n++] = static_cast<uint8_t>(c);
-    } else if (c >= 128) {
-      const uint8_t code = unicode_to_cp437(c);
-      if (code >= 128) codes[n++] = code;
-    }
-  }
-  return n;
+  if (row->code != 0) return {BiosKey::kOrdinary, row->code};
+  if (row->scan != 0) return {BiosKey::kExtended, row->scan};
+  return {BiosKey::kNone, 0};
 }
 
 }  // namespace dos

@@ -1,10 +1,12 @@
 // The host keyboard's physical keys, by their USB usage (HID page 7: the
 // numbers of SDL's scan codes, and what a browser's KeyboardEvent.code
-// names), turned into BIOS keys through one table; and text input through
-// code page 437. The window and the page share it; neither SDL nor a
-// browser is needed to read it.
+// names), turned into BIOS keys through one table (text input is typed
+// through dos/host/paste.h). The window and the page share it; neither SDL
+// nor a browser is needed to read it.
 #pragma once
 #include <cstdint>
+
+#include "dos/bios_keys.h"
 
 namespace dos {
 
@@ -22,13 +24,6 @@ inline constexpr int kKeypad1 = 89, kKeypad2 = 90, kKeypad3 = 91, kKeypad4 = 92,
                      kKeypad7 = 95, kKeypad8 = 96, kKeypad9 = 97, kKeypad0 = 98, kKeypadPeriod = 99;
 }  // namespace usb_key
 
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-enum class BiosKeyKind { kNone, kOrdinary, kExtended };
-struct BiosKey {
-  BiosKeyKind kind;
-  uint8_t code;  // the character code, or the scan code of an extended key
-};
-
 // The modifiers the table looks at. Only the left Alt counts: the right one
 // is AltGr on many layouts, which types.
 struct KeyModifiers {
@@ -42,10 +37,5 @@ struct KeyModifiers {
 // Lock off), F1..F12, left Alt+letter. Printable characters are not here:
 // they come from text input.
 BiosKey bios_key_for_physical_key(int usage, char layout_letter, KeyModifiers modifiers);
-
-// The character codes of a text-input string: 32..126 as they are, other
-// characters by their code-page-437 code, or dropped. Returns the count
-// stored (at most capacity).
-int codes_for_text(const char* utf8, uint8_t* codes, int capacity);
 
 }  // namespace dos

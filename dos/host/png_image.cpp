@@ -13,22 +13,15 @@
 namespace dos {
 namespace {
 
-// Writes rows of bytes_per_row bytes; the colour type and palette are set by
-// the caller through prepare(png, info).
+// Writes rows of bytes_per_row bytes into the stream; the colour type and
+// palette are set by the caller through prepare(png, info).
 template <typename Prepare>
-bool WritePng(const std::string& path, const uint8_t* data, int width, int height,
-              int bytes_per_row, Prepare prepare) {
-  if (data == nullptr || width <= 0 || height <= 0) {
-    errno = EINVAL;
-    return false;
-  }
-  std::FILE* file = open_output_stream(path);
-  if (file == nullptr) return false;
+bool WritePngStream(std::FILE* file, const uint8_t* data, int height, int bytes_per_row,
+                    Prepare prepare) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     errno = ENOMEM;
     return false;
   }
@@ -40,7 +33,6 @@ bool WritePng(const std::string& path, const uint8_t* data, int width, int heigh
     // The failed write's own errno (a full disk, the file-size limit) is kept.
     const int error = errno != 0 ? errno : EIO;
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     errno = error;
     return false;
   }
@@ -49,13 +41,28 @@ bool WritePng(const std::string& path, const uint8_t* data, int width, int heigh
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return true;
+}
+
+// The file is whole or absent: written beside its name and renamed (a
+// recorded frame is not flushed to disk one by one, to keep the pace).
+template <typename Prepare>
+bool WritePng(const std::string& path, const uint8_t* data, int width, int height,
+              int bytes_per_row, Prepare prepare, bool to_disk = true) {
+  if (data == nullptr || width <= 0 || height <= 0) {
+    errno = EINVAL;
+    return false;
+  }
+  return write_whole_file(
+      path,
+      [&](std::FILE* file) { return WritePngStream(file, data, height, bytes_per_row, prepare); },
+      to_disk);
 }
 
 }  // namespace
 
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
-                       const DacEntry* dac) {
+                       const DacEntry* dac, bool to_disk) {
   if (dac == nullptr) {
     errno = EINVAL;
     return false;
@@ -64,11 +71,14 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width
   for (int i = 0; i < 256; ++i)
     palette[i] =
         png_color{dac_to_8bit(dac[i].red), dac_to_8bit(dac[i].green), dac_to_8bit(dac[i].blue)};
-  return WritePng(path, pixels, width, height, width, [&](png_structp png, png_infop info) {
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 256);
-  });
+  return WritePng(
+      path, pixels, width, height, width,
+      [&](png_structp png, png_infop info) {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_PLTE(png, info, palette, 256);
+      },
+      to_disk);
 }
 
 bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height) {

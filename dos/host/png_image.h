@@ -9,10 +9,14 @@
 
 namespace dos {
 
+// Each file is whole or absent: written beside its name and renamed over
+// it, flushed to disk first unless to_disk is false (recorded frames, which
+// come many a second).
+//
 // An 8-bit indexed PNG of width x height pixels whose palette is the 256 DAC
 // entries converted with dac_to_8bit. False with errno set on error.
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
-                       const DacEntry* dac);
+                       const DacEntry* dac, bool to_disk = true);
 // A 24-bit RGB PNG (3 bytes a pixel, rows top first).
 bool write_rgb_png(const std::string& path, const uint8_t* rgb, int width, int height);
 // A 32-bit RGBA PNG (4 bytes a pixel, straight alpha, rows top first).

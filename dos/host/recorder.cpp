@@ -44,7 +44,8 @@ void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
   std::snprintf(name, sizeof name, "%06lu.png", ++g_recorded);
   const std::string path = (std::filesystem::path(g_dir) / name).string();
   errno = 0;
-  if (!write_indexed_png(path, memory, kVgaWidth, kVgaHeight, dac)) {
+  // Whole or absent, as every output: a full disk leaves no truncated frame.
+  if (!write_indexed_png(path, memory, kVgaWidth, kVgaHeight, dac, false)) {
     const int error = errno;
     report_output_failure("cannot record frame " + path + ": " +
                           (error != 0 ? output_error_text(error) : "write error") +

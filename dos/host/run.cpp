@@ -38,8 +38,10 @@
 namespace dos {
 namespace {
 
-// The dump directory and the GIF file of the run in progress ("" none).
-std::string g_dump_dir, g_gif_file;
+// What the run writes at its end, handed to its ending ("" none).
+struct RunOutputs {
+  std::string dump_dir, gif_file;
+};
 
 // Whether front end NAME is there, built in or as a module.
 bool FrontEndThere(const std::string& name) {
@@ -73,7 +75,9 @@ std::unique_ptr<FrontEnd> MakeChosenFrontEnd(const FrontEndFactory& factory,
            (error.empty() ? "the terminal module registers no front end" : error));
     return nullptr;
   }
-  report(made.reason + "; running in the terminal (--terminal)");
+  // Asked for nothing, the user hears why in plain words, without SDL's.
+  report((made.plain_reason.empty() ? made.reason : made.plain_reason) +
+         "; running in the terminal (--terminal)");
   FrontEndMade fallback =
       start_front_end(*terminal, settings, {std::move(script), settings.refresh_hz});
   if (fallback.failure == StartFailure::kNoDisplay || fallback.failure == StartFailure::kNoTerminal)
@@ -124,24 +128,24 @@ bool BuildKeyScript(const std::vector<KeySource>& sources, KeyScript* script, st
 
 // The --gif file ends at the run's end. A run that never showed a graphics
 // frame leaves no file, and says so.
-void FinishGif() {
+void FinishGif(const std::string& gif_file) {
   std::string reason;
   bool nothing_shown = false;
   if (recorder_finish_gif(static_cast<double>(front_end().time_ms()), &reason, &nothing_shown))
     return;
   if (nothing_shown)
-    report("no graphics frame was shown: no GIF file " + g_gif_file + " was written");
+    report("no graphics frame was shown: no GIF file " + gif_file + " was written");
   else
-    report_output_failure("cannot write the GIF file " + g_gif_file + ": " + reason);
+    report_output_failure("cannot write the GIF file " + gif_file + ": " + reason);
 }
 
 // The host's ending of a run, after the program's status is known.
-int HostEnding(int status) {
+int HostEnding(const RunOutputs& outputs, int status) {
   front_end().finish(status);
-  if (!g_dump_dir.empty() && !write_dumps(g_dump_dir))
-    report_output_failure("cannot write the dumps in " + g_dump_dir + ": " +
+  if (!outputs.dump_dir.empty() && !write_dumps(outputs.dump_dir))
+    report_output_failure("cannot write the dumps in " + outputs.dump_dir + ": " +
                           output_error_text(errno));
-  FinishGif();
+  FinishGif(outputs.gif_file);
   trace_event("exit", status);
   std::string reason;
   if (!trace_file_close(&reason)) report_output_failure("cannot write the trace file: " + reason);
@@ -151,9 +155,6 @@ int HostEnding(int status) {
   set_front_end(nullptr);
   recorder_stop();
   stop_screen_reader_output();
-  g_dump_dir.clear();
-  g_gif_file.clear();
-  set_run_ending(nullptr);
   return status == kExitNormal && output_failed() ? kExitOutputFailed : status;
 }
 
@@ -199,12 +200,13 @@ void AbandonOutputs() {
   recorder_stop();
 }
 
-// The opened outputs start recording the machine set up for the run.
+// The opened outputs start recording the machine set up for the run; the
+// run's ending writes the rest.
 void StartOutputs(const RunSettings& settings) {
   trace_file_start();
   recorder_start(settings.record_dir);
-  g_dump_dir = settings.dump_dir;
-  g_gif_file = settings.gif_file;
+  const RunOutputs outputs{settings.dump_dir, settings.gif_file};
+  set_run_ending([outputs](int status) { return HostEnding(outputs, status); });
 }
 
 }  // namespace
@@ -256,6 +258,9 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
         help += "Settings file: " + settings_path +
                 "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
                 "  the command line wins.\n\n";
+      else
+        help += std::string("Settings file: none (") + platform::no_settings_dir_reason() +
+                "):\n  there is no folder to keep one in.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
       std::fputs(help.c_str(), stdout);
       *status = AnsweredOnStandardOutput();
@@ -276,6 +281,10 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
   return true;
 }
 
+// The Debian package that holds the window's module, which a server may
+// leave out.
+constexpr const char* kWindowPackage = "zentar-window";
+
 // A server may have the program without its window's package: the default
 // window is then the terminal where the program runs in one, said in a line.
 void WithoutAWindowInTheTerminal(RunSettings* settings) {
@@ -283,9 +292,8 @@ void WithoutAWindowInTheTerminal(RunSettings* settings) {
       !FrontEndThere("terminal") || !platform::is_terminal(platform::Stream::kInput) ||
       !platform::is_terminal(platform::Stream::kOutput))
     return;
-  report(
-      "no window is installed (the zentar-window package has it); running in the terminal "
-      "(--terminal)");
+  report(std::string("no window is installed (the ") + kWindowPackage +
+         " package has it); running in the terminal (--terminal)");
   settings->front_end = "terminal";
 }
 
@@ -296,6 +304,13 @@ const FrontEndFactory* ChooseFrontEnd(const RunSettings& settings, const Program
   // A front end built as a module is opened only now that the run needs it
   // (not for --help, --version or a program's check before the machine).
   const FrontEndFactory* factory = find_front_end(settings.front_end);
+  if (factory == nullptr && front_end_module_path(settings.front_end).empty() &&
+      settings.front_end == "window" && !front_end_module_names().empty()) {
+    // Built with modules, installed without the window's: say which package has it.
+    *status = UsageError(std::string("the window is not installed: install the ") + kWindowPackage +
+                         " package (apt install " + kWindowPackage + ")" + no_display_advice());
+    return nullptr;
+  }
   if (factory == nullptr && front_end_module_path(settings.front_end).empty()) {
     std::string names;
     for (const std::string& name : front_end_names()) names += (names.empty() ? "" : ", ") + name;
@@ -335,7 +350,6 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   SetUpMachine(settings);
   StartOutputs(settings);
   clear_output_failure();
-  set_run_ending(&HostEnding);
   set_front_end(front.get());
   // A front end with a transcript of its own (the page's live region) keeps it.
   if (settings.screen_reader && !transcript_on()) start_screen_reader_output();
@@ -346,6 +360,9 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
 }  // namespace
 
 int run(int argc, char** argv, const Program& program) {
+  // Before any file is opened: one that took a closed standard stream's
+  // descriptor would receive what is written there.
+  if (platform::hold_closed_standard_streams().output) standard_output_was_closed();
   set_program_name(program.name);
   RunSettings settings;
   KeyScript script;

@@ -3,35 +3,31 @@
 
 #include <string>
 
-#include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 #include "dos/system/report.h"
 #include "dos/transcript.h"
 
 namespace dos {
 namespace {
 
-// The screen's characters (code page 437) as UTF-8; control characters,
-// which would move the reader's cursor, as blanks, but for the erase.
-std::string Utf8(const std::string& text) {
+void Line(const std::string& text) { write_standard_output(readable_text(text) + "\n"); }
+
+// Typed characters as they read; the erase ("\b \b") and the echo's end
+// (a line feed) are the echo's own and move the reader's cursor as meant.
+void Echo(const std::string& characters) {
   std::string out;
-  for (unsigned char c : text) {
+  for (const char c : characters) {
     if (c == '\b' || c == '\n')
-      out += static_cast<char>(c);
-    else if (c < ' ' || c == 0x7F)
-      out += ' ';
-    else if (c < 0x80)
-      out += static_cast<char>(c);
+      out += c;
     else
-      append_utf8(cp437_to_unicode(c), &out);
+      append_readable(static_cast<uint8_t>(c), &out);
   }
-  return out;
+  write_standard_output(out);
 }
 
-void Line(const std::string& text) { write_standard_output(Utf8(text) + "\n"); }
+void Note(const std::string& utf8) { write_standard_output(utf8 + "\n"); }
 
-void Echo(const std::string& characters) { write_standard_output(Utf8(characters)); }
-
-const TranscriptSink kStdout{&Line, &Echo};
+const TranscriptSink kStdout{&Line, &Echo, &Note};
 
 }  // namespace
 

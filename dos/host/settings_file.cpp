@@ -51,9 +51,11 @@ bool apply_settings_file(const std::string& path, const OptionTable& table, std:
     const std::string line = Trimmed(text.substr(start, end - start));
     start = end + 1;
     if (line.empty() || line[0] == '#') continue;
-    const std::string::size_type gap = line.find_first_of(kBlanks);
+    // "scale 3", and as many settings files write it, "scale=3" or "scale = 3".
+    const std::string::size_type gap = line.find_first_of(std::string(kBlanks) + "=");
     std::string name = line.substr(0, gap);
-    const std::string value = gap == std::string::npos ? "" : Trimmed(line.substr(gap));
+    std::string value = gap == std::string::npos ? "" : Trimmed(line.substr(gap));
+    if (!value.empty() && value[0] == '=') value = Trimmed(value.substr(1));
     // "--scale 3" as on the command line is taken too.
     if (name.rfind("--", 0) == 0) name = name.substr(2);
     std::string why;

@@ -1,7 +1,7 @@
 // The settings file: the command line's options without their dashes, one a
 // line ("scale 3", "fullscreen", "vsync off"), applied through the same
-// option table before the command line, which therefore wins. Blank lines
-// and lines starting with # are skipped.
+// option table before the command line, which therefore wins; "scale=3" and
+// "scale = 3" are "scale 3". Blank lines and lines starting with # are skipped.
 //
 //   $XDG_CONFIG_HOME/NAME/NAME.conf, or ~/.config/NAME/NAME.conf
 #pragma once

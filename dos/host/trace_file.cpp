@@ -22,6 +22,9 @@ std::string g_path;
 bool g_created = false;
 // The first write error (0 none).
 int g_error = 0;
+// The regular file opened (known false for a device), to remove a failed
+// trace only where it is still that file.
+platform::FileIdentity g_regular;
 
 void WriteLine(uint64_t time_ms, const char* name, int count, const int64_t* values) {
   if (g_file == nullptr) return;
@@ -57,6 +60,7 @@ bool trace_file_open(const std::string& path, std::string* reason) {
   }
   g_path = path;
   g_error = 0;
+  g_regular = platform::regular_file_identity(path);
   return true;
 }
 
@@ -74,6 +78,9 @@ bool trace_file_close(std::string* reason) {
   if (std::fclose(g_file) != 0 && g_error == 0) g_error = errno != 0 ? errno : EIO;
   g_file = nullptr;
   if (g_error != 0) {
+    // Whole or absent: a regular file that lost lines (a full disk) is no
+    // trace of the run and goes; a device is what it is.
+    if (g_regular == platform::regular_file_identity(g_path)) platform::remove_file(g_path.c_str());
     *reason = std::strerror(g_error);
     return false;
   }

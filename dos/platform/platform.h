@@ -103,7 +103,10 @@ struct SaveResult {
 // the permissions of the file it replaces and, as far as this user may give
 // them, its owner and group (the group's permissions are dropped where its
 // group cannot be kept); a new file gets 0666 less the umask. A size limit
-// (SIGXFSZ) fails the write (EFBIG) instead of ending the process.
+// (SIGXFSZ) fails the write (EFBIG) instead of ending the process. The
+// temporary file is held locked (POSIX: flock; Windows: open unshared)
+// until it is renamed; each save first removes the temporary files of its
+// prefix in that folder that nobody holds, left by a save that was killed.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
 
@@ -186,6 +189,9 @@ std::string executable_dir();
 // absolute path, else $HOME/.config when $HOME is absolute; "" when there is
 // none (the run then has no settings file). %APPDATA% on Windows.
 std::string settings_dir();
+// Why settings_dir has none, for a user who asks where the settings are:
+// the variables it reads, as this platform names them.
+const char* no_settings_dir_reason();
 
 // ---------------------------------------------------------------- modules
 
@@ -203,6 +209,16 @@ bool load_module(const std::string& path, std::string* error);
 enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
+
+// Which standard streams the process was started without.
+struct ClosedStreams {
+  bool input = false, output = false, error = false;
+};
+// Puts the null device under each standard stream's descriptor (0, 1, 2)
+// that is closed, so that no file the run opens later takes one of them (the
+// farewell written into a GIF, a report into the trace). Called first thing
+// in a run, before any file is opened; says which were closed.
+ClosedStreams hold_closed_standard_streams();
 
 // ---------------------------------------------------------------- memory
 

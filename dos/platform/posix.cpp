@@ -1,8 +1,10 @@
 // The platform seam on POSIX systems (Linux first; the BSDs, macOS and
 // Emscripten take the same calls).
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -205,7 +207,40 @@ std::string FolderOf(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// Makes the temporary file beside the name, noted for the signal clean-up.
+// The temporary file's unique part: mkstemp's six characters.
+constexpr size_t kUniqueLength = 6;
+
+// Whether a folder entry is a save's temporary file of this prefix.
+bool IsSaveTempName(const char* entry, const char* temp_prefix) {
+  const size_t prefix = std::strlen(temp_prefix);
+  return std::strncmp(entry, temp_prefix, prefix) == 0 &&
+         std::strlen(entry) == prefix + kUniqueLength;
+}
+
+// Removes the temporary files of this prefix in FOLDER that no save holds
+// locked: those of a save that was killed (SIGKILL, a power cut) before it
+// could remove its own. A save in progress holds its lock until its rename.
+void RemoveStaleSaveTemps(const std::string& folder, const char* temp_prefix) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const struct dirent* entry = readdir(dir)) {
+    if (!IsSaveTempName(entry->d_name, temp_prefix)) continue;
+    const int fd =
+        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    // Removed while locked by this run, so that no save takes it meanwhile.
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    ::close(fd);
+  }
+  closedir(dir);
+}
+
+// Makes the temporary file beside the name, noted for the signal clean-up
+// and locked (flock) for as long as its descriptor, or a copy of it, is open.
+// A later save's sweep may remove a file between its making and its lock:
+// one found removed then is made anew.
 int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
   const std::string folder = FolderOf(name);
   const std::string pattern =
@@ -214,12 +249,27 @@ int MakeSaveTemp(const std::string& name, const char* temp_prefix) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  TerminationHeld held;
-  std::strcpy(g_save_temp, pattern.c_str());
-  add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
-  int file = mkstemp(g_save_temp);
-  if (file < 0) ForgetSaveTemp();
-  return file;
+  constexpr int kAttempts = 8;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    TerminationHeld held;
+    std::strcpy(g_save_temp, pattern.c_str());
+    add_termination_cleanup(&RemoveSaveTemp, CleanupKind::kUnfinishedWork);
+    int file = mkstemp(g_save_temp);
+    if (file < 0) {
+      ForgetSaveTemp();
+      return -1;
+    }
+    struct stat st;
+    // A file system without locks saves all the same, unguarded.
+    const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK ||
+                        errno == EOPNOTSUPP || errno == EINVAL;
+    if (locked && fstat(file, &st) == 0 && st.st_nlink > 0) return file;
+    ::close(file);
+    RemoveSaveTemp();
+    ForgetSaveTemp();
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
@@ -238,12 +288,16 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     result.error = EACCES;
     return result;
   }
+  RemoveStaleSaveTemps(FolderOf(name), temp_prefix);
   int file = MakeSaveTemp(name, temp_prefix);
   if (file < 0) {
     result.outcome = SaveResult::kCannotCreate;
     result.error = errno;
     return result;
   }
+  // The lock lives with the open file: a copy keeps it past the close that
+  // tells whether the data went out, until the rename is done.
+  const int lock = fcntl(file, F_DUPFD_CLOEXEC, 3);
   // A size limit must fail the write, not end the process.
   void (*old_xfsz)(int) = std::signal(SIGXFSZ, SIG_IGN);
   SetPermissions(file, old);
@@ -260,6 +314,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     error = errno;
     if (ok) ForgetSaveTemp();
   }
+  if (lock >= 0) ::close(lock);
   if (!ok) {
     AbandonSaveTemp();
     result.outcome = SaveResult::kCannotWrite;
@@ -361,6 +416,10 @@ std::string settings_dir() {
   return "";
 }
 
+const char* no_settings_dir_reason() {
+  return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
+}
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }
@@ -382,6 +441,30 @@ bool is_terminal(Stream stream) {
                  : stream == Stream::kOutput ? STDOUT_FILENO
                                              : STDERR_FILENO;
   return isatty(fd) == 1;
+}
+
+namespace {
+
+// Holds descriptor fd, when closed, on /dev/null: true when it was closed.
+bool HoldOnNull(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  // The lowest free descriptor is fd itself, as those below it are open.
+  const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (null >= 0 && null != fd) {
+    dup2(null, fd);
+    ::close(null);
+  }
+  return true;
+}
+
+}  // namespace
+
+ClosedStreams hold_closed_standard_streams() {
+  ClosedStreams closed;
+  closed.input = HoldOnNull(STDIN_FILENO);
+  closed.output = HoldOnNull(STDOUT_FILENO);
+  closed.error = HoldOnNull(STDERR_FILENO);
+  return closed;
 }
 
 // ---------------------------------------------------------------- memory

@@ -282,6 +282,23 @@ std::wstring FolderOf(const std::wstring& name) {
   return cut == std::wstring::npos ? L"" : name.substr(0, cut + 1);
 }
 
+// Removes the temporary files of this prefix beside NAME that no save has
+// open: those of a save that was killed before it could remove its own. A
+// save in progress holds its file open unshared, so it cannot be removed.
+void RemoveStaleSaveTemps(const std::wstring& name, const char* prefix) {
+  const std::wstring base = FolderOf(name) + Wide(prefix);
+  const size_t length = Wide(prefix).size() + 6;  // UniqueNames' six letters
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((base + L"??????").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    if (std::wcslen(found.cFileName) != length) continue;
+    DeleteFileW((FolderOf(name) + found.cFileName).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 // Makes the temporary file beside NAME and notes it for the clean-up; the
 // handle, or INVALID_HANDLE_VALUE with the Win32 error kept.
 HANDLE MakeSaveTemp(const std::wstring& name, const char* prefix) {
@@ -354,6 +371,7 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
     result.error = wide.empty() ? ENOENT : EACCES;
     return result;
   }
+  RemoveStaleSaveTemps(wide, temp_prefix);
   Handle file(MakeSaveTemp(wide, temp_prefix));
   if (!file.open()) {
     result.outcome = SaveResult::kCannotCreate;
@@ -524,6 +542,8 @@ std::string settings_dir() {
   return dir;
 }
 
+const char* no_settings_dir_reason() { return "APPDATA is not set"; }
+
 const char* module_suffix() { return ".dll"; }
 
 bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }
@@ -536,6 +556,37 @@ bool load_module(const std::string& path, std::string* error) {
 bool is_terminal(Stream stream) {
   const int fd = stream == Stream::kInput ? 0 : stream == Stream::kOutput ? 1 : 2;
   return _isatty(fd) != 0;
+}
+
+namespace {
+
+// Asking about a closed descriptor is an "invalid parameter" to the C
+// runtime, which would end the process: it only says so, while asked.
+void IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned, uintptr_t) {}
+
+// Holds C-runtime descriptor fd, when it has no handle, on NUL: true when
+// it had none.
+bool HoldOnNull(int fd) {
+  const _invalid_parameter_handler before = _set_invalid_parameter_handler(&IgnoreInvalidParameter);
+  const intptr_t handle = _get_osfhandle(fd);
+  _set_invalid_parameter_handler(before);
+  if (handle != -1 && handle != -2) return false;
+  const int null = _open("NUL", (fd == 0 ? _O_RDONLY : _O_WRONLY) | _O_BINARY);
+  if (null >= 0 && null != fd) {
+    _dup2(null, fd);
+    _close(null);
+  }
+  return true;
+}
+
+}  // namespace
+
+ClosedStreams hold_closed_standard_streams() {
+  ClosedStreams closed;
+  closed.input = HoldOnNull(0);
+  closed.output = HoldOnNull(1);
+  closed.error = HoldOnNull(2);
+  return closed;
 }
 
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {

@@ -1,7 +1,7 @@
 // The console as text, by the rules given.
 #include "dos/screen/console_text.h"
 
-#include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 
 namespace dos {
 namespace {
@@ -17,7 +17,7 @@ bool BlankCode(uint8_t code, TextCharacters characters) {
   switch (characters) {
     case TextCharacters::kBytes: return code == ' ';
     case TextCharacters::kAscii: return code <= ' ' || code >= 127;
-    case TextCharacters::kUtf8: return code == ' ' || code == 0 || code == 0xFF;
+    case TextCharacters::kUtf8: return reads_as_blank(code);
   }
   return false;
 }
@@ -27,10 +27,21 @@ bool Blank(const Cell& cell, const ConsoleTextRules& rules) {
          (!rules.ansi || (cell.attribute & kBackgroundBits) == 0);
 }
 
+// The PC's black background is the terminal's own (SGR 49), and its light
+// grey text on it the terminal's own text colour (SGR 39): the text left on
+// a terminal's normal screen reads as the terminal's own lines on a light
+// terminal as on a dark one, without a black bar behind each character.
+// Other colours, and text on a coloured background, are the PC's.
+constexpr int kLightGrey = 7;
+
 void AppendSgr(uint8_t attribute, std::string* out) {
   const int fg = attribute & 7, bg = (attribute >> 4) & 7;
-  *out += "\x1b[0;" + std::to_string(((attribute & kBrightBit) ? 90 : 30) + kSgrColour[fg]) + ";" +
-          std::to_string(40 + kSgrColour[bg]) + ((attribute & kBlinkBit) ? ";5m" : "m");
+  const bool bright = (attribute & kBrightBit) != 0;
+  const std::string foreground = bg == 0 && fg == kLightGrey && !bright
+                                     ? "39"
+                                     : std::to_string((bright ? 90 : 30) + kSgrColour[fg]);
+  const std::string background = bg == 0 ? "49" : std::to_string(40 + kSgrColour[bg]);
+  *out += "\x1b[0;" + foreground + ";" + background + ((attribute & kBlinkBit) ? ";5m" : "m");
 }
 
 void AppendRow(const Cell* row, const ConsoleTextRules& rules, std::string* out) {
@@ -43,10 +54,10 @@ void AppendRow(const Cell* row, const ConsoleTextRules& rules, std::string* out)
       AppendSgr(cell.attribute, out);
       current = cell.attribute;
     }
-    if (BlankCode(cell.character, rules.characters)) {
+    if (rules.characters == TextCharacters::kUtf8) {
+      append_readable(cell.character, out);
+    } else if (BlankCode(cell.character, rules.characters)) {
       *out += ' ';
-    } else if (rules.characters == TextCharacters::kUtf8) {
-      append_utf8(cp437_to_unicode(cell.character), out);
     } else {
       *out += static_cast<char>(cell.character);
     }

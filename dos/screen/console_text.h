@@ -14,12 +14,15 @@ namespace dos {
 enum class TextCharacters {
   kBytes,  // the cell's byte as it is (the dumps)
   kAscii,  // 32..126 as they are, any other code a blank
-  kUtf8,   // code page 437 as UTF-8; codes 0 and 255 and the blank are blanks
+  kUtf8,   // as people read them (dos/screen/readable_text.h)
 };
 
 struct ConsoleTextRules {
   TextCharacters characters = TextCharacters::kUtf8;
-  bool ansi = false;             // SGR 16-colour sequences, reset at each row's end
+  // SGR 16-colour sequences, reset at each row's end; the PC's black
+  // background as the terminal's own, and its light grey text on black as
+  // the terminal's own text colour.
+  bool ansi = false;
   bool keep_blank_rows = false;  // all 25 rows; else blank rows at the end are left out
 };
 

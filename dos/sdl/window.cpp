@@ -6,21 +6,16 @@
 // target is scaled smoothly into the letter-boxed 4:3 area. Pixels stay sharp
 // at any size and the picture keeps the monitor's shape.
 //
-// Time is real. Shown frames are due on the program's clock (70 Hz unless
-// told otherwise) and presented as pacing.h says: on the display's vertical
-// blank when it tells its rate, at once after a still screen. While the
-// program waits, the window looks for host events and redraws what changed
-// on the ticks of the adapter's 70 Hz refresh, or at once after a still screen.
-// A program that waits cannot change its screen, so a wait sleeps until the
-// next tick that shows something new (the cursor's blink in text mode) or
-// an event: an idle window draws nothing and hardly wakes.
+// Time is real: the real-time core (dos/screen/real_time.h) paces the shown
+// frames, on the display's vertical blank when it tells its rate
+// (pacing.h), and answers the program's waits, sleeping until the cursor's
+// next blink or an event; this file gives it SDL's events and presents.
 //
 // When the run ends in text mode the last screen stays, as the PC's did
 // when the program returned to DOS, until a key or the window's close
 // (--close-at-end: at once).
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,8 +31,8 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/platform/platform.h"
+#include "dos/screen/real_time.h"
 #include "dos/system/report.h"
-#include "dos/host/script_cursor.h"
 #include "dos/screen/shown_screen.h"
 #include "dos/sdl/desktop.h"
 #include "dos/sdl/pacing.h"
@@ -64,10 +59,6 @@ std::string DefaultFontPath() {
 constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// A poll that finds nothing to do twice in a row gives the host this long.
-constexpr int kIdlePollMs = 1;
-// The longest sleep of a wait with nothing due: a safety net, not a clock.
-constexpr double kLongestSleepMs = 1000;
 using mouse::kLeftButton;
 using mouse::kRightButton;
 using mouse::kUnitsAcross;
@@ -89,16 +80,10 @@ struct Window {
   ConsoleFont font;
   std::vector<uint32_t> pixels;  // the source picture being streamed
   bool integer_scaling = false;
-  double tick_ms = 1000 / kAdapterRefreshHz;
-  FramePacer pacer{plan_pacing(VsyncSetting::kOff, 0, 0), 0};
-  std::chrono::steady_clock::time_point start;
-  uint64_t refreshed_tick = 0;     // the refresh tick of the last look at the screen
-  bool dirty = true;               // the host asks for a redraw
-  bool pending = false;            // a shown frame skipped for a newer one, not yet presented
-  bool holding = false;            // a shown frame waits for its due time: no redraws
-  bool frame_since_poll = false;   // a frame was shown since the last poll
-  bool drop_text = false;          // the text of a key press the table already gave
-  bool print_screen_down = false;  // PrintScreen's press was seen (its release is due)
+  const RefreshClock* clock = nullptr;  // the real-time core's, once the front end is made
+  bool dirty = true;                    // the host asks for a redraw
+  bool drop_text = false;               // the text of a key press the table already gave
+  bool print_screen_down = false;       // PrintScreen's press was seen (its release is due)
   bool host_cursor_hidden = false;
   bool fullscreen = false;
   bool keep_last_screen = true;   // the run's last text screen stays until a key
@@ -110,23 +95,19 @@ struct Window {
   std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
   std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownScreen shown;  // what was last presented, to redraw only when something changed
-  ScriptCursor script;
 };
 
 // The one window of the run.
 Window* g_window = nullptr;
 void (*g_present_hook)() = nullptr;
 
-double NowMs(const Window& w) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w.start)
-      .count();
-}
-
-uint64_t TickAt(const Window& w, double ms) { return static_cast<uint64_t>(ms / w.tick_ms); }
+// The run's clock; 0 before the front end is made (a window that failed
+// to open is closed before there is one).
+double NowMs(const Window& w) { return w.clock != nullptr ? w.clock->now_ms() : 0; }
 
 bool GraphicsMode() { return video_mode() == kModeGraphics; }
 
-TextLook CurrentLook(const Window& w) { return text_look_at(TickAt(w, NowMs(w))); }
+TextLook CurrentLook(const Window& w) { return w.clock->look_now(); }
 
 void ShowHostCursor(Window& w, bool show) {
   if (w.host_cursor_hidden == !show) return;
@@ -264,27 +245,13 @@ void CaptureScreen(Window& w, double now) {
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
-  const double now = NowMs(w);
-  if (w.capture.recording()) CaptureScreen(w, now);
-  w.pacer.presented(now);
+  if (w.capture.recording()) CaptureScreen(w, NowMs(w));
   w.dirty = false;
-  w.pending = false;
   if (g_present_hook != nullptr) g_present_hook();
 }
 
 // Whether the screen differs from what was last presented.
-bool Changed(Window& w) { return w.dirty || w.pending || w.shown.differs(CurrentLook(w)); }
-
-// Redraws when the screen changed: on a new refresh tick, or at once when
-// the screen was still for more than a refresh (a key typed at a field).
-void RefreshOnTick(Window& w) {
-  if (w.holding) return;
-  const double now = NowMs(w);
-  const uint64_t tick = TickAt(w, now);
-  if (tick == w.refreshed_tick && !w.pacer.still(now)) return;
-  w.refreshed_tick = tick;
-  if (Changed(w)) Present(w);
-}
+bool Changed(Window& w) { return w.dirty || w.shown.differs(CurrentLook(w)); }
 
 void SaveScreenshot(Window& w) {
   std::string reason;
@@ -372,13 +339,6 @@ bool PasteKey(const SDL_KeyboardEvent& e) {
   return e.keysym.sym == SDLK_v && ctrl && !alt;
 }
 
-void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary)
-    push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended)
-    push_extended_key(key.code);
-}
-
 void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
   const SDL_Scancode scancode = e.keysym.scancode;
   const uint16_t mod = e.keysym.mod;
@@ -408,9 +368,9 @@ void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
     return;
   }
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
-  PushBiosKey(key);
+  push_bios_key(key);
   // Alt+letter may also type its letter; Ctrl and Alt keys are the table's alone.
-  w.drop_text = key.kind != BiosKeyKind::kNone && (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+  w.drop_text = key.kind != BiosKey::kNone && (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
 }
 
 void TextTyped(Window& w, const char* text) {
@@ -418,9 +378,7 @@ void TextTyped(Window& w, const char* text) {
     w.drop_text = false;
     return;
   }
-  uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-  const int n = codes_for_text(text, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-  for (int i = 0; i < n; ++i) push_key(codes[i]);
+  type_input_text(text);
 }
 
 // The host pointer at window point (x, y) in the driver's units.
@@ -483,38 +441,8 @@ void HandleEvents(Window& w) {
   SDL_PumpEvents();
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) HandleEvent(w, e);
-  w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
   // Ctrl+C in the terminal is deferred to here while the window is open.
   if (take_deferred_interrupt()) EndWithoutSaving(w, "interrupted", kExitInterrupted);
-}
-
-// When the picture may next change by itself while the program waits: at
-// the next refresh tick while a redraw is owed, at the cursor's next blink
-// phase in text mode (blinking characters change on the same ticks), not
-// at all in mode 13h (events and the script's keys wake the wait).
-double NextChangeMs(const Window& w, double now) {
-  const uint64_t tick = TickAt(w, now);
-  if (w.dirty || w.pending) return static_cast<double>(tick + 1) * w.tick_ms;
-  if (GraphicsMode()) return now + kLongestSleepMs;
-  return std::min(now + kLongestSleepMs, static_cast<double>(next_blink_tick(tick)) * w.tick_ms);
-}
-
-// Handles events and redraws on refresh ticks until deadline_ms (or, with
-// until_key, until a key is waiting).
-void WaitUntil(Window& w, double deadline_ms, bool until_key) {
-  for (;;) {
-    HandleEvents(w);
-    if (until_key && key_waiting()) return;
-    double now = NowMs(w);
-    if (now >= deadline_ms) return;
-    RefreshOnTick(w);
-    now = NowMs(w);
-    double next = std::min(deadline_ms, NextChangeMs(w, now));
-    const uint64_t script_due = w.script.next_arrival_ms();
-    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
-    const int sleep_ms = static_cast<int>(std::ceil(next - now));
-    if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
-  }
 }
 
 // Whether a key press ends the last screen's wait: any key but a modifier
@@ -540,38 +468,23 @@ bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
   }
 }
 
-// The run has ended and its outputs are written: the last screen stays
-// until a key (typed, or the key script's next one) or the window's close.
-// Keys the program left unread (the script's that were due too) were
-// typed for it, not for this.
-void HoldLastScreen(Window& w) {
-  w.script.deliver_due(static_cast<uint64_t>(NowMs(w)));
-  clear_key_queue();
-  w.dirty = true;
-  for (;;) {
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-      if (e.type == SDL_QUIT) return;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-      if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return;
-      if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
-        SaveScreenshot(w);
-      if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
-          e.type == SDL_RENDER_DEVICE_RESET)
-        w.dirty = true;
-    }
-    double now = NowMs(w);
-    w.script.deliver_due(static_cast<uint64_t>(now));
-    if (key_waiting()) return;
-    RefreshOnTick(w);
-    now = NowMs(w);
-    double next = NextChangeMs(w, now);
-    const uint64_t script_due = w.script.next_arrival_ms();
-    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
-    const int sleep_ms = static_cast<int>(std::ceil(next - now));
-    if (sleep_ms > 0) SDL_WaitEventTimeout(nullptr, sleep_ms);
+// The host's events while the last screen stays (waiting up to timeout_ms
+// for the first): false once a key or the window's close ends the wait.
+bool EventsAtTheLastScreen(Window& w, int timeout_ms) {
+  if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
+  SDL_PumpEvents();
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+    if (e.type == SDL_QUIT) return false;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+    if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return false;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
+      SaveScreenshot(w);
+    if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+        e.type == SDL_RENDER_DEVICE_RESET)
+      w.dirty = true;
   }
+  return true;
 }
 
 void RestoreHost(Window& w) {
@@ -600,7 +513,7 @@ void Close(Window* w, Video video = Video::kQuit) {
 
 // The display's refresh as SDL knows it (0 when it does not say), the pacing
 // plan for it, and vsync on the renderer when the plan uses it.
-void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
+PacingPlan SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
   SDL_DisplayMode mode;
   const int index = std::max(0, SDL_GetWindowDisplayIndex(w.window));
   const double display_hz =
@@ -610,13 +523,26 @@ void SetUpPacing(Window& w, VsyncSetting setting, double frame_hz) {
     plan.vsync = false;
     plan.every_frame = false;
   }
-  w.pacer = FramePacer(plan, frame_hz > 0 ? 1000 / frame_hz : 0);
+  return plan;
 }
 
-// Why SDL opened no display, in plain words first.
-std::string NoDisplayWords() {
+// Why SDL opened no display, in plain words first, then SDL's (none: the
+// plain words alone).
+std::string NoDisplayWords(bool with_sdls = true) {
   return no_display_words(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
-                          std::getenv("SDL_VIDEODRIVER"), SDL_GetError());
+                          std::getenv("SDL_VIDEODRIVER"), with_sdls ? SDL_GetError() : "");
+}
+
+// The plain reason, for a user who asked for nothing: where no display is
+// set at all (a server, SSH), just that; else which display failed.
+void ReportNoDisplay(const FrontEndStart& start) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != 0;
+  };
+  const bool none_set = !set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER");
+  report_no_display(start, "no display for the window (" + NoDisplayWords() + ")",
+                    none_set ? "no display" : NoDisplayWords(false));
 }
 
 // Unless SDL_VIDEODRIVER names one, only drivers that show a window: SDL
@@ -672,59 +598,15 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
   return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 
-// The window's answers to the machine.
-class WindowFrontEnd : public FrontEnd {
+// The window on the real-time core: SDL's events are its input.
+class WindowFrontEnd : public RealTimeFrontEnd {
  public:
-  explicit WindowFrontEnd(Window* w) : w_(w), start_(w->start) {}
+  WindowFrontEnd(Window* w, RealTimeStart start) : RealTimeFrontEnd(std::move(start)), w_(w) {
+    w_->clock = &clock();
+    present_now();
+  }
   ~WindowFrontEnd() override {
     if (w_ != nullptr) Close(w_);
-  }
-
-  void wait_for_key() override {
-    while (!key_waiting()) WaitUntil(*w_, HUGE_VAL, true);
-  }
-
-  void poll() override {
-    HandleEvents(*w_);
-    RefreshOnTick(*w_);
-    if (!w_->frame_since_poll && !key_waiting()) SDL_WaitEventTimeout(nullptr, kIdlePollMs);
-    w_->frame_since_poll = false;
-  }
-
-  void delay(unsigned milliseconds) override {
-    if (milliseconds == 0) {
-      HandleEvents(*w_);
-      return;
-    }
-    WaitUntil(*w_, NowMs(*w_) + milliseconds, false);
-  }
-
-  // The run's clock outlives the window: the trace's exit line is written
-  // after finish has closed it.
-  uint64_t time_ms() override {
-    return static_cast<uint64_t>(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
-            .count());
-  }
-
-  void frame_shown() override {
-    Window& w = *w_;
-    HandleEvents(w);
-    const double due = w.pacer.frame_due(NowMs(w));
-    w.holding = true;
-    if (due > NowMs(w)) WaitUntil(w, due, false);
-    w.holding = false;
-    w.refreshed_tick = TickAt(w, NowMs(w));
-    if (w.pacer.present_frame(NowMs(w)))
-      Present(w);
-    else
-      w.pending = true;
-    w.frame_since_poll = true;
-  }
-
-  void mode_changed() override {
-    Present(*w_);
-    w_->refreshed_tick = TickAt(*w_, NowMs(*w_));
   }
 
   // The last text screen goes to standard output at once; the window keeps
@@ -741,16 +623,27 @@ class WindowFrontEnd : public FrontEnd {
     w_ = nullptr;
   }
 
+  // The run has ended and its outputs are written: the last screen stays
+  // until a key (typed, or the key script's next one) or the window's close.
   void keep_last_screen() override {
     if (w_ == nullptr) return;
-    HoldLastScreen(*w_);
+    hold_last_screen();
     Close(w_, Video::kKeepToExit);
     w_ = nullptr;
   }
 
  private:
-  Window* w_;                                    // the open window; null once finished
-  std::chrono::steady_clock::time_point start_;  // when the run's clock started
+  void take_input(int timeout_ms) override {
+    if (timeout_ms > 0) SDL_WaitEventTimeout(nullptr, timeout_ms);
+    HandleEvents(*w_);
+  }
+  bool take_input_at_last_screen(int timeout_ms) override {
+    return EventsAtTheLastScreen(*w_, timeout_ms);
+  }
+  bool changed() override { return Changed(*w_); }
+  void present() override { Present(*w_); }
+
+  Window* w_;  // the open window; null once finished
 };
 
 // The program's icon, where the desktop takes it from the window (X11; on
@@ -789,12 +682,11 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
     delete w;
     return nullptr;
   }
-  w->script = ScriptCursor(std::move(start.script));
 
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   ChooseVideoDrivers();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
+    ReportNoDisplay(start);
     delete w;
     return nullptr;
   }
@@ -813,7 +705,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                      SDL_ScaleModeNearest) ||
       !CreateTexture(*w, &w->graphics_screen, SDL_TEXTUREACCESS_STREAMING, kVgaWidth, kVgaHeight,
                      SDL_ScaleModeNearest)) {
-    report_no_display(start, "no display for the window (" + NoDisplayWords() + ")");
+    ReportNoDisplay(start);
     Close(w);
     return nullptr;
   }
@@ -824,11 +716,13 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);
   w->integer_scaling = options.integer_scaling;
-  SetUpPacing(*w, options.vsync, start.refresh_hz);
+  RealTimeStart real_time;
+  real_time.refresh_hz = start.refresh_hz;
+  real_time.pacing = SetUpPacing(*w, options.vsync, start.refresh_hz);
+  real_time.script = ScriptCursor(std::move(start.script));
   w->screenshot_dir = options.screenshot_dir;
   w->keep_last_screen = !options.close_at_end;
   if (options.fullscreen) SetFullscreen(*w, true);
-  w->start = std::chrono::steady_clock::now();
   SDL_StartTextInput();
   // The quit that the close of an earlier window of this process left in
   // the queue (the video subsystem stays up) is not this window's.
@@ -836,8 +730,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
 
   defer_interrupts(true);
 
-  Present(*w);
-  return std::make_unique<WindowFrontEnd>(w);
+  return std::make_unique<WindowFrontEnd>(w, std::move(real_time));
 }
 
 SDL_Renderer* window_renderer() { return g_window != nullptr ? g_window->renderer : nullptr; }

@@ -3,6 +3,7 @@
 #include "dos/system/data_files.h"
 
 #include <cerrno>
+#include <map>
 
 #include "dos/platform/platform.h"
 #include "dos/system/report.h"
@@ -18,6 +19,16 @@ namespace {
 
 // The data directory given with --data-dir; "" for the default look-up.
 std::string g_data_dir;
+// Each data file's last read: where from, how much.
+std::map<std::string, DataFileRead> g_reads;
+
+// Reads path, and records it as shown (a bare name as "./NAME").
+bool Read(const std::string& name, const std::string& path, const std::string& shown,
+          size_t max_bytes, std::string* bytes, std::string* reason) {
+  if (!platform::read_file_prefix(path, max_bytes, bytes, reason)) return false;
+  g_reads[name] = DataFileRead{shown, bytes->size()};
+  return true;
+}
 
 bool IsDirectory(const std::string& path) {
   return platform::file_kind(path) == platform::FileKind::kDirectory;
@@ -46,7 +57,10 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
     return false;
   }
   std::string reason;
-  if (platform::read_file_prefix(name, max_bytes, bytes, &reason)) return true;
+  g_reads.erase(name);
+  const bool bare = std::string(name).find_first_of("/\\:") == std::string::npos;
+  if (Read(name, name, bare ? "./" + std::string(name) : name, max_bytes, bytes, &reason))
+    return true;
   if (name[0] == '/') {
     const int error = errno;
     report(shown_name("cannot open " + std::string(name) + ": " + reason));
@@ -56,16 +70,23 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   const int first_error = errno;
   const std::string here_reason = reason;
   const std::string there = data_dir() + "/" + name;
-  if (platform::read_file_prefix(there, max_bytes, bytes, &reason)) return true;
+  if (Read(name, there, there, max_bytes, bytes, &reason)) return true;
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
   const int error = errno == ENOENT ? first_error : errno;
   // The data folder is the user's (--data-dir): shown escaped.
+  const bool nowhere = first_error == ENOENT && errno == ENOENT;
   report(shown_name("cannot open " + std::string(name) + ": looked in ./" + name + " (" +
-                    here_reason + ") and " + there + " (" + reason + ")"));
+                    here_reason + ") and " + there + " (" + reason + ")" +
+                    (nowhere ? "; give the folder that holds it with --data-dir DIR" : "")));
   errno = error;
   bytes->clear();
   return false;
+}
+
+DataFileRead data_file_read(const std::string& name) {
+  const auto it = g_reads.find(name);
+  return it == g_reads.end() ? DataFileRead{} : it->second;
 }
 
 }  // namespace dos

@@ -123,14 +123,15 @@ bool ReplacingFile::open(const std::string& path, std::string* reason) {
   return true;
 }
 
-bool ReplacingFile::commit(std::string* reason) {
+bool ReplacingFile::commit(std::string* reason, bool to_disk) {
   if (fd_ < 0) {
     *reason = "no file is open";
+    errno = EBADF;
     return false;
   }
   int error = 0;
   if (!platform::set_mode(fd_, mode_) && errno != EPERM) error = errno;
-  if (!platform::flush_to_disk(fd_) && errno != EINVAL && error == 0) error = errno;
+  if (to_disk && !platform::flush_to_disk(fd_) && errno != EINVAL && error == 0) error = errno;
   if (::close(fd_) != 0 && error == 0) error = errno;
   fd_ = -1;
   // Looked at again: what was put under the name since the open is not
@@ -139,6 +140,7 @@ bool ReplacingFile::commit(std::string* reason) {
   if (error == 0 && !check_output_path(path_, &reason_now)) {
     *reason = reason_now;
     abandon();
+    errno = EINVAL;
     return false;
   }
   if (error == 0) {
@@ -152,7 +154,54 @@ bool ReplacingFile::commit(std::string* reason) {
   }
   *reason = std::strerror(error);
   abandon();
+  errno = error;
   return false;
+}
+
+bool write_whole_file(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                      bool to_disk) {
+  // The kinds refused as open_output_stream() refuses them, with its errno.
+  if (!path.empty() && path.back() == '/') {
+    errno = EISDIR;
+    return false;
+  }
+  switch (platform::file_kind(path)) {
+    case platform::FileKind::kDirectory: errno = EISDIR; return false;
+    case platform::FileKind::kOther: errno = EINVAL; return false;
+    case platform::FileKind::kRegular: break;
+    case platform::FileKind::kMissing:
+      if (errno == ENOENT) break;
+      return false;
+    default: return false;
+  }
+  ReplacingFile file;
+  std::string reason;
+  if (!file.open(path, &reason)) return false;
+  const int fd = ::dup(file.descriptor());
+  std::FILE* stream = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (stream == nullptr) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    errno = error;
+    return false;
+  }
+  errno = 0;
+  bool written = write(stream);
+  int error = errno != 0 ? errno : EIO;
+  if (std::fflush(stream) != 0 && written) {
+    written = false;
+    error = errno != 0 ? errno : EIO;
+  }
+  if (std::fclose(stream) != 0 && written) {
+    written = false;
+    error = errno != 0 ? errno : EIO;
+  }
+  if (!written) {
+    file.abandon();
+    errno = error;
+    return false;
+  }
+  return file.commit(&reason, to_disk);
 }
 
 void ReplacingFile::abandon() {

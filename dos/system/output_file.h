@@ -12,6 +12,7 @@
 // holding off the endings) are dos/platform/platform.h's.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace dos {
@@ -36,6 +37,15 @@ std::string output_error_text(int error);
 bool note_unfinished_file(const std::string& path);
 void forget_unfinished_file(const std::string& path);
 
+// Writes the file PATH whole or not at all: write() fills a stream on a
+// temporary file beside it, which is renamed over PATH once all of it is
+// written (flushed to disk first when to_disk), and removed otherwise, so
+// that a full disk leaves no truncated file. PATH is checked as
+// check_output_path() does. False with errno (EISDIR for a folder, EINVAL
+// for another kind of file, the failed write's own).
+bool write_whole_file(const std::string& path, const std::function<bool(std::FILE*)>& write,
+                      bool to_disk = true);
+
 // A file written whole beside its name and renamed over it at the end.
 class ReplacingFile {
  public:
@@ -50,10 +60,12 @@ class ReplacingFile {
   bool open(const std::string& path, std::string* reason);
   // The temporary file, open for writing; -1 when none is open.
   int descriptor() const { return fd_; }
-  // Flushes the temporary file to disk, gives it the mode of the file it
-  // replaces (or the user's usual mode for a new file) and renames it over
-  // the name. False with a reason; the temporary file is removed then.
-  bool commit(std::string* reason);
+  // Flushes the temporary file to disk (unless to_disk is false: a file
+  // that must be whole when seen, not survive a power cut), gives it the
+  // mode of the file it replaces (or the user's usual mode for a new file)
+  // and renames it over the name. False with a reason and errno; the
+  // temporary file is removed then.
+  bool commit(std::string* reason, bool to_disk = true);
   // Removes the temporary file; the name is left as it was.
   void abandon();
 

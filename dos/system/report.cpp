@@ -20,6 +20,8 @@ std::string& ProgramName() {
 bool g_output_failed = false;
 // The reason the first failed write on standard output gave (0: none).
 int g_stdout_error = 0;
+// Standard output was closed when the process started: nothing reaches it.
+bool g_stdout_closed = false;
 
 }  // namespace
 
@@ -41,7 +43,13 @@ void write_standard_output(const std::string& text) {
   if (!written && g_stdout_error == 0) g_stdout_error = errno != 0 ? errno : EIO;
 }
 
+void standard_output_was_closed() { g_stdout_closed = true; }
+
 std::string flush_standard_output() {
+  if (g_stdout_closed) {
+    std::fflush(stdout);
+    return std::string("cannot write the standard output: ") + std::strerror(EBADF);
+  }
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
   const int error = g_stdout_error != 0 ? g_stdout_error : errno != 0 ? errno : EIO;

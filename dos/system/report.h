@@ -17,6 +17,12 @@ void report(const std::string& line);
 // device") when some was lost; the callers end with a failure status then.
 std::string flush_standard_output();
 
+// The process was started with standard output closed (it is held on the
+// null device): what it was to say there is lost, so every flush reports
+// "cannot write the standard output: Bad file descriptor", as a closed
+// descriptor's write does.
+void standard_output_was_closed();
+
 // Writes text on standard output and flushes it; a failure is remembered
 // with its reason for flush_standard_output, which the stream itself loses
 // (its later flushes fail with errno unset).

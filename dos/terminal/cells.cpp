@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
@@ -17,8 +18,6 @@ constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Codes 0 and 255 show a blank, as the space does.
-bool BlankCharacter(uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; }
-
 constexpr uint32_t kFullBlock = 0x2588;
 
 void AppendColour(const Colour& c, bool background, std::string* out) {
@@ -110,9 +109,15 @@ void append_move_to(int column, int row, std::string* out) {
   *out += csi;
 }
 
+void bound_terminal_size(int* columns, int* rows) {
+  *columns = std::clamp(*columns, 0, kMaxTerminalColumns);
+  *rows = std::clamp(*rows, 0, kMaxTerminalRows);
+}
+
 void CellScreen::reset(int new_columns, int new_rows, const TermCell& fill) {
-  columns = std::max(new_columns, 0);
-  rows = std::max(new_rows, 0);
+  bound_terminal_size(&new_columns, &new_rows);
+  columns = new_columns;
+  rows = new_rows;
   cells.assign(static_cast<size_t>(columns) * rows, fill);
 }
 
@@ -161,7 +166,7 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen) {
       if (x < 0 || x >= screen->columns) continue;
       const Cell& cell = cells[row * kConsoleColumns + column];
       TermCell& out = screen->at(x, y);
-      out.ch = BlankCharacter(cell.character) ? ' ' : cp437_to_unicode(cell.character);
+      out.ch = readable_character(cell.character);
       out.fg = {Colour::kText, static_cast<uint32_t>(cell.attribute & 0x0F)};
       out.bg = {Colour::kText, static_cast<uint32_t>((cell.attribute >> 4) & 0x07)};
       out.blink = (cell.attribute & kBlinkBit) != 0;
@@ -174,7 +179,7 @@ int console_rows_in_use(const Cell* cells, int cursor_row) {
   for (int row = kConsoleRows; row > rows; --row) {
     const Cell* line = cells + (row - 1) * kConsoleColumns;
     for (int column = 0; column < kConsoleColumns; ++column)
-      if (!BlankCharacter(line[column].character) || (line[column].attribute & 0x70) != 0)
+      if (!reads_as_blank(line[column].character) || (line[column].attribute & 0x70) != 0)
         return row;
   }
   return rows;
@@ -182,9 +187,18 @@ int console_rows_in_use(const Cell* cells, int cursor_row) {
 
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen) {
   if (screen->rows == 0 || screen->columns == 0) return;
+  // Only what is missing: a terminal that is wide enough hears about rows.
   char text[128];
-  std::snprintf(text, sizeof text, "zentar needs a terminal of %d x %d; this one is %d x %d",
-                need_columns, need_rows, screen->columns, screen->rows);
+  const bool narrow = screen->columns < need_columns, short_of_rows = screen->rows < need_rows;
+  if (narrow && short_of_rows)
+    std::snprintf(text, sizeof text, "zentar needs %d x %d; this terminal is %d x %d", need_columns,
+                  need_rows, screen->columns, screen->rows);
+  else if (narrow)
+    std::snprintf(text, sizeof text, "zentar needs %d columns; this terminal has %d", need_columns,
+                  screen->columns);
+  else
+    std::snprintf(text, sizeof text, "zentar needs %d rows; this terminal has %d", need_rows,
+                  screen->rows);
   for (int i = 0; text[i] != 0 && i < screen->columns; ++i)
     screen->at(i, 0).ch = static_cast<unsigned char>(text[i]);
 }

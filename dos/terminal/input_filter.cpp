@@ -12,9 +12,6 @@ constexpr char kEsc = '\x1b';
 // A CSI sequence kept back whole while it arrives; a longer one is no key
 // and is dropped as it comes.
 constexpr size_t kLongestSequence = 32;
-// A string (APC, DCS, OSC) longer than any answer to our questions is no
-// answer: its end is not waited for any longer.
-constexpr size_t kLongestString = 65536;
 // More pasted text than any field of the form holds many times over.
 constexpr size_t kLongestPaste = 65536;
 // Plain characters handed to libtermkey at once (its buffer holds 4096).
@@ -164,7 +161,6 @@ bool InputFilter::Escape(const std::string& input, size_t* i, std::vector<InputP
       // DCS, APC, OSC, PM, SOS: a string up to ST. Alone, Alt and that key.
       if (*i + 2 >= input.size()) return false;
       state_ = State::kString;
-      string_length_ = 0;
       *i += 2;
       return true;
     default: break;
@@ -253,10 +249,11 @@ bool InputFilter::String(const std::string& input, size_t* i) {
     if (input[*i + 1] == '\\') *i += 2;
     return true;
   }
-  *i += 1;
+  // However long the string, it is dropped up to its end: nothing of it is
+  // kept, so its length costs no memory, and what follows its end is keys.
   // BEL ends an OSC; CAN and SUB cancel any string.
-  if (c == 0x07 || c == 0x18 || c == 0x1a || ++string_length_ > kLongestString)
-    state_ = State::kGround;
+  *i += 1;
+  if (c == 0x07 || c == 0x18 || c == 0x1a) state_ = State::kGround;
   return true;
 }
 

@@ -39,6 +39,9 @@ class InputFilter {
   bool holding() const { return !held_.empty() || state_ != State::kGround; }
   // Whether a paste has begun and not ended.
   bool in_paste() const { return state_ == State::kPaste; }
+  // Whether a terminal string (an answer, a clipboard's OSC 52) has begun
+  // and not ended: dropped whole however long, however it is cut.
+  bool in_string() const { return state_ == State::kString; }
   // The wait for the rest is over: a lone Esc is the Esc key, Esc and one
   // byte Alt and that key, a paste ends with what came of it, anything else
   // unfinished is dropped.
@@ -47,7 +50,7 @@ class InputFilter {
  private:
   enum class State {
     kGround,
-    kString,   // inside an APC, DCS, OSC, PM or SOS string: dropped up to its end
+    kString,   // inside an APC, DCS, OSC, PM or SOS string: dropped up to its end, kept nowhere
     kSkipCsi,  // inside a CSI too long to keep: dropped up to its final byte
     kPaste,    // inside a bracketed paste
   };
@@ -63,7 +66,6 @@ class InputFilter {
   void EndPaste(std::vector<InputPiece>* pieces);
 
   State state_ = State::kGround;
-  size_t string_length_ = 0;
   std::string held_;   // the start of a sequence not yet whole
   std::string paste_;  // the paste's text so far
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "dos/bios_keys.h"
-#include "dos/cp437.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
@@ -21,11 +20,8 @@ BiosKey ForCharacter(long c, int modifiers) {
     return letter ? Ordinary(ctrl_letter_code(static_cast<int>(lower - 'a'))) : BiosKey{};
   if (alt && !ctrl && letter) return Extended(kLetterScan[lower - 'a']);
   if (ctrl) return {};
+  // A character beyond ASCII is typed as text (typed_as_text), in plain letters.
   if (c >= 32 && c <= 126) return Ordinary(static_cast<uint8_t>(c));
-  if (c >= 128) {
-    const uint8_t code = unicode_to_cp437(static_cast<uint32_t>(c));
-    if (code >= 128) return Ordinary(code);
-  }
   return {};
 }
 
@@ -60,6 +56,12 @@ BiosKey ForSymbol(TermKeySym sym, int modifiers) {
 
 // Only the member of the code that the type names was written by libtermkey
 // (the caller clears the rest); a character beyond Unicode is none.
+bool typed_as_text(const TermKeyKey& key) {
+  return key.type == TERMKEY_TYPE_UNICODE && key.code.codepoint >= 128 &&
+         key.code.codepoint <= 0x10FFFF &&
+         (key.modifiers & (TERMKEY_KEYMOD_CTRL | TERMKEY_KEYMOD_ALT)) == 0;
+}
+
 BiosKey bios_key_for(const TermKeyKey& key) {
   switch (key.type) {
     case TERMKEY_TYPE_UNICODE:

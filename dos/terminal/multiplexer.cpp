@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,11 @@ extern char** environ;
 namespace dos::terminal {
 namespace {
 
+// How long tmux may take to answer, and how much of it is read: its answer
+// is one line of a few settings, so a helper that floods (a broken tmux, a
+// script of that name on PATH) is read no further than this.
 constexpr int kTmuxAnswerMs = 1000;
+constexpr size_t kLongestTmuxAnswer = 4096;
 
 std::vector<std::string> Fields(const std::string& line, char separator) {
   std::vector<std::string> fields;
@@ -35,9 +40,9 @@ std::vector<std::string> Fields(const std::string& line, char separator) {
   }
 }
 
-constexpr char kHowToAllow[] =
-    "sixel and kitty images need tmux's passthrough: run tmux set -g allow-passthrough on "
-    "(or put it in ~/.tmux.conf) and start again; block symbols meanwhile";
+// What to do, short enough that the line after the run is one line of 80
+// columns with the program's name.
+constexpr char kHowToAllow[] = "block symbols; for images: tmux set -g allow-passthrough on";
 
 }  // namespace
 
@@ -60,7 +65,7 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
   std::string line = answer.substr(0, answer.find('\n'));
   const std::vector<std::string> f = Fields(line, '|');
   if (f.size() != 6) {
-    m.why = std::string("inside tmux, whose settings could not be read; ") + kHowToAllow;
+    m.why = std::string("tmux's settings could not be read; ") + kHowToAllow;
     return m;
   }
   // A flag shows as 1 or on; "all" (newer tmux) lets invisible panes through too.
@@ -79,11 +84,10 @@ Multiplexer parse_tmux_answer(const std::string& answer) {
                   starts("ghostty");
   m.outer_sixel = m.outer_sixel || starts("foot") || starts("mlterm") || starts("WezTerm");
   if (!m.passthrough) {
-    m.why = std::string("inside tmux with allow-passthrough off: ") + kHowToAllow;
+    m.why = kHowToAllow;
   } else if (!m.outer_sixel && !m.outer_kitty) {
-    m.why =
-        "inside tmux, which does not tell whether the terminal outside shows sixel or kitty "
-        "images; --terminal-graphics sixel (or kitty) sends them through; block symbols meanwhile";
+    // tmux does not tell what the terminal outside it shows.
+    m.why = "block symbols; for images past tmux: --terminal-graphics sixel or kitty";
   }
   return m;
 }
@@ -103,9 +107,7 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
   }
   if (sty_env != nullptr && *sty_env != 0) {
     m.kind = Multiplexer::kScreen;
-    m.why =
-        "inside GNU screen, which passes no sixel or kitty images through; block symbols "
-        "(run outside screen, or in tmux with allow-passthrough on, for images)";
+    m.why = "block symbols: GNU screen passes no sixel or kitty images";
   }
   return m;
 }
@@ -188,9 +190,12 @@ std::string ask_tmux() {
     };
     if (left <= 0 || ::poll(&in, 1, static_cast<int>(left)) <= 0) break;
     char buffer[512];
-    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    const size_t want = std::min(sizeof buffer, kLongestTmuxAnswer - answer.size());
+    const ssize_t n = ::read(fds[0], buffer, want);
     if (n <= 0) break;
     answer.append(buffer, static_cast<size_t>(n));
+    // The first line is the answer; what follows it is not waited for.
+    if (answer.size() >= kLongestTmuxAnswer || answer.find('\n') != std::string::npos) break;
   }
   close(fds[0]);
   if (spawned == 0) {

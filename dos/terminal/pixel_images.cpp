@@ -143,183 +143,254 @@ void append_colour_line(const uint8_t* must, const uint8_t* may, const std::vect
   if (value != 0) append_sixels(value, count, out);
 }
 
+// The sixel drawing of a part of the picture, six pixel rows (a band) at a
+// time, each band the shortest of several ways to draw it. Colours are
+// written as one byte after '#' (the PC colour) until the image's registers
+// are numbered.
+class SixelBands {
+ public:
+  SixelBands(const uint8_t* memory, const uint8_t* shown, int width, int height,
+             const PixelRect& part)
+      : memory_(memory),
+        shown_(shown),
+        height_(height),
+        top_(part.top),
+        runs_(column_runs(width, part.left, part.width)),
+        run_count_(runs_.size()),
+        must_(256 * run_count_, 0),
+        may_(256 * run_count_, 0),
+        all_(run_count_, 0),
+        drawn_(run_count_),
+        allowed_(run_count_),
+        needed_(256 * run_count_),
+        after_(256 * run_count_) {}
+
+  // The bands of rows 0 .. band_height - 1 of the part.
+  std::string Draw(int band_height) {
+    for (int band = 0; band < band_height; band += 6) {
+      if (band > 0) ++pending_bands_;
+      const int rows = std::min(6, band_height - band);
+      ReadBand(band, rows);
+      MakeOrders();
+      const std::string& way = ShortestWay();
+      ClearBand();
+      AppendWay(way);
+    }
+    return std::move(body_);
+  }
+
+ private:
+  static constexpr int kOrders = 6;
+
+  // For every colour of the band's rows, the pixels that must be drawn in it
+  // (bit r for row r: they changed) and those that may (they show it
+  // already); its colours, commonest first.
+  void ReadBand(int band, int rows) {
+    std::fill(std::begin(in_band_), std::end(in_band_), false);
+    std::fill(std::begin(pixels_), std::end(pixels_), 0);
+    colour_count_ = 0;
+    for (int r = 0; r < rows; ++r) {
+      const long offset = static_cast<long>(top_ + band + r) * kVgaHeight / height_ * kVgaWidth;
+      const uint8_t* row = memory_ + offset;
+      const uint8_t* was = shown_ != nullptr ? shown_ + offset : nullptr;
+      for (size_t i = 0; i < run_count_; ++i) {
+        const uint8_t c = row[runs_[i].source];
+        if (!in_band_[c]) in_band_[c] = true, colours_[colour_count_++] = c;
+        const bool changed = was == nullptr || was[runs_[i].source] != c;
+        (changed ? must_ : may_)[c * run_count_ + i] |= static_cast<uint8_t>(1 << r);
+        pixels_[c] += runs_[i].count;
+      }
+    }
+    std::sort(colours_, colours_ + colour_count_, [this](uint8_t a, uint8_t b) {
+      return pixels_[a] != pixels_[b] ? pixels_[a] > pixels_[b] : a < b;
+    });
+    std::fill(all_.begin(), all_.end(), static_cast<uint8_t>((1 << rows) - 1));
+    if (lines_.size() < static_cast<size_t>(colour_count_))
+      lines_.resize(static_cast<size_t>(colour_count_));
+  }
+
+  // The orders the colours are tried in: commonest first, commonest first
+  // but the ground last, rarest first; and the same with the colour still
+  // chosen from the band above moved first (it is not chosen again).
+  void MakeOrders() {
+    std::copy(colours_, colours_ + colour_count_, orders_[0]);
+    std::copy(colours_ + 1, colours_ + colour_count_, orders_[1]);
+    orders_[1][colour_count_ - 1] = colours_[0];
+    std::reverse_copy(colours_, colours_ + colour_count_, orders_[2]);
+    carry_ = chosen_colour_ >= 0 && in_band_[chosen_colour_] && colour_count_ > 1;
+    for (int o = 0; o < kOrders / 2; ++o) {
+      uint8_t* moved = orders_[kOrders / 2 + o];
+      std::copy(orders_[o], orders_[o] + colour_count_, moved);
+      if (carry_)
+        std::rotate(moved, std::find(moved, moved + colour_count_, chosen_colour_),
+                    moved + colour_count_);
+    }
+  }
+
+  // Ways to draw the band (a later colour wins where two draw), the
+  // shortest kept:
+  // - every pixel, the first colour over all of it: text on a background
+  //   costs the text only;
+  // - only what changed, each colour where it changed (and, to lengthen
+  //   repeats, where it is and stays): a few changed pixels cost a few;
+  // - only what changed, drawing over what a later colour shows and stays.
+  // Each colour may also draw where a later one draws over it, so its
+  // repeats run on across them; which colours go first changes what that
+  // saves, hence the orders.
+  const std::string& ShortestWay() {
+    way_ = nullptr;
+    way_cost_ = 0;
+    const int order_count = colour_count_ == 1 ? 1 : carry_ ? kOrders / 2 + 1 : kOrders / 2;
+    for (int o = 0; o < order_count; ++o) {
+      // With nothing shown before, every pixel changed: only the first way.
+      for (int whole = shown_ == nullptr ? 1 : 0; whole < 2; ++whole) {
+        std::string& tried = tries_[o * 3 + whole];
+        DrawInOrder(orders_[o], whole == 1, &tried);
+        Consider(tried);
+      }
+      // Drawing over what stays pays where the ground goes last (the text
+      // runs on over it); in the other orders it saves little for its time.
+      if (shown_ == nullptr || o != 1) continue;
+      std::string& tried = tries_[o * 3 + 2];
+      DrawOver(orders_[o], &tried);
+      Consider(tried);
+    }
+    return *way_;
+  }
+
+  void Consider(const std::string& tried) {
+    // Two bytes stand for the '#' and the colour of a choice.
+    const bool carried = tried.size() >= 2 && static_cast<uint8_t>(tried[1]) == chosen_colour_;
+    const size_t cost = tried.size() - (carried ? 2 : 0);
+    if (way_ == nullptr || cost < way_cost_) way_ = &tried, way_cost_ = cost;
+  }
+
+  // Every pixel (whole) or only what changed, colours in this order.
+  void DrawInOrder(const uint8_t* order, bool whole, std::string* way) {
+    way->clear();
+    later_.assign(run_count_, 0);
+    for (int k = colour_count_ - 1; k >= 0; --k) {
+      const uint8_t c = order[k];
+      const uint8_t* c_must = must_.data() + c * run_count_;
+      const uint8_t* c_may = may_.data() + c * run_count_;
+      std::string& line = lines_[static_cast<size_t>(k)];
+      line.clear();
+      if (whole) {
+        for (size_t i = 0; i < run_count_; ++i) drawn_[i] = c_must[i] | c_may[i];
+      } else {
+        if (None(c_must)) continue;
+        std::copy(c_must, c_must + run_count_, drawn_.begin());
+      }
+      for (size_t i = 0; i < run_count_; ++i) allowed_[i] = (whole ? 0 : c_may[i]) | later_[i];
+      line += '#';
+      line += static_cast<char>(c);
+      append_colour_line(whole && k == 0 ? all_.data() : drawn_.data(), allowed_.data(), runs_,
+                         &line);
+      for (size_t i = 0; i < run_count_; ++i) later_[i] |= drawn_[i];
+    }
+    for (int k = 0; k < colour_count_; ++k) {
+      const std::string& line = lines_[static_cast<size_t>(k)];
+      if (line.empty()) continue;
+      if (!way->empty()) *way += '$';  // back to the band's first column
+      *way += line;
+    }
+  }
+
+  // Only what changed, but each colour may also draw over what a later
+  // colour shows and stays (which that colour then draws again): where the
+  // ground goes last, text drawn on runs across unchanged ground.
+  void DrawOver(const uint8_t* order, std::string* way) {
+    way->clear();
+    for (int k = 0; k < colour_count_; ++k)
+      std::copy_n(must_.data() + order[k] * run_count_, run_count_,
+                  needed_.begin() + k * run_count_);
+    later_.assign(run_count_, 0);
+    for (int k = colour_count_ - 1; k >= 0; --k) {
+      const uint8_t* c_may = may_.data() + order[k] * run_count_;
+      const uint8_t* c_needed = needed_.data() + k * run_count_;
+      for (size_t i = 0; i < run_count_; ++i)
+        after_[k * run_count_ + i] = later_[i], later_[i] |= c_needed[i] | c_may[i];
+    }
+    for (int k = 0; k < colour_count_; ++k) {
+      const uint8_t c = order[k];
+      const uint8_t* c_may = may_.data() + c * run_count_;
+      const uint8_t* c_needed = needed_.data() + k * run_count_;
+      if (None(c_needed)) continue;
+      for (size_t i = 0; i < run_count_; ++i) allowed_[i] = c_may[i] | after_[k * run_count_ + i];
+      if (!way->empty()) *way += '$';
+      *way += '#';
+      *way += static_cast<char>(c);
+      append_colour_line(c_needed, allowed_.data(), runs_, way, drawn_.data());
+      // What it drew over a later colour's pixels, that colour draws again.
+      for (int j = k + 1; j < colour_count_; ++j) {
+        const uint8_t* j_may = may_.data() + order[j] * run_count_;
+        uint8_t* j_needed = needed_.data() + j * run_count_;
+        for (size_t i = 0; i < run_count_; ++i) j_needed[i] |= drawn_[i] & j_may[i];
+      }
+    }
+  }
+
+  bool None(const uint8_t* bits) const {
+    return std::none_of(bits, bits + run_count_, [](uint8_t b) { return b != 0; });
+  }
+
+  // The band's colours leave nothing for the next band.
+  void ClearBand() {
+    for (int k = 0; k < colour_count_; ++k) {
+      std::fill_n(must_.data() + colours_[k] * run_count_, run_count_, 0);
+      std::fill_n(may_.data() + colours_[k] * run_count_, run_count_, 0);
+    }
+  }
+
+  // The colour still chosen from the band above is not chosen again; a band
+  // with nothing drawn is only its '-'.
+  void AppendWay(const std::string& way) {
+    if (way.empty()) return;
+    body_.append(pending_bands_, '-');
+    pending_bands_ = 0;
+    const bool carried = static_cast<uint8_t>(way[1]) == chosen_colour_;
+    body_.append(way, carried ? 2 : 0, std::string::npos);
+    for (size_t i = 0; i < way.size(); ++i)
+      if (way[i] == '#') chosen_colour_ = static_cast<uint8_t>(way[++i]);
+  }
+
+  const uint8_t* memory_;
+  const uint8_t* shown_;
+  int height_, top_;
+  std::vector<ColumnRun> runs_;
+  size_t run_count_;
+  // The band: its colours, how many pixels of each, the pixels each must
+  // and may draw, all its rows.
+  bool in_band_[256] = {};
+  uint8_t colours_[256] = {};
+  int colour_count_ = 0;
+  long pixels_[256] = {};
+  std::vector<uint8_t> must_, may_, all_;
+  uint8_t orders_[kOrders][256] = {};
+  bool carry_ = false;
+  // The ways tried and the shortest so far.
+  std::string tries_[kOrders * 3];
+  std::vector<std::string> lines_;
+  const std::string* way_ = nullptr;
+  size_t way_cost_ = 0;
+  std::vector<uint8_t> drawn_, allowed_, later_, needed_, after_;
+  // The colour chosen last (-1: none yet), bands not yet ended with '-'.
+  int chosen_colour_ = -1;
+  size_t pending_bands_ = 0;
+  std::string body_;
+};
+
 }  // namespace
 
 void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacEntry* dac,
                          int width, int height, const PixelRect& part, std::string* out,
                          SixelRegisters* registers) {
-  const int top = part.top, left = part.left;
-  const int band_height = std::clamp(part.height, 0, std::max(height - top, 0));
-  const int band_width = std::clamp(part.width, 0, std::max(width - left, 0));
-  if (band_width <= 0 || band_height <= 0 || top < 0 || left < 0) return;
-  const std::vector<ColumnRun> runs = column_runs(width, left, band_width);
-  const size_t run_count = runs.size();
-  auto source_offset = [&](int y) {
-    return static_cast<long>(top + y) * kVgaHeight / height * kVgaWidth;
-  };
-  // Six pixel rows at a time. For every colour of the six, the pixels that
-  // must be drawn in it (bit r for row r) and those that may (they show it).
-  std::vector<uint8_t> must(256 * run_count, 0), may(256 * run_count, 0), all(run_count, 0);
-  constexpr int kOrders = 6;
-  std::string body, tries[kOrders * 3];
-  std::vector<std::string> lines;
-  std::vector<uint8_t> drawn(run_count), allowed(run_count), later;
-  std::vector<uint8_t> needed(256 * run_count), after(256 * run_count);
-  // The colour chosen last (-1: none yet), bands not yet ended with '-'.
-  int chosen_colour = -1;
-  size_t pending_bands = 0;
-  for (int band = 0; band < band_height; band += 6) {
-    if (band > 0) ++pending_bands;
-    const int rows = std::min(6, band_height - band);
-    bool in_band[256] = {};
-    uint8_t colours[256];
-    int colour_count = 0;
-    long pixels[256] = {};
-
-    for (int r = 0; r < rows; ++r) {
-      const long offset = source_offset(band + r);
-      const uint8_t* row = memory + offset;
-      const uint8_t* was = shown != nullptr ? shown + offset : nullptr;
-      for (size_t i = 0; i < run_count; ++i) {
-        const uint8_t c = row[runs[i].source];
-        if (!in_band[c]) in_band[c] = true, colours[colour_count++] = c;
-        const bool changed = was == nullptr || was[runs[i].source] != c;
-        (changed ? must : may)[c * run_count + i] |= static_cast<uint8_t>(1 << r);
-        pixels[c] += runs[i].count;
-      }
-    }
-    // Ways to draw the band (a later colour wins where two draw), the
-    // shortest sent:
-    // - every pixel, the first colour over all of it: text on a background
-    //   costs the text only;
-    // - only what changed, each colour where it changed (and, to lengthen
-    //   repeats, where it is and stays): a few changed pixels cost a few.
-    // Each colour may also draw where a later one draws over it, so its
-    // repeats run on across them; which colours go first changes what that
-    // saves, so three orders are tried: commonest first, commonest first
-    // but the ground last, rarest first.
-    std::sort(colours, colours + colour_count, [&](uint8_t a, uint8_t b) {
-      return pixels[a] != pixels[b] ? pixels[a] > pixels[b] : a < b;
-    });
-    std::fill(all.begin(), all.end(), static_cast<uint8_t>((1 << rows) - 1));
-    auto draw = [&](const uint8_t* order, bool whole, std::string* way) {
-      way->clear();
-      later.assign(run_count, 0);
-      for (int k = colour_count - 1; k >= 0; --k) {
-        const uint8_t c = order[k];
-        const uint8_t* c_must = must.data() + c * run_count;
-        const uint8_t* c_may = may.data() + c * run_count;
-        std::string& line = lines[static_cast<size_t>(k)];
-        line.clear();
-        if (whole) {
-          for (size_t i = 0; i < run_count; ++i) drawn[i] = c_must[i] | c_may[i];
-        } else {
-          if (std::none_of(c_must, c_must + run_count, [](uint8_t bits) { return bits != 0; }))
-            continue;
-          std::copy(c_must, c_must + run_count, drawn.begin());
-        }
-        for (size_t i = 0; i < run_count; ++i) allowed[i] = (whole ? 0 : c_may[i]) | later[i];
-        line += '#';
-        line += static_cast<char>(c);  // the colour, numbered once chosen
-        append_colour_line(whole && k == 0 ? all.data() : drawn.data(), allowed.data(), runs,
-                           &line);
-        for (size_t i = 0; i < run_count; ++i) later[i] |= drawn[i];
-      }
-      for (int k = 0; k < colour_count; ++k) {
-        const std::string& line = lines[static_cast<size_t>(k)];
-        if (line.empty()) continue;
-        if (!way->empty()) *way += '$';  // back to the band's first column
-        *way += line;
-      }
-    };
-    // Only what changed, but each colour may also draw over what a later
-    // colour shows and stays (which that colour then draws again): where
-    // the ground goes last, text drawn on runs across unchanged ground.
-    auto draw_over = [&](const uint8_t* order, std::string* way) {
-      way->clear();
-      for (int k = 0; k < colour_count; ++k)
-        std::copy_n(must.data() + order[k] * run_count, run_count, needed.begin() + k * run_count);
-      later.assign(run_count, 0);
-      for (int k = colour_count - 1; k >= 0; --k) {
-        const uint8_t* c_may = may.data() + order[k] * run_count;
-        const uint8_t* c_needed = needed.data() + k * run_count;
-        for (size_t i = 0; i < run_count; ++i)
-          after[k * run_count + i] = later[i], later[i] |= c_needed[i] | c_may[i];
-      }
-      for (int k = 0; k < colour_count; ++k) {
-        const uint8_t c = order[k];
-        const uint8_t* c_may = may.data() + c * run_count;
-        const uint8_t* c_needed = needed.data() + k * run_count;
-        if (std::none_of(c_needed, c_needed + run_count, [](uint8_t bits) { return bits != 0; }))
-          continue;
-        for (size_t i = 0; i < run_count; ++i) allowed[i] = c_may[i] | after[k * run_count + i];
-        if (!way->empty()) *way += '$';
-        *way += '#';
-        *way += static_cast<char>(c);
-        append_colour_line(c_needed, allowed.data(), runs, way, drawn.data());
-        // What it drew over a later colour's pixels, that colour draws again.
-        for (int j = k + 1; j < colour_count; ++j) {
-          const uint8_t* j_may = may.data() + order[j] * run_count;
-          uint8_t* j_needed = needed.data() + j * run_count;
-          for (size_t i = 0; i < run_count; ++i) j_needed[i] |= drawn[i] & j_may[i];
-        }
-      }
-    };
-    if (lines.size() < static_cast<size_t>(colour_count))
-      lines.resize(static_cast<size_t>(colour_count));
-    // And the first order with the colour still chosen from the band above
-    // moved first: it is not chosen again. (The others so moved save
-    // little and would double the time.)
-    uint8_t orders[kOrders][256];
-    std::copy(colours, colours + colour_count, orders[0]);
-    std::copy(colours + 1, colours + colour_count, orders[1]);
-    orders[1][colour_count - 1] = colours[0];
-    std::reverse_copy(colours, colours + colour_count, orders[2]);
-    const bool carry = chosen_colour >= 0 && in_band[chosen_colour] && colour_count > 1;
-    for (int o = 0; o < kOrders / 2; ++o) {
-      uint8_t* moved = orders[kOrders / 2 + o];
-      std::copy(orders[o], orders[o] + colour_count, moved);
-      if (carry)
-        std::rotate(moved, std::find(moved, moved + colour_count, chosen_colour),
-                    moved + colour_count);
-    }
-    const std::string* way = nullptr;
-    size_t way_cost = 0;
-    auto consider = [&](const std::string& tried) {
-      // Two bytes stand for the '#' and the colour of a choice.
-      const bool carried = tried.size() >= 2 && static_cast<uint8_t>(tried[1]) == chosen_colour;
-      const size_t cost = tried.size() - (carried ? 2 : 0);
-      if (way == nullptr || cost < way_cost) way = &tried, way_cost = cost;
-    };
-    const int order_count = colour_count == 1 ? 1 : carry ? kOrders / 2 + 1 : kOrders / 2;
-    for (int o = 0; o < order_count; ++o) {
-      // With nothing shown before, every pixel changed: only the first way.
-      for (int whole = shown == nullptr ? 1 : 0; whole < 2; ++whole) {
-        std::string& tried = tries[o * 3 + whole];
-        draw(orders[o], whole == 1, &tried);
-        consider(tried);
-      }
-      // Drawing over what stays pays where the ground goes last (the text
-      // runs on over it); in the other orders it saves little for its time.
-      if (shown == nullptr || o != 1) continue;
-      std::string& tried = tries[o * 3 + 2];
-      draw_over(orders[o], &tried);
-      consider(tried);
-    }
-    for (int k = 0; k < colour_count; ++k) {
-      std::fill_n(must.data() + colours[k] * run_count, run_count, 0);
-      std::fill_n(may.data() + colours[k] * run_count, run_count, 0);
-    }
-    // The colour still chosen from the band above is not chosen again;
-    // a band with nothing drawn is only its '-'.
-    if (way->empty()) continue;
-    body.append(pending_bands, '-');
-    pending_bands = 0;
-    const bool carried = static_cast<uint8_t>((*way)[1]) == chosen_colour;
-    body.append(*way, carried ? 2 : 0, std::string::npos);
-    for (size_t i = 0; i < way->size(); ++i)
-      if ((*way)[i] == '#') chosen_colour = static_cast<uint8_t>((*way)[++i]);
-  }
+  const int band_height = std::clamp(part.height, 0, std::max(height - part.top, 0));
+  const int band_width = std::clamp(part.width, 0, std::max(width - part.left, 0));
+  if (band_width <= 0 || band_height <= 0 || part.top < 0 || part.left < 0) return;
+  const std::string body =
+      SixelBands(memory, shown, width, height, {part.left, part.top, band_width, band_height})
+          .Draw(band_height);
   // The colours, written as one byte after '#' so far, as registers: the
   // most often chosen get the shortest numbers.
   long choices[256] = {};

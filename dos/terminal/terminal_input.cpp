@@ -9,8 +9,9 @@ namespace {
 // How long an Esc waits for the rest of a key's sequence before it counts as
 // the Esc key: short enough not to be felt, long enough for most links.
 constexpr int kEscapeWaitMs = 60;
-// How long a paste waits for its end bracket after its last bytes: a slow
-// link hands a long paste on in pieces.
+// How long a paste waits for its end bracket, and a terminal string for its
+// terminator, after their last bytes: a slow link hands a long one on in
+// pieces.
 constexpr int kPasteWaitMs = 1000;
 // What libtermkey holds at once; the filter hands it one key at a time.
 constexpr size_t kKeyBufferBytes = 4096;
@@ -36,7 +37,9 @@ void TerminalInput::take(const std::string& bytes, InputEvents* events) {
   Hand(pieces, events);
 }
 
-int TerminalInput::wait_ms() const { return filter_.in_paste() ? kPasteWaitMs : kEscapeWaitMs; }
+int TerminalInput::wait_ms() const {
+  return filter_.in_paste() || filter_.in_string() ? kPasteWaitMs : kEscapeWaitMs;
+}
 
 void TerminalInput::give_up_waiting(InputEvents* events) {
   std::vector<InputPiece> pieces;
@@ -74,6 +77,10 @@ void TerminalInput::Keys(const std::string& bytes, InputEvents* events) {
           termkey_getkey_force(keys_, &key) != TERMKEY_RES_KEY)
         break;
       any = true;
+      if (typed_as_text(key)) {
+        events->text(key.utf8);
+        continue;
+      }
       const BiosKey bios = bios_key_for(key);
       if (bios.kind != BiosKey::kNone) events->key(bios);
     }

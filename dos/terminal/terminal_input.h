@@ -1,6 +1,7 @@
 // The whole way of the terminal's input bytes to what the program gets: the
 // filter (input_filter.h) first, then SGR mouse reports to the mouse, pasted
-// text typed as the window's paste types it, and each key through
+// text typed as the window's paste types it, characters beyond ASCII typed
+// in plain letters as the window's text input types them, and each key through
 // libtermkey and the key table to its BIOS code.
 #pragma once
 #include <termkey.h>
@@ -19,6 +20,8 @@ class InputEvents {
   virtual void key(const BiosKey& key) = 0;
   virtual void mouse(const MouseReport& report) = 0;
   virtual void paste(const std::string& text) = 0;
+  // A typed character beyond ASCII (UTF-8), for the host to type in plain letters.
+  virtual void text(const std::string& utf8) = 0;
 };
 
 class TerminalInput {

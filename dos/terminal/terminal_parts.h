@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/vga.h"
@@ -35,10 +36,19 @@ struct TermCell {
 };
 inline constexpr uint32_t kUnknownCharacter = 0xFFFFFFFF;
 
+// The largest terminal drawn, in cells: a terminal that says it is larger
+// (its size is a pair of 16-bit numbers, 65535 x 65535 would be 100 GB of
+// cells) is drawn as if it were this large, at its top left. Beyond the
+// widest screens' smallest fonts.
+inline constexpr int kMaxTerminalColumns = 1024, kMaxTerminalRows = 512;
+// Bounds a terminal's size to the largest drawn (and to at least nothing).
+void bound_terminal_size(int* columns, int* rows);
+
 // The whole terminal as cells, row 0 first.
 struct CellScreen {
   int columns = 0, rows = 0;
   std::vector<TermCell> cells;
+  // Sizes the screen (bounded as bound_terminal_size does) and fills it.
   void reset(int new_columns, int new_rows, const TermCell& fill = TermCell{});
   TermCell& at(int column, int row) { return cells[static_cast<size_t>(row) * columns + column]; }
 };
@@ -62,7 +72,8 @@ void put_console(const Cell* cells, int left, int top, CellScreen* screen);
 // the program).
 int console_rows_in_use(const Cell* cells, int cursor_row);
 
-// The screen of a terminal too small for the picture: one line saying so.
+// The screen of a terminal too small for the picture: one line saying what
+// it lacks (columns, rows or both) of need_columns x need_rows.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 
 // ---- Where the picture goes -----------------------------------------------
@@ -124,19 +135,14 @@ bool truecolor_terminal(const char* colorterm);
 
 // ---- Keys -----------------------------------------------------------------
 
-// A BIOS key: nothing, an ordinary code (1..255), or 0 then a scan code.
-struct BiosKey {
-  enum Kind { kNone, kOrdinary, kExtended };
-  Kind kind = kNone;
-  uint8_t code = 0;
-  bool operator==(const BiosKey&) const = default;
-};
-
 // The BIOS key for a key the terminal sent, as the window gives it for the
-// same key: printable characters (beyond ASCII through code page 437), Enter,
+// same key: printable ASCII characters, Enter,
 // Backspace (DEL and BS), Tab, Esc, the arrows, Home, End, PgUp, PgDn, Ins,
 // Del, F1..F12, Ctrl+letter 1..26, Alt+letter its scan code.
 BiosKey bios_key_for(const TermKeyKey& key);
+// A character beyond ASCII without Ctrl or Alt: typed as text, in plain
+// letters (dos/host/paste.h), not as a key.
+bool typed_as_text(const TermKeyKey& key);
 
 // The terminal's SGR mouse reports (CSI < b ; column ; line M or m), taken
 // out of the input before libtermkey reads it: its terminfo reading takes
@@ -285,7 +291,8 @@ extern const char kSixelShareRegisters[];
 // cursor's own shape too (static text).
 const char* graphics_undo(Graphics graphics, const Multiplexer& multiplexer,
                           RegisterSharing sharing = RegisterSharing::kPrivate);
-// Asks the tmux server of this pane (tmux display-message), within a second.
+// Asks the tmux server of this pane (tmux display-message), within a second:
+// its first line, 4096 bytes at most.
 std::string ask_tmux();
 
 // ---- Bringing an image up to date -----------------------------------------

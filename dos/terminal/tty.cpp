@@ -31,9 +31,16 @@ constexpr char kGiveBack[] =
     "\x1b\\\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?7h"
     "\x1b[?25h\x1b[?1049l";
 
+// Taken plain (the screen reader's transcript): bracketed paste alone, so
+// that a paste is typed as text into one field, not read as keys; a
+// sequence that moves or shows nothing. Turned off again when given back.
+constexpr char kTakePlain[] = "\x1b[?2004h";
+constexpr char kGiveBackPlain[] = "\x1b[?2004l";
+
 volatile std::sig_atomic_t g_taken = 0;
-// Taken with no sequences (take_terminal_plain): none to undo either, and
-// none when taken again after a stop.
+// Taken with no sequences but bracketed paste's (take_terminal_plain):
+// nothing else to undo either, and nothing else when taken again after a
+// stop.
 volatile std::sig_atomic_t g_plain = 0;
 bool g_have_saved = false;
 const char* volatile g_graphics_undo = nullptr;
@@ -116,6 +123,7 @@ bool Take() {
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
   g_taken = 1;
   // Plain, the messages on standard error are part of what is read.
+  if (g_plain) WriteAll(STDOUT_FILENO, kTakePlain, sizeof kTakePlain - 1);
   if (!g_plain) WriteAll(STDOUT_FILENO, kTake, sizeof kTake - 1);
   if (!g_plain) KeepStderr();
   return true;
@@ -160,6 +168,7 @@ void restore_terminal() {
   const char* undo = g_graphics_undo;
   if (undo != nullptr && !g_plain) WriteAll(STDOUT_FILENO, undo, g_graphics_undo_length);
   if (!g_plain) WriteAll(STDOUT_FILENO, kGiveBack, sizeof kGiveBack - 1);
+  if (g_plain) WriteAll(STDOUT_FILENO, kGiveBackPlain, sizeof kGiveBackPlain - 1);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved);
   GiveBackStderr();
   errno = saved;

@@ -15,8 +15,9 @@ namespace dos::terminal {
 // standard error aside. False, with nothing changed, when the settings
 // cannot be read.
 bool take_terminal();
-// The same with no sequence written, now or when given back: the screen
-// reader's plain transcript (keys one at a time, no echo, nothing else).
+// The same with no sequence written but bracketed paste on (and off when
+// given back): the screen reader's plain transcript (keys one at a time, no
+// echo, a paste typed as text, nothing drawn).
 bool take_terminal_plain();
 // Whether the terminal is taken plain.
 bool terminal_taken_plain();

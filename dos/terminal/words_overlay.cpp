@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "dos/cp437.h"
+#include "dos/screen/readable_text.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
@@ -128,7 +128,8 @@ void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, cons
     int column = p.left;
     for (unsigned char c : p.text) {
       if (column > right_end) break;
-      if (column >= 0) screen->at(column, p.row) = TermCell{cp437_to_unicode(c), p.fg, p.bg, false};
+      if (column >= 0)
+        screen->at(column, p.row) = TermCell{readable_character(c), p.fg, p.bg, false};
       ++column;
     }
   }

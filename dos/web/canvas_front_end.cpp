@@ -26,8 +26,8 @@
 #include "dos/system/report.h"
 #include "dos/host/physical_keys.h"
 #include "dos/screen/screen.h"
+#include "dos/screen/real_time.h"
 #include "dos/screen/shown_screen.h"
-#include "dos/host/script_cursor.h"
 #include "dos/front_end_settings/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
@@ -57,29 +57,19 @@ struct Canvas {
   int width = 0, height = 0;   // of the last published picture
   bool paced = true;
   bool integer_scaling = false;
-  double tick_ms = 1000 / kAdapterRefreshHz;  // the adapter's clock when frames are unpaced
-  double start_ms = 0;
-  uint64_t refreshed_tick = 0;
-  bool dirty = true;
-  bool frame_since_poll = false;
   bool waiting_for_key = false;
   uint64_t frames = 0;  // mode-13h frames shown
   ShownScreen shown;    // what was last published, to publish again only when it changed
-  ScriptCursor script;
 };
 
 Canvas* g_canvas = nullptr;
 
 bool GraphicsMode() { return video_mode() == kModeGraphics; }
-double NowMs(const Canvas& c) { return emscripten_get_now() - c.start_ms; }
-uint64_t TickAt(const Canvas& c, double ms) { return static_cast<uint64_t>(ms / c.tick_ms); }
-
-TextLook CurrentLook(const Canvas& c) { return text_look_at(TickAt(c, NowMs(c))); }
 
 // Draws the PC's screen with the window's drawing code and hands it to the page.
-void Publish(Canvas& c) {
+void Publish(Canvas& c, const TextLook& look) {
   ShownScreen& s = c.shown;
-  s.take(CurrentLook(c));
+  s.take(look);
   if (GraphicsMode()) {
     // The driver's pointer is part of the shown picture in graphics; over
     // the text screen the page draws it.
@@ -102,45 +92,18 @@ void Publish(Canvas& c) {
     c.rgba[4 * i + 3] = 255;
   }
   js_present(c.rgba.data(), c.width, c.height);
-  c.dirty = false;
-}
-
-bool Changed(const Canvas& c) { return c.dirty || c.shown.differs(CurrentLook(c)); }
-
-void RefreshOnTick(Canvas& c) {
-  const uint64_t tick = TickAt(c, NowMs(c));
-  if (tick == c.refreshed_tick) return;
-  c.refreshed_tick = tick;
-  if (Changed(c)) Publish(c);
 }
 
 // Lets the browser run for ms milliseconds (0: one turn of its event loop).
 void Yield(double ms) { emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(ms)))); }
 
-// Delivers the key script's due events; the page's own events arrive while
-// the program sleeps.
-void HandleEvents(Canvas& c) { c.script.deliver_due(static_cast<uint64_t>(NowMs(c))); }
-
-// Yields to the browser and redraws on refresh ticks until deadline_ms (or,
-// with until_key, until a key is waiting).
-void WaitUntil(Canvas& c, double deadline_ms, bool until_key) {
-  for (;;) {
-    HandleEvents(c);
-    if (until_key && key_waiting()) return;
-    double now = NowMs(c);
-    if (now >= deadline_ms) return;
-    RefreshOnTick(c);
-    now = NowMs(c);
-    double next = std::min(deadline_ms, (TickAt(c, now) + 1) * c.tick_ms);
-    const uint64_t script_due = c.script.next_arrival_ms();
-    if (static_cast<double>(script_due) < next) next = static_cast<double>(script_due);
-    Yield(next - now);
-  }
-}
-
-class CanvasFrontEnd : public FrontEnd {
+// The canvas on the real-time core: the page's events arrive while the
+// program sleeps, so its input is a sleep.
+class CanvasFrontEnd : public RealTimeFrontEnd {
  public:
-  explicit CanvasFrontEnd(Canvas* c) : c_(c) {}
+  CanvasFrontEnd(Canvas* c, RealTimeStart start) : RealTimeFrontEnd(std::move(start)), c_(c) {
+    present_now();
+  }
   ~CanvasFrontEnd() override {
     if (g_canvas == c_) g_canvas = nullptr;
     delete c_;
@@ -149,59 +112,34 @@ class CanvasFrontEnd : public FrontEnd {
   void wait_for_key() override {
     c_->waiting_for_key = true;
     js_waiting_for_key();
-    while (!key_waiting()) WaitUntil(*c_, HUGE_VAL, true);
+    RealTimeFrontEnd::wait_for_key();
     c_->waiting_for_key = false;
   }
 
-  void poll() override {
-    HandleEvents(*c_);
-    RefreshOnTick(*c_);
-    // A program that polls without showing frames gives the browser its turn.
-    if (!c_->frame_since_poll && !key_waiting()) Yield(1);
-    c_->frame_since_poll = false;
-  }
-
-  void delay(unsigned milliseconds) override {
-    if (milliseconds == 0) {
-      HandleEvents(*c_);
-      return;
-    }
-    WaitUntil(*c_, NowMs(*c_) + milliseconds, false);
-  }
-
-  uint64_t time_ms() override { return static_cast<uint64_t>(NowMs(*c_)); }
-
   void frame_shown() override {
-    Canvas& c = *c_;
-    ++c.frames;
-    HandleEvents(c);
-    if (c.paced) {
-      WaitUntil(c, (TickAt(c, NowMs(c)) + 1) * c.tick_ms, false);
-      c.refreshed_tick = TickAt(c, NowMs(c));
-    } else if (c.frames % 8 == 0) {
-      // Unpaced, the page still gets a turn now and then to show and listen.
-      Yield(0);
-    }
-    Publish(c);
-    c.frame_since_poll = true;
-  }
-
-  void mode_changed() override {
-    Publish(*c_);
-    c_->refreshed_tick = TickAt(*c_, NowMs(*c_));
+    ++c_->frames;
+    // Unpaced, the page still gets a turn now and then to show and listen.
+    if (!c_->paced && c_->frames % 8 == 0) Yield(0);
+    RealTimeFrontEnd::frame_shown();
   }
 
   // The last picture stays on the canvas; a run that ends in the text
   // console also leaves its screen as text in the page (the farewell).
   void finish(int status) override {
     c_->waiting_for_key = false;
-    Publish(*c_);
+    present_now();
     const std::string text =
         GraphicsMode() ? "" : console_text(console_cells(), {TextCharacters::kUtf8, false, false});
     js_finish(status, text.c_str());
   }
 
  private:
+  void take_input(int timeout_ms) override {
+    if (timeout_ms > 0) Yield(timeout_ms);
+  }
+  bool changed() override { return c_->shown.differs(look_now()); }
+  void present() override { Publish(*c_, look_now()); }
+
   Canvas* c_;
 };
 
@@ -214,18 +152,17 @@ std::unique_ptr<FrontEnd> MakeCanvas(const RunSettings& settings, FrontEndStart 
     delete c;
     return nullptr;
   }
-  c->script = ScriptCursor(std::move(start.script));
   c->argb.resize(kTextWidth * kTextHeight);
   c->rgba.resize(c->argb.size() * 4);
   c->paced = start.refresh_hz > 0;
-  c->tick_ms = 1000 / (c->paced ? start.refresh_hz : kAdapterRefreshHz);
   // The window's --integer-scaling, which a page takes from its address too.
   c->integer_scaling = window_settings(settings).integer_scaling;
-  c->start_ms = emscripten_get_now();
   g_canvas = c;
   start_page_words();  // the page's mirror for screen readers
-  Publish(*c);
-  return std::make_unique<CanvasFrontEnd>(c);
+  RealTimeStart real_time;
+  real_time.refresh_hz = start.refresh_hz;
+  real_time.script = ScriptCursor(std::move(start.script));
+  return std::make_unique<CanvasFrontEnd>(c, std::move(real_time));
 }
 
 const FrontEndRegistration kRegistration({"window", &MakeCanvas});
@@ -235,13 +172,6 @@ const FrontEndRegistration kRegistration({"window", &MakeCanvas});
 // ---- What the page's script calls ------------------------------------------
 
 namespace {
-
-void PushBiosKey(const BiosKey& key) {
-  if (key.kind == BiosKeyKind::kOrdinary)
-    push_key(key.code);
-  else if (key.kind == BiosKeyKind::kExtended)
-    push_extended_key(key.code);
-}
 
 PictureArea AreaFor(int output_w, int output_h) {
   const bool integer_scaling = g_canvas != nullptr && g_canvas->integer_scaling;
@@ -270,21 +200,26 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
   }
   const dos::BiosKey bios =
       dos::bios_key_for_physical_key(usage, letter, {ctrl != 0, left_alt != 0, num_lock != 0});
-  dos::PushBiosKey(bios);
-  return bios.kind != dos::BiosKeyKind::kNone ? 1 : 0;
+  dos::push_bios_key(bios);
+  return bios.kind != dos::BiosKey::kNone ? 1 : 0;
 }
 
+// A key's text (its meaning, an input method's word), in plain letters.
+// The number of keys typed; a character with no plain form counts as taken
+// (-1 when that is all there was), so that the browser does not type it
+// into the page instead.
 EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
-  uint8_t codes[16];
-  const int n = dos::codes_for_text(utf8, codes, 16);
-  for (int i = 0; i < n; ++i) dos::push_key(codes[i]);
-  return n;
+  const std::string text = utf8 != nullptr ? utf8 : "";
+  const int typed = static_cast<int>(dos::type_input_text(text));
+  return typed == 0 && !text.empty() ? -1 : typed;
 }
 
 // The browser's paste: the text typed as keys, as the window pastes.
 EMSCRIPTEN_KEEPALIVE int web_paste(const char* utf8) {
   return static_cast<int>(dos::type_text(utf8 != nullptr ? utf8 : ""));
 }
+// How many characters of the last paste the field had no room for.
+EMSCRIPTEN_KEEPALIVE int web_paste_cut() { return static_cast<int>(dos::last_paste_cut()); }
 
 // The 4:3 area of the picture in an output of this size: x, y, w, h and the
 // whole-multiple pre-scale across and down, in a static array of six.

@@ -11,7 +11,7 @@ struct CodeRow {
   int usage;
 };
 
-constexpr CodeRow kNamedKeys[] = {
+constexpr CodeRow kCodeNames[] = {
     {"Enter", usb_key::kReturn},
     {"NumpadEnter", usb_key::kKeypadEnter},
     {"Escape", usb_key::kEscape},
@@ -43,7 +43,7 @@ constexpr CodeRow kNamedKeys[] = {
 
 int usage_for_code(const char* code) {
   if (code == nullptr) return 0;
-  for (const CodeRow& row : kNamedKeys)
+  for (const CodeRow& row : kCodeNames)
     if (std::strcmp(row.code, code) == 0) return row.usage;
   // "KeyA".."KeyZ" and "F1".."F12" follow their usages in order.
   if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0)

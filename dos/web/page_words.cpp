@@ -9,7 +9,8 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/cp437.h"
+#include "dos/screen/console_text.h"
+#include "dos/screen/readable_text.h"
 #include "dos/screen_words.h"
 #include "dos/transcript.h"
 #include "dos/vga.h"
@@ -31,37 +32,18 @@ EM_JS(void, js_attach, (), {
 namespace dos {
 namespace {
 
-std::string Utf8(const std::string& text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < ' ' || c == '\t')
-      out += ' ';
-    else if (c < 0x80)
-      out += static_cast<char>(c);
-    else
-      append_utf8(cp437_to_unicode(c), &out);
-  }
-  return out;
-}
-
-void Say(const std::string& text) { js_say(Utf8(text).c_str()); }
+void Say(const std::string& text) { js_say(readable_text(text).c_str()); }
 // Typed characters are the screen reader's own to echo; the field's box in
 // the mirror holds the value.
 void Typed(const std::string&) {}
 
-const TranscriptSink kPage{&Say, &Typed};
+void Note(const std::string& utf8) { js_say(utf8.c_str()); }
 
+const TranscriptSink kPage{&Say, &Typed, &Note};
+
+// The console's 25 rows, as the console as text has them.
 std::string ConsoleRows() {
-  std::string text;
-  const Cell* cells = console_cells();
-  for (int row = 0; row < kConsoleRows; ++row) {
-    std::string line;
-    for (int column = 0; column < kConsoleColumns; ++column)
-      line += static_cast<char>(cells[row * kConsoleColumns + column].character);
-    line.erase(line.find_last_not_of(" \0", std::string::npos, 2) + 1);
-    text += Utf8(line) + "\n";
-  }
-  return text;
+  return console_text(console_cells(), {TextCharacters::kUtf8, false, true});
 }
 
 // One line a word, fields separated by tabs: "W x y text" for a word, "M x y
@@ -73,8 +55,9 @@ std::string WordLines() {
     const char kind = w.kind == WordKind::kField ? 'F' : w.kind == WordKind::kMessage ? 'M' : 'W';
     text += std::string(1, kind) + "\t" + std::to_string(w.x) + "\t" + std::to_string(w.y);
     if (w.kind == WordKind::kField)
-      text += "\t" + std::to_string(w.field_length) + "\t" + Utf8(screen_words_label_of(w.x, w.y));
-    text += "\t" + Utf8(w.text) + "\n";
+      text += "\t" + std::to_string(w.field_length) + "\t" +
+              readable_text(screen_words_label_of(w.x, w.y));
+    text += "\t" + readable_text(w.text) + "\n";
   }
   return text;
 }

@@ -7,7 +7,7 @@
 
 namespace dos {
 
-bool write_indexed_png(const std::string&, const uint8_t*, int, int, const DacEntry*) {
+bool write_indexed_png(const std::string&, const uint8_t*, int, int, const DacEntry*, bool) {
   errno = ENOTSUP;
   return false;
 }

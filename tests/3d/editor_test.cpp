@@ -183,8 +183,8 @@ TEST_F(EditorTest, PastedTextIsTypedAndTheFieldTakesWhatFits) {
        20, "ab"},  // other control characters dropped
       {"caf\xC3\xA9 \xE2\x82\xAC"
        "5",
-       20, "caf 5"},                        // characters beyond ASCII
-      {"{Enter}~ !", 20, "{Enter}~ !"},     // no key script: typed as is
+       20, "cafe 5"},                    // beyond ASCII: in plain letters, what has none left out
+      {"{Enter}~ !", 20, "{Enter}~ !"},  // no key script: typed as is
       {"abcdefghijklmnop", 8, "abcdefgh"},  // what fits
       {"", 8, ""},
   };

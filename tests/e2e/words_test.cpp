@@ -145,4 +145,19 @@ TEST(Words, WithoutTheIntroTheTranscriptSaysTheTitleWaitsForAKey) {
       << run.out;
 }
 
+// Typing past a field's length: "field full" once for each field entered,
+// however many keys are dropped.
+TEST(Words, AFullFieldIsSaidOnceEachTimeTheFieldIsEntered) {
+  const std::string past_full(40, 'z');
+  ProgramRun run = RunZentar(
+      {"--screen-reader", "--keys", kToForm + past_full + "{Down}{Up}" + past_full + "{Esc}"},
+      ScratchDir("words_field_full"));
+  EXPECT_EQ(run.status, 0) << run.err;
+  size_t said = 0;
+  for (size_t at = run.out.find("\nfield full\n"); at != std::string::npos;
+       at = run.out.find("\nfield full\n", at + 1))
+    ++said;
+  EXPECT_EQ(said, 2u) << run.out;
+}
+
 }  // namespace

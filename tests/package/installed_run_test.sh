@@ -49,13 +49,14 @@ window=$(grep -iE 'libSDL|libX11|libwayland|libxcb|libdbus|libpulse|libasound' <
 terminal=$(grep -iE 'libchafa|libtermkey|libglib' <<<"$loaded")
 [ -z "$terminal" ] || fail "a headless run loads terminal libraries: $(echo $terminal)"
 
-# Without its module the window is refused in one line, before any display
-# is looked for, and a headless run does not miss it.
+# Without its module the window is refused in one line that names the
+# package to install, before any display is looked for, and a headless run
+# does not miss it.
 rm "$ROOT/usr/local/lib/zentar/modules/window.so"
 DISPLAY= WAYLAND_DISPLAY= "$ZENTAR" --keys x >"$SCRATCH/out" 2>"$SCRATCH/err"
 status=$?
 [ "$status" = 2 ] || fail "a window without its module: status $status, not 2"
-grep -q "^zentar: this build has no front end 'window' (it has headless, terminal)" "$SCRATCH/err" ||
+grep -q "^zentar: the window is not installed: install the zentar-window package" "$SCRATCH/err" ||
   fail "a window without its module says: $(cat "$SCRATCH/err")"
 "$ZENTAR" --headless --keys "x{wait 300} {Esc}" >/dev/null 2>&1 ||
   fail "a headless run fails without the window's module"

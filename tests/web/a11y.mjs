@@ -15,9 +15,11 @@ function nodes(tree, out = []) {
   return out;
 }
 
-// env: { browser(), address(query), toForm(page), closePage(page) } from run.mjs.
+// env: { browser(), address(query), toForm(page), closePage(page), chromiumOnly(why) }
+// from run.mjs.
 export function a11yTests(env) {
-  test('screen readers: the field as a labelled text box, the message announced once', async () => {
+  const snapshot = env.chromiumOnly('the accessibility tree is read over DevTools');
+  test('screen readers: the field as a labelled text box, the message announced once', snapshot, async () => {
     const page = await openPage(env.browser());
     await page.goto(env.address({}));
     await waitUntilIdle(page);
@@ -57,7 +59,7 @@ export function a11yTests(env) {
   // What a keyboard or a screen reader alone can reach: the file chooser is a
   // button in the tab order, and the mirror follows the run to its last
   // screen, the farewell naming the saved file.
-  test('screen readers: the Open button is reachable, the mirror ends on the farewell', async () => {
+  test('screen readers: the Open button is reachable, the mirror ends on the farewell', snapshot, async () => {
     const page = await openPage(env.browser());
     const keys = `x{wait 300} ${'{Down}'.repeat(14)}zb${'{Down}'.repeat(11)}y`;
     await page.goto(env.address({ keys }));

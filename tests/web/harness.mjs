@@ -1,6 +1,7 @@
 // What the page's tests share: a local server for the site, Debian's chromium
-// through puppeteer-core, the native program for the pictures to compare
-// with, PNG reading, and typing a key script as real keyboard events.
+// or firefox-esr through puppeteer-core (Chrome's DevTools protocol, or
+// WebDriver BiDi for Firefox), the native program for the pictures to
+// compare with, PNG reading, and typing a key script as real keyboard events.
 import { execFile } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -45,11 +46,21 @@ function onPath(name) {
   return null;
 }
 
-// Debian's chromium ($ZENTAR_CHROMIUM, else chromium on the PATH), headless,
-// with a fresh profile and none of the background connections that the
-// closed network would refuse.
-export async function launchBrowser() {
-  const executablePath = process.env.ZENTAR_CHROMIUM || onPath('chromium');
+// The browsers the tests run in: 'chromium' (the default) or 'firefox'.
+export const BROWSERS = ['chromium', 'firefox'];
+
+// Whether a browser's program is there, for the caller to skip or fail.
+export function browserPath(name) {
+  if (name === 'firefox') return process.env.ZENTAR_FIREFOX || onPath('firefox-esr') || onPath('firefox');
+  return process.env.ZENTAR_CHROMIUM || onPath('chromium');
+}
+
+// Debian's chromium ($ZENTAR_CHROMIUM, else chromium on the PATH) or
+// firefox-esr ($ZENTAR_FIREFOX), headless, with a fresh profile and none of
+// the background connections that the closed network would refuse.
+export async function launchBrowser(name = 'chromium') {
+  if (name === 'firefox') return launchFirefox();
+  const executablePath = browserPath('chromium');
   if (!executablePath) throw new Error('no chromium: set ZENTAR_CHROMIUM or put chromium on the PATH');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -58,21 +69,52 @@ export async function launchBrowser() {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath, headless: true, args, userDataDir: profile });
   browser.profileDir = profile;
+  browser.kind = 'chromium';
+  return browser;
+}
+
+// Firefox through WebDriver BiDi. Its downloads go to one folder for the
+// browser, set in its preferences (BiDi has no per-page download folder).
+async function launchFirefox() {
+  const executablePath = browserPath('firefox');
+  if (!executablePath) throw new Error('no firefox-esr: set ZENTAR_FIREFOX or put firefox-esr on the PATH');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-firefox-'));
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-downloads-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath, headless: true, userDataDir: profile,
+    extraPrefsFirefox: {
+      'browser.download.folderList': 2, 'browser.download.dir': downloads,
+      'browser.download.useDownloadDir': true, 'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'application/octet-stream,image/png',
+      'network.captive-portal-service.enabled': false, 'app.update.enabled': false,
+    },
+  });
+  browser.profileDir = profile;
+  browser.downloadDir = downloads;
+  browser.kind = 'firefox';
   return browser;
 }
 
 export async function closeBrowser(browser) {
   await browser.close();
   fs.rmSync(browser.profileDir, { recursive: true, force: true });
+  if (browser.downloadDir) fs.rmSync(browser.downloadDir, { recursive: true, force: true });
 }
 
 // A page whose downloads land in their own folder.
 export async function openPage(browser, options = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 900 });
-  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-downloads-'));
-  const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  let downloads;
+  if (browser.kind === 'firefox') {
+    // The browser's one folder, emptied for this page.
+    downloads = browser.downloadDir;
+    for (const name of fs.readdirSync(downloads)) fs.rmSync(path.join(downloads, name), { force: true });
+  } else {
+    downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-downloads-'));
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  }
   if (options.captureFrames)
     await page.evaluateOnNewDocument((frames) => { window.zentarCaptureFrames = frames; }, options.captureFrames);
   page.downloads = downloads;

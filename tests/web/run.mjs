@@ -1,6 +1,10 @@
-// The page in a real browser: Debian's chromium, headless, typing real key
-// presses; its pictures are compared with the native program's dumps.
-//   node tests/web/run.mjs --site build-web/site --native build/zentar
+// The page in a real browser: Debian's chromium or firefox-esr, headless,
+// typing real key presses; its pictures are compared with the native
+// program's dumps.
+//   node tests/web/run.mjs --site build-web/site --native build/zentar [--browser firefox]
+// A test that needs what only Chrome's DevTools protocol gives (a phone's
+// touch and input method, the network switched off, service workers'
+// caches) runs in chromium only, and says so in firefox.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,9 +18,10 @@ import {
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
+import { firstHourTests } from './first_hour.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' },
-  single: { type: 'string' } } });
+  single: { type: 'string' }, browser: { type: 'string', default: 'chromium' } } });
 // The page as one file, made beside the site.
 const singleFile = path.resolve(cli.single || path.join(cli.site, '..', 'zentar.html'));
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -28,15 +33,22 @@ const MACHINE = '486';
 let site, browser;
 before(async () => {
   site = await serveSite(cli.site);
-  browser = await launchBrowser();
+  browser = await launchBrowser(cli.browser);
 });
 after(async () => {
   if (browser) await closeBrowser(browser);
   if (site) site.server.close();
 });
 
-async function closePage(page) {
-  assert.deepEqual(page.errors, [], 'errors thrown in the page');
+// Firefox reports the load that a navigation cut short, when the service
+// worker was fetching it, as an error of the page: a test that moves on
+// from page to page at once (the bad addresses) lets those go, and only
+// those.
+const CUT_SHORT = /^Error: Failed to load ‘[^’]*’\. A ServiceWorker intercepted the request/;
+async function closePage(page, { navigatedAway = false } = {}) {
+  const errors = navigatedAway && cli.browser === 'firefox'
+    ? page.errors.filter((e) => !CUT_SHORT.test(e)) : page.errors;
+  assert.deepEqual(errors, [], 'errors thrown in the page');
   await page.close();
 }
 
@@ -60,8 +72,15 @@ async function expectSamePicture(page, nativeArgs, what) {
   assert.equal(pictureDifference(got, want), null, what);
 }
 
+// A test that needs Chrome's DevTools protocol, skipped (and said) in firefox.
+const chromiumOnly = (why) => (cli.browser === 'chromium' ? {} : { skip: `chromium only: ${why}` });
+
 // The page for screen readers (tests/web/a11y.mjs).
-a11yTests({ browser: () => browser, address, toForm, closePage });
+a11yTests({ browser: () => browser, address, toForm, closePage, chromiumOnly });
+
+// What a new user meets first (tests/web/first_hour.mjs).
+firstHourTests({ browser: () => browser, kind: cli.browser, site: () => site, siteDir: () => path.resolve(cli.site),
+  address, toForm, closePage, expectSamePicture, toFormScript: TO_FORM });
 
 test('the golden form typed as key presses: the same pictures, the download and the farewell', async () => {
   const page = await openPage(browser);
@@ -102,7 +121,11 @@ test('a paste and keys by name typed as key presses do what the key script does'
     screen.dispatchEvent(key);
     const clipboard = new DataTransfer();
     clipboard.setData('text/plain', 'Zir\tcon!\n');
-    screen.dispatchEvent(new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true }));
+    const paste = new ClipboardEvent('paste', { clipboardData: clipboard, bubbles: true, cancelable: true });
+    // Firefox leaves a made-up paste's clipboard empty: it is given this one.
+    if (!paste.clipboardData || !paste.clipboardData.getData('text/plain'))
+      Object.defineProperty(paste, 'clipboardData', { value: clipboard });
+    screen.dispatchEvent(paste);
     return key.defaultPrevented;
   });
   assert.equal(ctrlV, false);
@@ -207,7 +230,10 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
   assert.deepEqual(prevented, [['Backspace', true], ['F1', true], ['Tab', true], ['Escape', true]]);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen', 'Tab kept the focus');
   // Losing the keyboard says so; a click on the screen takes it back (and the
-  // mouse goes to the PC's driver).
+  // mouse goes to the PC's driver). On a run still going (the keys above may
+  // have ended this one, when they came in time for the form's Esc).
+  await page.goto(address({}));
+  await waitUntilIdle(page);
   const noticeShown = () => page.$eval('#focus-notice', (n) => !n.hidden);
   await page.focus('#fullscreen');
   assert.equal(await noticeShown(), true);
@@ -220,7 +246,7 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
 test('a bad option in the address shows its one-line error, the program\'s own', async () => {
   const page = await openPage(browser);
   const errorShown = () => page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));
-  for (const query of [{ refresh: 'fast' }, { machine: 'z80' }, { heap: '0' }, { nonsense: '1' }]) {
+  for (const query of [{ refresh: 'fast' }, { machine: 'z80' }, { heap: '0' }]) {
     await page.goto(`${site.url}?${new URLSearchParams(query)}`);
     await page.waitForFunction(() => window.zentarPage.status !== null);
     const [name, value] = Object.entries(query)[0];
@@ -229,19 +255,22 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   }
   // Options about files and windows have no place in a page, however the
   // address spells them: the address is decoded once, and each name is
-  // looked up in the program's option table.
+  // looked up in the program's option table. A refusal names the option as
+  // the address spells it, without the command line's dashes.
   const refused = [
-    ['dump=here', "option '--dump' is not available in the page"],
-    ['gif%3Dx.gif', "unknown option '--gif=x.gif'"],
-    ['data-dir%3D/nonexistent', "unknown option '--data-dir=/nonexistent'"],
-    ['trace%3D/data/FONTLOW.DAT', "unknown option '--trace=/data/FONTLOW.DAT'"],
-    ['keys-file%3D/data/ZENTAR.3D', "unknown option '--keys-file=/data/ZENTAR.3D'"],
-    ['%6Beys-file=/data/ZENTAR.3D', "option '--keys-file' is not available in the page"],
-    ['machine=486&font=x.psf', "option '--font' is not available in the page"],
-    ['open=ZBBS.APP', "option '--open' is not available in the page"],
+    ['bogus', "unknown option 'bogus'"],
+    ['nonsense=1', "unknown option 'nonsense'"],
+    ['dump=here', "option 'dump' is not available in the page"],
+    ['gif%3Dx.gif', "unknown option 'gif=x.gif'"],
+    ['data-dir%3D/nonexistent', "unknown option 'data-dir=/nonexistent'"],
+    ['trace%3D/data/FONTLOW.DAT', "unknown option 'trace=/data/FONTLOW.DAT'"],
+    ['keys-file%3D/data/ZENTAR.3D', "unknown option 'keys-file=/data/ZENTAR.3D'"],
+    ['%6Beys-file=/data/ZENTAR.3D', "option 'keys-file' is not available in the page"],
+    ['machine=486&font=x.psf', "option 'font' is not available in the page"],
+    ['open=ZBBS.APP', "option 'open' is not available in the page"],
     ['heap=%zz', "the address has a broken escape in 'heap=%zz'"],
     ['keys=a%00b', "the address has a NUL character (%00) in 'keys=a%00b'"],
-    ['bad%0Aname', "unknown option '--bad\\nname'"],
+    ['bad%0Aname', "unknown option 'bad\\nname'"],
   ];
   for (const [query, error] of refused) {
     await page.goto(`${site.url}?${query}`);
@@ -260,7 +289,7 @@ test('a bad option in the address shows its one-line error, the program\'s own',
   assert.match(await errorShown(), /unknown key/);
   const width = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.clientWidth]);
   assert.ok(width[0] <= width[1], `the page is ${width[0]} px wide in a window of ${width[1]} px`);
-  await closePage(page);
+  await closePage(page, { navigatedAway: true });
 });
 
 test('?help shows the options a page takes, as its address spells them', async () => {
@@ -317,7 +346,9 @@ test('the screenshot is the PC\'s own resolution', async () => {
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);
-  await page.keyboard.press('PrintScreen');
+  // WebDriver BiDi has no PrintScreen key: firefox takes the page's button.
+  if (cli.browser === 'firefox') await page.click('#screenshot');
+  else await page.keyboard.press('PrintScreen');
   const png = await waitForFile(page.downloads, 'zentar-0001.png');
   assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [720, 400]);
   await closePage(page);
@@ -406,7 +437,7 @@ test('the served site, visited once, starts again with the network gone; a new v
   fs.rmSync(own.dir, { recursive: true, force: true });
 });
 
-test('the manifest is valid: names, display, start URL and icons that exist at their sizes', async () => {
+test('the manifest is valid: names, display, start URL and icons that exist at their sizes', chromiumOnly('the manifest is read over DevTools'), async () => {
   const page = await openPage(browser);
   await page.goto(address({}));
   await waitUntilIdle(page);
@@ -444,7 +475,7 @@ async function typeByTouch(page, script) {
   }
 }
 
-test('on a phone: taps go on, the golden form typed by the soft keyboard and the on-screen keys saves the golden file', async () => {
+test('on a phone: taps go on, the golden form typed by the soft keyboard and the on-screen keys saves the golden file', chromiumOnly('touch and the accessibility tree over DevTools'), async () => {
   const page = await openPage(browser);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(address({}));
@@ -507,7 +538,7 @@ test('on a phone: taps go on, the golden form typed by the soft keyboard and the
   await closePage(page);
 });
 
-test('the soft keyboard\'s compositions and deletions are typed once each', async () => {
+test('the soft keyboard\'s compositions and deletions are typed once each', chromiumOnly('the input method is driven over DevTools'), async () => {
   const page = await openPage(browser);
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
   await page.goto(address({}));

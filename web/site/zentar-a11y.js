@@ -58,7 +58,7 @@
     p.textContent = 'For screen readers: the screen’s text is in the page under “The screen as ' +
       'text”, the field being filled in as a text box with its label and value, and what the ' +
       'program says as it runs is announced politely. Focus the screen to type; the keys go to ' +
-      'the PC. In a terminal, run the program with --screen-reader for the same as plain lines.';
+      'the PC, and F6 takes the keyboard back to the page\u2019s buttons. In a terminal, run the program with --screen-reader for the same as plain lines.';
     about.append(p);
   }
 

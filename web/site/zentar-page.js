@@ -174,7 +174,9 @@
     } else return;
     // As the form starts, a touch user gets the soft keyboard's field.
     if (field > 0 && formField === 0) touch.formStarted();
+    if (field !== formField) pasteNote = '';
     formField = field;
+    if (pasteNote) text += ` ${pasteNote}`;
     if ($('status').textContent !== text) setStatus(text);
   }
 
@@ -236,6 +238,7 @@
   }
 
   function onKeyDown(e) {
+    if (keyLeavesScreen(e)) return;
     if (e.code === 'PrintScreen') {
       e.preventDefault();
       if (!e.repeat) screenshot();
@@ -262,6 +265,36 @@
     if (fromTable || typed) e.preventDefault();
   }
 
+  // ---- The keyboard's way out of the screen (no keyboard trap) ---------------
+
+  // The key the PC has no use for (in the form it only enters the same field
+  // again) that takes the keyboard from the screen to the page's controls.
+  const LEAVE_KEY = 'F6';
+
+  // After the run no key is the PC's: Tab and the rest do what they do on
+  // any page. During it, F6 moves the focus to the first control under the
+  // screen. True when the key is the page's, not the PC's.
+  function keyLeavesScreen(e) {
+    if (!live()) return true;
+    if (e.code !== LEAVE_KEY || e.ctrlKey || e.altKey || e.metaKey) return false;
+    e.preventDefault();
+    focusFirstControl();
+    return true;
+  }
+
+  // The first control that can take the focus after the screen.
+  function focusFirstControl() {
+    const controls = [...document.querySelectorAll('.touch-keys button, .bar button, .bar input')];
+    const first = controls.find((c) => !c.hidden && c.offsetParent !== null && !c.disabled);
+    if (first) first.focus();
+  }
+
+  // ---- Pasting ----------------------------------------------------------------
+
+  // A paste that the field could not hold whole, said in the status line
+  // until the form moves on ("" none).
+  let pasteNote = '';
+
   // The clipboard's text typed as keys.
   function onPaste(e) {
     e.preventDefault();
@@ -272,6 +305,13 @@
     mod.stringToUTF8(text, pointer, bytes);
     mod._web_paste(pointer);
     mod._free(pointer);
+    noteCutPaste();
+  }
+
+  // How much of the last paste the field had no room for, for the status line.
+  function noteCutPaste() {
+    const cut = mod._web_paste_cut();
+    pasteNote = cut > 0 ? `The field is full: ${cut} character${cut === 1 ? '' : 's'} of the paste left out.` : '';
   }
 
   function pointerAt(e) {
@@ -297,12 +337,14 @@
 
   // ---- Typing for the touch keys and the soft keyboard ------------------------
 
-  // Text typed as the PC's keys by the host's one path for typed text:
-  // characters the PC cannot type are dropped, as in a paste. The number of
-  // keys typed.
+  // Text typed as the PC's keys by the host's one path for typed text: in
+  // plain letters (é as e, ’ as '), what has none left out, as in a paste.
+  // The number of keys typed.
   function typeText(text) {
     if (!live() || !text) return 0;
-    return withString(mod, text, (p) => mod._web_paste(p));
+    const typed = withString(mod, text, (p) => mod._web_paste(p));
+    noteCutPaste();
+    return typed;
   }
 
   // A key by its KeyboardEvent.code, as a key press of the PC's keyboard.
@@ -425,6 +467,32 @@
     return wasmBinary;
   }
 
+  // ---- What this browser and this address allow -----------------------------
+
+  // Full screen only where the browser has it for the page (not on an iPhone).
+  function offerFullscreen() {
+    $('fullscreen').hidden = !(document.fullscreenEnabled && monitor.requestFullscreen);
+  }
+
+  // A page keeps itself for use without the network only from a secure
+  // origin (https://, or localhost): served over plain http:// from
+  // elsewhere, About says why it cannot, instead of promising it.
+  function sayOfflineUse() {
+    const note = $('offline-note');
+    if (!note || location.protocol !== 'http:' || window.isSecureContext) return;
+    note.textContent = `Served from ${location.host} over plain http://, the page cannot keep ` +
+      'itself for use without the network: browsers let only https:// sites (and localhost) ' +
+      'keep a page. The single file zentar.html runs when opened from disk.';
+  }
+
+  // A run that wrote text and showed no screen (?help, ?version): the text
+  // where the screen was, readable without scrolling past an empty screen.
+  function outputInsteadOfScreen(on) {
+    document.querySelector('.stage').style.display = on ? 'none' : '';
+    $('keyboard-hint').hidden = on;
+    if (on) $('final-text').parentElement.open = true;
+  }
+
   // ---- The run --------------------------------------------------------------
 
   function setStatus(text) { $('status').textContent = text; }
@@ -451,6 +519,7 @@
       $('final-text').textContent = stdout.join('\n');
       $('final-summary').textContent = "The program's output";
       $('final-text').parentElement.hidden = false;
+      if (!shownGraphics && page.startupReportAt === null) outputInsteadOfScreen(true);
     }
     const end = status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`;
     setStatus(savedAs ? `Saved as ${savedAs}. ${end}` : end);
@@ -482,6 +551,7 @@
     $('restart').hidden = true;
     page.finalText = '';
     $('final-text').parentElement.hidden = true;
+    outputInsteadOfScreen(false);
     if (typeof WebAssembly === 'undefined' || !WebAssembly.validate(SIMD_PROBE)) {
       showError('This browser cannot run the program: it has no WebAssembly SIMD ' +
                 '(Chrome or Edge 91, Firefox 89, Safari 16.4 or later have it).');
@@ -596,6 +666,8 @@
   });
 
   requestAnimationFrame(draw);
+  offerFullscreen();
+  sayOfflineUse();
   keepSite();
   start();
 })();

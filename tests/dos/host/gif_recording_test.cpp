@@ -111,6 +111,48 @@ TEST_F(GifTest, EachFrameShowsTheNewestPictureDueAndTheDelaysAddUp) {
   }
 }
 
+// A frame holds at most 655.35 s: a picture shown longer is several frames
+// of the same picture, whose delays add up to the whole time, none shorter
+// than a player shows.
+TEST_F(GifTest, APictureShownLongerThanAFrameHoldsIsSeveralFrames) {
+  const struct {
+    const char* name;
+    std::vector<double> times;
+    double end;
+  } cases[] = {
+      {"a long middle picture", {0, 500, 1000500}, 1001000},  // 1000 s, then B
+      {"a long last picture", {0, 500}, 500 + 2000000},       // 2000 s at the end
+      {"just over a frame", {0, 655360}, 656000},             // 655.36 s, a cs over
+      {"exactly a frame", {0, 655350}, 656000},               // one frame of 65535 cs
+      {"three frames and a sliver", {0, 100 + 3 * 655350.0 + 10}, 2000000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifRecording gif;
+    std::string error;
+    ASSERT_TRUE(Open(&gif, path_, &error)) << error;
+    for (size_t k = 0; k < c.times.size(); ++k)
+      gif.add_picture(Numbered(static_cast<int>(k) + 1).data(), kPalette, 4, c.times[k]);
+    ASSERT_TRUE(gif.close(c.end, &error)) << error;
+    const giftest::Animation a = ReadBack();
+    ASSERT_FALSE(a.frames.empty());
+    // Each picture from its time on, for as long as it was shown.
+    long start = 0;
+    size_t picture = 0;
+    for (size_t j = 0; j < a.frames.size(); ++j) {
+      const giftest::Frame& f = a.frames[j];
+      EXPECT_GE(f.delay_cs, kGifMinDelayCs) << "frame " << j;
+      EXPECT_LE(f.delay_cs, kGifLongestDelayCs) << "frame " << j;
+      while (picture + 1 < c.times.size() && std::lround(c.times[picture + 1] / 10) <= start)
+        ++picture;
+      EXPECT_EQ(NumberOn(f.screen), static_cast<int>(picture) + 1)
+          << "frame " << j << " at " << start << " cs";
+      start += f.delay_cs;
+    }
+    EXPECT_EQ(start, std::lround(c.end / 10)) << "the recording plays as long as the run";
+  }
+}
+
 TEST_F(GifTest, OnlyTheChangedRectangleIsStoredWithItsOwnPaletteWhereTheColoursDiffer) {
   std::vector<uint8_t> a(kW * kH);
   for (int i = 0; i < kW * kH; ++i) a[i] = static_cast<uint8_t>((i * 7 + i / 5) % 3);

@@ -571,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"utf8", {dos::TextCharacters::kUtf8, false, false}, "A\xE2\x94\x80 b\n\nz\n"},
         TextCase{"ansi",
                  {dos::TextCharacters::kUtf8, true, false},
-                 "\x1b[0;37;40mA\xE2\x94\x80 b" + std::string(74, ' ') +
+                 "\x1b[0;39;49mA\xE2\x94\x80 b" + std::string(74, ' ') +
                      "\x1b[0;30;44m \x1b[0m\n\n\x1b[0;97;44mz\x1b[0m\n"}));
 
 TEST(ScriptCursor, DeliversWhatIsDueInOrder) {

@@ -1,6 +1,7 @@
 // The run in this process: the command line, the headless machine clock, the
 // dumps, the trace and the recording.
 #include <png.h>
+#include <sys/wait.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "dos/host/run.h"
 #include "dos/front_end_settings/window_settings.h"
 #include "dos/vga.h"
+#include "tests/support/command.h"
+#include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
@@ -420,6 +423,31 @@ TEST(CommandLine, TheWindowsOptionsAreKeptForIt) {
   EXPECT_EQ(settings.data_dir, "/d");
   EXPECT_EQ(settings.heap_kb, 560u);
   EXPECT_EQ(settings.machine, "auto");
+}
+
+// Installed without the zentar-window package (the program and the
+// terminal's module alone), --window, and a run with no terminal to fall
+// back on, name the package to install.
+TEST(WindowNotInstalled, TheMessageNamesThePackage) {
+  const fs::path built = fs::path(ZENTAR_BINARY).parent_path();
+  const fs::path modules = built / "lib/zentar/modules";
+  if (!fs::exists(modules / "window.so")) GTEST_SKIP() << "the window is built in";
+  const fs::path root = ScratchDir("window-not-installed");
+  fs::create_directories(root / "bin");
+  fs::create_directories(root / "lib/zentar/modules");
+  fs::copy_file(ZENTAR_BINARY, root / "bin/zentar");
+  fs::copy_file(modules / "terminal.so", root / "lib/zentar/modules/terminal.so");
+  const std::string program = (root / "bin/zentar").string();
+  for (const std::string args : {"--window", ""}) {
+    int status = 0;
+    const std::string err =
+        CommandOutput("env DISPLAY=:0 " + program + " " + args + " </dev/null 2>&1", &status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << args << ": " << err;
+    EXPECT_EQ(err.substr(0, err.find('\n')),
+              "zentar: the window is not installed: install the zentar-window package (apt "
+              "install zentar-window); run in a terminal with --terminal, or with --headless")
+        << args;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,25 @@ TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
   EXPECT_TRUE(dos::apply_settings_file((dir / "none.conf").string(), table, &error));
 }
 
+// "NAME=VALUE" and "NAME = VALUE", as many settings files are written, are
+// "NAME VALUE".
+TEST(SettingsFile, AnEqualsSignBetweenNameAndValueIsABlank) {
+  const fs::path dir = ScratchDir("settings-equals");
+  for (const char* line :
+       {"scale=3", "scale = 3", "scale= 3", "scale =3", "--scale=3", "scale\t=\t3"}) {
+    WriteFile(dir / "z.conf", std::string(line) + "\nheap=100\n");
+    dos::RunSettings settings;
+    dos::OptionTable table;
+    dos::add_host_options(&table, &settings);
+    dos::add_front_end_options(&table, &settings);
+    std::string error;
+    ASSERT_TRUE(dos::apply_settings_file((dir / "z.conf").string(), table, &error))
+        << line << ": " << error;
+    EXPECT_EQ(dos::window_settings(settings).scale, 3) << line;
+    EXPECT_EQ(settings.heap_kb, 100u) << line;
+  }
+}
+
 TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
   const fs::path dir = ScratchDir("settings-bad");
   const struct {
@@ -189,6 +208,20 @@ TEST(SettingsFile, TheRunReadsItAndTheCommandLineWins) {
   r = RunInProcess({"--help"}, &ShowText);
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Settings file: " + file.string()), std::string::npos) << r.out;
+}
+
+// With neither HOME nor XDG_CONFIG_HOME there is no settings file; --help
+// says so and why, instead of leaving the user to guess where it is.
+TEST(SettingsFile, WithoutAHomeTheHelpSaysThereIsNoSettingsFileAndWhy) {
+  SavedVariable config("XDG_CONFIG_HOME"), home("HOME");
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("HOME");
+  const InProcessRun r = RunInProcess({"--help"}, &ShowText);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Settings file: none (neither HOME nor XDG_CONFIG_HOME is an absolute "
+                       "path):\n  there is no folder to keep one in.\n"),
+            std::string::npos)
+      << r.out;
 }
 
 }  // namespace

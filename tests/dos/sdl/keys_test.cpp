@@ -11,12 +11,11 @@ struct PressCase {
   SDL_Scancode scancode;
   SDL_Keycode keycode;
   uint16_t mod;
-  BiosKeyKind kind;
+  BiosKey::Kind kind;
   int code;
 };
 
-constexpr BiosKeyKind kNo = BiosKeyKind::kNone, kOrd = BiosKeyKind::kOrdinary,
-                      kExt = BiosKeyKind::kExtended;
+constexpr BiosKey::Kind kNo = BiosKey::kNone, kOrd = BiosKey::kOrdinary, kExt = BiosKey::kExtended;
 
 const PressCase kPresses[] = {
     {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, kOrd, 13},
@@ -69,37 +68,6 @@ TEST(WindowKeys, PressesGiveBiosCodes) {
       EXPECT_EQ(key.code, c.code) << c.name;
     }
   }
-}
-
-struct TextCase {
-  const char* text;
-  std::vector<uint8_t> codes;
-};
-
-TEST(WindowKeys, TextInputGivesAsciiOrCodePage437) {
-  const TextCase cases[] = {
-      {"a", {'a'}},
-      {" ~", {' ', '~'}},
-      {"\xC3\xA9", {0x82}},                // e acute
-      {"\xC3\xBC\xC3\x9F", {0x81, 0xE1}},  // u umlaut, sharp s
-      {"\xE2\x82\xAC", {}},                // the euro sign has no code
-      {"\x7F", {}},                        // DEL is not typed
-      {"\xC3", {}},                        // a cut-off character
-      {"\xE4\xB8\xAD"
-       "b",
-       {'b'}},  // a character beyond the code page, then b
-  };
-  for (const TextCase& c : cases) {
-    uint8_t codes[32];
-    const int n = codes_for_text(c.text, codes, 32);
-    EXPECT_EQ(std::vector<uint8_t>(codes, codes + n), c.codes) << c.text;
-  }
-}
-
-TEST(WindowKeys, TextInputStopsAtCapacity) {
-  uint8_t codes[2] = {0, 0};
-  EXPECT_EQ(codes_for_text("abc", codes, 2), 2);
-  EXPECT_EQ(codes[1], 'b');
 }
 
 TEST(WindowKeys, CodePage437RoundTrips) {

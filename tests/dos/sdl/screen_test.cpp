@@ -110,10 +110,11 @@ TEST_F(TextScreen, AllBlankWritesNothing) { EXPECT_EQ(Written(false), ""); }
 
 TEST_F(TextScreen, AnsiColoursFollowTheAttributes) {
   Put(1, 1, "ab", 0x1E);  // yellow on blue
-  Put(1, 3, "c", 0x0C);   // light red on black
+  Put(1, 3, "c", 0x0C);   // light red on black: on the terminal's own background
+  Put(1, 4, "d", 0x07);   // light grey on black: the terminal's own colours
   Put(2, 1, "  ", 0x40);  // a red bar of blanks shows
   EXPECT_EQ(Written(true),
-            "\x1b[0;93;44mab\x1b[0;91;40mc\x1b[0m\n"
+            "\x1b[0;93;44mab\x1b[0;91;49mc\x1b[0;39;49md\x1b[0m\n"
             "\x1b[0;30;41m  \x1b[0m\n");
 }
 

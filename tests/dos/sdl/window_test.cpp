@@ -27,6 +27,7 @@
 #include "tests/support/run_in_process.h"
 #include "tests/support/gif_reader.h"
 #include "tests/support/files.h"
+#include "tests/support/plain_letter_cases.h"
 
 namespace dos {
 namespace {
@@ -392,7 +393,7 @@ TEST_F(Window, ShiftInsertAndCtrlVTypeTheClipboard) {
        "a bc"},  // a tab is a space, other control characters go
       {"na\xC3\xAFve \xE2\x82\xAC"
        "1",
-       "nave 1"},
+       "naive 1"},
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -417,7 +418,7 @@ TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {
   PushKey(SDL_SCANCODE_H, SDLK_h, 0);
   PushText("h");
   PushKey(SDL_SCANCODE_UP, SDLK_UP, 0);
-  PushText("\xC3\xA9");
+  PushText("\xC3\xA9");  // in plain letters
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, 0);
   // Alt+X gives its scan code; the letter that the host may type with it is dropped.
   PushKey(SDL_SCANCODE_X, SDLK_x, KMOD_LALT);
@@ -425,7 +426,24 @@ TEST_F(Window, KeyEventsArriveAsBiosCodesInOrder) {
   PushKey(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
   PushKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0);
   front_->poll();
-  EXPECT_EQ(Keys(), (std::vector<int>{'h', 0, 72, 0x82, 13, 0, 45, 3, 27}));
+  EXPECT_EQ(Keys(), (std::vector<int>{'h', 0, 72, 'e', 13, 0, 45, 3, 27}));
+}
+
+// Text input and the clipboard, over the one table of plain letters.
+TEST_F(Window, TypedAndPastedLettersArePlainLetters) {
+  Open(2);
+  for (const PlainLetterCase& c : kPlainLetterCases) {
+    std::vector<int> want;
+    for (const char* p = c.typed; *p != 0; ++p) want.push_back(static_cast<uint8_t>(*p));
+    PushText(c.given);
+    front_->poll();
+    EXPECT_EQ(Keys(), want) << c.given;
+    ASSERT_EQ(SDL_SetClipboardText(c.given), 0) << SDL_GetError();
+    PushKey(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL);
+    PushText("v");  // what a desktop may type with Ctrl+V: not a key of its own
+    front_->poll();
+    EXPECT_EQ(Keys(), want) << c.given;
+  }
 }
 
 TEST_F(Window, PointerMotionAndClickReachTheDriverInItsUnits) {

@@ -64,7 +64,9 @@ TEST_F(Files, AFileFoundNowhereIsReportedWithThePlacesSearched) {
   EXPECT_EQ(err,
             "zentar: cannot open FONTLOW.DAT: looked in ./FONTLOW.DAT (No such file or "
             "directory) and " +
-                (root_ / "data" / "FONTLOW.DAT").string() + " (No such file or directory)\n");
+                (root_ / "data" / "FONTLOW.DAT").string() +
+                " (No such file or directory); give the folder that holds it with --data-dir "
+                "DIR\n");
 }
 
 // The data folder comes from the user: a name that would drive the terminal

@@ -24,12 +24,12 @@ TEST(Choice, NoDisplayInATerminalRunsInTheTerminalWithOneLine) {
   const int status = run.Wait(20);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
   const std::string& out = run.output();
-  // The line comes before the terminal is taken, on the normal screen.
-  const size_t line = out.find("zentar: no display for the window (");
+  // The line comes before the terminal is taken, on the normal screen; in
+  // plain words (no SDL driver list for a user who asked for nothing).
+  const size_t line = out.find("zentar: no display; running in the terminal (--terminal)\r\n");
   ASSERT_NE(line, std::string::npos) << out;
   EXPECT_LT(line, out.find("\x1b[?1049h"));
-  const std::string said = out.substr(line, out.find('\n', line) - line);
-  EXPECT_NE(said.find("); running in the terminal (--terminal)"), std::string::npos) << said;
+  EXPECT_EQ(out.find("SDL"), std::string::npos) << out;
 }
 
 TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
@@ -39,7 +39,9 @@ TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
   int status = -1;
   std::string out = CommandOutput(command, &status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  // Without the terminal to go on in, the whole reason, SDL's words too.
   EXPECT_EQ(out.rfind("zentar: no display for the window (", 0), 0u) << out;
+  EXPECT_NE(out.find("; SDL: "), std::string::npos) << out;
   EXPECT_NE(out.find("; run in a terminal with --terminal, or with --headless\n"),
             std::string::npos)
       << out;
@@ -48,8 +50,8 @@ TEST(Choice, NoDisplayAndNoTerminalNamesTheTerminalAndHeadless) {
       "cd '" + dir.string() + "' && '" + ZENTAR_BINARY + "' --terminal </dev/null 2>&1", &status);
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(out,
-            "zentar: --terminal needs a terminal on standard input and output; run with "
-            "--headless\n");
+            "zentar: --terminal needs a terminal on standard input and output (over SSH, "
+            "'ssh -t' gives one); --headless is for scripted runs\n");
 }
 
 }  // namespace

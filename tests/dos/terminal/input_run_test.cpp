@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/dos/terminal/drive.h"
+#include "tests/support/plain_letter_cases.h"
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,31 @@ TEST(TerminalInputRun, HostileAndLateBytesAreNeitherACrashNorAKey) {
   EXPECT_NE(saved.find("BBS Name ---------------: The Zircon Board {ZB}Zi[A\r\n"),
             std::string::npos)
       << saved.substr(0, 300);
+}
+
+// Letters the PC cannot type, typed and pasted at the form, reach it in plain
+// letters over the one table, as in the window.
+TEST(TerminalInputRun, TypedAndPastedLettersArePlainLetters) {
+  const fs::path dir = TerminalScratch("plain-letters");
+  PtyRun run({"--terminal", "--terminal-graphics", "symbols", "--trace", "trace.txt"}, dir);
+  ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
+  run.Type("x");
+  ASSERT_TRUE(WaitFor(20, [&] {
+    run.output();
+    return IntroUnderWay(dir);
+  }));
+  std::string typed = " ", want = "x ";
+  for (const PlainLetterCase& c : kPlainLetterCases) {
+    typed += std::string(c.given) + "\x1b[200~" + c.given + "\x1b[201~";
+    want += std::string(c.typed) + c.typed;
+  }
+  run.Type(typed + "\x1b");
+  const int status = run.Wait(60);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string keys;
+  for (const int key : TracedKeys(dir))
+    if (key != 27) keys += static_cast<char>(key);
+  EXPECT_EQ(keys, want);
 }
 
 // A terminal that claims cells of 100000 x 100000 pixels: the claim is no

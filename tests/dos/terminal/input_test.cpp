@@ -8,7 +8,7 @@
 #include "dos/terminal/input_filter.h"
 #include "dos/terminal/terminal_input.h"
 
-using dos::terminal::BiosKey;
+using dos::BiosKey;
 using dos::terminal::InputFilter;
 using dos::terminal::InputPiece;
 using dos::terminal::MouseReport;
@@ -127,6 +127,54 @@ TEST(InputFilter, KeepsBackWhatIsNotWholeYet) {
   EXPECT_TRUE(filter.in_paste());
 }
 
+// Strings far longer than any answer (a clipboard's OSC 52, a DCS, an APC)
+// are dropped whole, their terminators too, however the link cuts them.
+TEST(InputFilter, DropsAStringOfAnyLengthWhole) {
+  const std::string body(66000, 'Q');
+  const FilterCase cases[] = {
+      {"OSC 52 by BEL", "\x1b]52;c;" + body + "\aq", {K("q")}},
+      {"OSC by ST", "\x1b]52;c;" + body + "\x1b\\q", {K("q")}},
+      {"DCS", "\x1bP" + std::string(65540, '1') + "\x1b\\q", {K("q")}},
+      {"APC", "\x1b_G" + std::string(65540, 'a') + "\x1b\\q", {K("q")}},
+      {"PM", "\x1b^" + body + "\x1b\\q", {K("q")}},
+      {"SOS", "\x1bX" + std::string(200000, 'z') + "\x1b\\q", {K("q")}},
+  };
+  for (const FilterCase& c : cases) {
+    EXPECT_EQ(Shown(Pieces(c.bytes)), Shown(c.pieces)) << c.name;
+    // As a pseudo-terminal hands it on: 4096 bytes at a time.
+    InputFilter filter;
+    std::vector<InputPiece> pieces;
+    for (size_t at = 0; at < c.bytes.size(); at += 4096) {
+      filter.take(c.bytes.substr(at, 4096), &pieces);
+      if (at + 4096 < c.bytes.size()) {
+        EXPECT_TRUE(filter.in_string()) << c.name << " at " << at;
+      }
+    }
+    EXPECT_FALSE(filter.holding()) << c.name;
+    EXPECT_EQ(Shown(pieces), Shown(c.pieces)) << c.name << " in pieces";
+  }
+}
+
+// A string not yet ended is waited for as long as a paste is.
+TEST(TerminalInput, AStringWaitsForItsEndAsAPasteDoes) {
+  TerminalInput input("xterm");
+  ASSERT_TRUE(input.ok());
+  struct Nothing : dos::terminal::InputEvents {
+    void key(const BiosKey&) override { ++count; }
+    void mouse(const MouseReport&) override { ++count; }
+    void paste(const std::string&) override { ++count; }
+    void text(const std::string&) override { ++count; }
+    int count = 0;
+  } events;
+  const int escape_wait = input.wait_ms();
+  input.take("\x1b]52;c;" + std::string(70000, 'Q'), &events);
+  EXPECT_TRUE(input.waiting());
+  EXPECT_GT(input.wait_ms(), escape_wait);
+  input.take("\a", &events);
+  EXPECT_EQ(events.count, 0);
+  EXPECT_EQ(input.wait_ms(), escape_wait);
+}
+
 TEST(InputFilter, KnowsTheKeysFormsOnly) {
   struct Case {
     std::string parameters;
@@ -169,7 +217,9 @@ class Recorder : public dos::terminal::InputEvents {
   void key(const BiosKey& key) override { keys.push_back(key); }
   void mouse(const MouseReport& report) override { mice.push_back(report); }
   void paste(const std::string& text) override { pastes.push_back(text); }
+  void text(const std::string& utf8) override { texts.push_back(utf8); }
   std::vector<BiosKey> keys;
+  std::vector<std::string> texts;
   std::vector<MouseReport> mice;
   std::vector<std::string> pastes;
 };
@@ -195,6 +245,19 @@ TEST(TerminalInput, BytesBecomeTheKeysTheMouseAndThePaste) {
   EXPECT_LT(input.wait_ms(), 1000);
   input.take("\x1b[200~", &r);
   EXPECT_GE(input.wait_ms(), 1000) << "a paste waits longer than a key";
+}
+
+// A character beyond ASCII is text for the host's plain letters, not a key.
+TEST(TerminalInput, CharactersBeyondAsciiAreTextForThePlainLetters) {
+  TerminalInput input("xterm");
+  ASSERT_TRUE(input.ok());
+  Recorder r;
+  input.take(
+      "a\xc3\xa9\xe2\x80\x99\xe2\x98\xba"
+      "b",
+      &r);
+  EXPECT_EQ(r.keys, (std::vector<BiosKey>{O('a'), O('b')}));
+  EXPECT_EQ(r.texts, (std::vector<std::string>{"\xc3\xa9", "\xe2\x80\x99", "\xe2\x98\xba"}));
 }
 
 }  // namespace

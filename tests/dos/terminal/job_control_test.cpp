@@ -99,9 +99,9 @@ TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
 }
 
 // With the screen reader's plain transcript nothing is drawn anew on fg:
-// the listener is told again where the run is, the field's line and what
-// was typed into it since.
-TEST(JobControl, WithTheTranscriptFgSaysTheFieldAndWhatWasTypedAgain) {
+// the listener is told again where the run is, the field's line with what
+// it holds now.
+TEST(JobControl, WithTheTranscriptFgSaysTheFieldWithWhatItHoldsNow) {
   const fs::path dir = TerminalScratch("job-control-plain");
   PtyRun run({}, dir, 100, 40, AsAShellsJob("--screen-reader"));
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
@@ -121,13 +121,20 @@ TEST(JobControl, WithTheTranscriptFgSaysTheFieldAndWhatWasTypedAgain) {
   ASSERT_TRUE(run.WaitForOutput("STOPPED=148", 20)) << run.output();
   const size_t stopped_at = run.output().size();
   run.Type("\r");
+  const std::string holding = "BBS Name: field 1 of 25, 30 characters, value Zir.";
   ASSERT_TRUE(WaitFor(20, [&] {
-    const std::string again = run.output().substr(stopped_at);
-    return again.find(field) != std::string::npos && again.find("\nZir") != std::string::npos;
+    return run.output().find(holding, stopped_at) != std::string::npos;
   })) << run.output().substr(stopped_at);
+  EXPECT_EQ(run.output().find("empty", stopped_at), std::string::npos)
+      << "a field that holds text is not said to be empty";
   run.Type("\x1b");
   ASSERT_TRUE(run.WaitForOutput("STATUS=0", 30)) << run.output().substr(stopped_at);
-  EXPECT_EQ(run.output().find('\x1b', stopped_at), std::string::npos) << "plain, after fg too";
+  // Plain after fg too: bracketed paste's modes alone, off on the stop and
+  // on again with fg.
+  std::string after = run.output().substr(stopped_at);
+  for (const std::string mode : {"\x1b[?2004h", "\x1b[?2004l"})
+    for (size_t at; (at = after.find(mode)) != std::string::npos;) after.erase(at, mode.size());
+  EXPECT_EQ(after.find('\x1b'), std::string::npos) << after;
 }
 
 }  // namespace

@@ -78,18 +78,23 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, Margins, testing::Values("symbols", "sixel",
 
 // A terminal of fewer rows than the console's 25 shows the text screens
 // whose rows fit (the program's own need 10 at most: 80 x 24, the commonest
-// size, shows them all); one too narrow says what it needs.
+// size, shows them all, and so does 80 x 23); one too narrow or too short
+// for the screen says only what it lacks.
 TEST(SmallTerminal, ShowsTheTextScreensThatFitAndSaysWhatItNeedsOtherwise) {
   struct Case {
     int columns, rows;
     bool fits;
+    const char* notice;
   };
-  for (const Case& c : {Case{80, 24, true}, Case{80, 12, true}, Case{79, 25, false}}) {
+  for (const Case& c : {Case{80, 24, true, "zentar needs"}, Case{80, 23, true, "zentar needs"},
+                        Case{80, 12, true, "zentar needs"},
+                        Case{79, 25, false, "zentar needs 80 columns; this terminal has 79"},
+                        Case{80, 6, false, " rows; this terminal has 6"}}) {
     const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
     const fs::path dir =
         TerminalScratch("small-" + std::to_string(c.columns) + "x" + std::to_string(c.rows));
     PtyRun run({"--terminal", "--terminal-graphics", "symbols"}, dir, c.columns, c.rows);
-    const std::string notice = "zentar needs a terminal of 80 x 25; this one is " + size;
+    const std::string notice = c.notice;
     ASSERT_TRUE(run.WaitForOutput(c.fits ? "Hit any key..." : notice, 20)) << size;
     run.Type("x");
     ASSERT_TRUE(WaitFor(20, [&] { return run.output().find("\x1b[?25l") != std::string::npos; }))

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "dos/terminal/terminal_parts.h"
@@ -31,7 +33,7 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
     bool sixel, kitty;
     const char* why;  // a piece of the line, or "" for none
   } cases[] = {
-      {"1|0|0|||\n", true, 0, 0, false, false, "does not tell whether"},
+      {"1|0|0|||\n", true, 0, 0, false, false, "for images past tmux: --terminal-graphics sixel"},
       {"on|40|2|256,RGB,sixel,title|xterm-256color|XTerm(379)\n", true, 40, 2, true, false, ""},
       {"all|0|0||xterm-kitty|", true, 0, 0, false, true, ""},
       {"1|0|0||xterm-256color|foot(1.13.1)", true, 0, 0, true, false, ""},
@@ -57,6 +59,41 @@ TEST(TmuxAnswer, PassthroughPaneAndOuterTerminalAreRead) {
 
 std::string g_asked;
 std::string Answer() { return g_asked; }
+
+// A tmux on PATH that floods its answer is read no further than a line, a
+// bound in bytes, and a second.
+TEST(TmuxAnswer, AFloodingHelperIsReadWithinABound) {
+  const fs::path dir = TerminalScratch("tmux-flood");
+  const struct {
+    const char* name;
+    std::string script;
+    std::string answer;  // "" when any answer up to the bound will do
+  } cases[] = {
+      {"endless bytes", "exec cat /dev/zero\n", ""},
+      {"endless lines", "exec yes '1|0|0||xterm|'\n", "1|0|0||xterm|\n"},
+      {"a line, then silence", "echo 'on|1|2|sixel|xterm|XTerm(379)'\nexec sleep 30\n",
+       "on|1|2|sixel|xterm|XTerm(379)\n"},
+  };
+  const char* path = std::getenv("PATH");
+  const std::string old_path = path != nullptr ? path : "/usr/bin:/bin";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path helper = dir / c.name;
+    fs::create_directories(helper);
+    { std::ofstream(helper / "tmux") << "#!/bin/sh\n" << c.script; }
+    fs::permissions(helper / "tmux", fs::perms::owner_all);
+    setenv("PATH", (helper.string() + ":" + old_path).c_str(), 1);
+    const std::string answer = ask_tmux();
+    setenv("PATH", old_path.c_str(), 1);
+    EXPECT_LE(answer.size(), 4096u);
+    if (c.answer.empty()) {
+      EXPECT_GT(answer.size(), 0u);
+    } else {
+      EXPECT_EQ(answer.substr(0, answer.find('\n') + 1), c.answer);
+      EXPECT_LE(answer.size(), 4096u);
+    }
+  }
+}
 
 TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
   g_asked = "1|0|0||xterm-kitty|";
@@ -203,8 +240,10 @@ TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
   tmux.SendKey("Escape");
   ASSERT_TRUE(tmux.WaitForText("STATUS=0", 20)) << tmux.Capture();
   const std::string after = tmux.Capture();
-  EXPECT_NE(after.find("allow-passthrough off"), std::string::npos) << after;
-  EXPECT_NE(after.find("tmux set -g allow-passthrough on"), std::string::npos) << after;
+  // One line of 80 columns, not several wrapped ones.
+  EXPECT_NE(after.find("zentar: block symbols; for images: tmux set -g allow-passthrough on\n"),
+            std::string::npos)
+      << after;
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, InTmux,

@@ -10,6 +10,7 @@
 #include "dos/terminal/terminal_parts.h"
 
 using namespace dos::terminal;
+using dos::BiosKey;
 
 namespace {
 
@@ -91,13 +92,25 @@ TEST(Changes, TheConsoleKeepsItsColoursAndCodePage) {
   EXPECT_NE(out.find("\x1b[0;91;40;5mA"), std::string::npos);
 }
 
+// One line that says only what is missing: columns, rows, or both.
 TEST(Changes, ATooSmallTerminalGetsOneLine) {
-  CellScreen screen = Blank(60, 20);
-  put_too_small_notice(80, 25, &screen);
-  std::string row;
-  for (int c = 0; c < 60; ++c) row += static_cast<char>(screen.at(c, 0).ch);
-  EXPECT_EQ(row.substr(0, 55), "zentar needs a terminal of 80 x 25; this one is 60 x 20");
-  for (int r = 1; r < 20; ++r) EXPECT_EQ(screen.at(0, r).ch, static_cast<uint32_t>(' '));
+  const struct {
+    int columns, rows, need_rows;
+    const char* line;
+  } cases[] = {
+      {60, 20, 25, "zentar needs 80 x 25; this terminal is 60 x 20"},
+      {60, 20, 10, "zentar needs 80 columns; this terminal has 60"},
+      {80, 8, 10, "zentar needs 10 rows; this terminal has 8"},
+  };
+  for (const auto& c : cases) {
+    CellScreen screen = Blank(c.columns, c.rows);
+    put_too_small_notice(80, c.need_rows, &screen);
+    std::string row;
+    for (int column = 0; column < c.columns; ++column)
+      row += static_cast<char>(screen.at(column, 0).ch);
+    EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.line);
+    for (int r = 1; r < c.rows; ++r) EXPECT_EQ(screen.at(0, r).ch, static_cast<uint32_t>(' '));
+  }
 }
 
 TEST(Changes, AConsoleWhoseLastRowsAreBlankFitsFewerRows) {
@@ -285,7 +298,7 @@ TEST_F(Keys, EveryKeyTheProgramReadsGivesTheWindowsCode) {
       {"a", "a", O('a')},
       {"{", "{", O('{')},
       {"space", " ", O(' ')},
-      {"e acute", "\xc3\xa9", O(0x82)},
+      {"e acute, typed as text", "\xc3\xa9", BiosKey{}},
       {"no such code", "\xe2\x82\xac", BiosKey{}},
       {"Enter", "\r", O(13)},
       {"Tab", "\t", O(9)},

@@ -86,7 +86,9 @@ const Ending kEndings[] = {
      true,
      [](PtyRun& r) { r.Type("\x1b"); },
      [](int s) { return Exited(s, 0); },
-     "Well, what'd ya think?"},
+     // In the terminal's own colours on its own background: no black bars
+     // on a light terminal.
+     "\x1b[0;39;49mWell, what'd ya think?"},
     {"fatal",
      {"--data-dir", "empty"},
      false,

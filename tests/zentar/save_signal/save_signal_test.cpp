@@ -3,10 +3,12 @@
 // program stands in for fsync and write, so that a signal can arrive exactly
 // at the save's write or its flush.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +108,47 @@ TEST_F(SaveSignalDeathTest, ASaveThatEndedLeavesNothingForALaterSignal) {
   std::vector<std::string> entries = Entries();
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"ABC.APP", "keep.txt"}));
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
+}
+
+// SIGKILL in the flush leaves the temporary file (nothing can remove it);
+// the next save in the folder removes it, and leaves alone a temporary file
+// that a save in progress holds locked and files of other names.
+TEST_F(SaveSignalDeathTest, ALaterSaveRemovesTheTemporaryFileOfAKilledOne) {
+  std::ofstream(dir_ / "ABC.APP") << "old application";
+  EXPECT_EXIT(
+      {
+        g_signal_at_fsync = SIGKILL;
+        SaveForm();
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGKILL), "");
+  std::vector<std::string> entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].rfind(".zentar-save-", 0), 0u) << "the killed save's file stays";
+  EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), "old application");
+  // Another save under way, holding its file locked; other names.
+  const fs::path in_progress = dir_ / ".zentar-save-LIVE01";
+  std::ofstream(in_progress) << "a save under way";
+  const int held = open(in_progress.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  for (const char* other : {".zentar-save-", ".zentar-save-toolong1", "zentar-save-abcdef"})
+    std::ofstream(dir_ / other) << "not a save's";
+  // The later save, in another process (a lock is its holder's, not its process's).
+  EXPECT_EXIT(
+      {
+        SaveForm();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  close(held);
+  entries = Entries();
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries,
+            (std::vector<std::string>{".zentar-save-", ".zentar-save-LIVE01",
+                                      ".zentar-save-toolong1", "ABC.APP", "zentar-save-abcdef"}));
   EXPECT_EQ(ReadFile(dir_ / "ABC.APP"), ApplicationText());
 }
 
