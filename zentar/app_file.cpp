@@ -1,4 +1,5 @@
-// ZENTAR: the application file, ACRONYM.APP in the current directory: 40 text
+// ZENTAR: the application file, ACRONYM.APP in the current directory (or
+// beside the file the form was opened from): 40 text
 // lines ending in CR LF, the title, four sections of "label ----: value"
 // lines, and the trailer with the headquarters board's number.
 //
@@ -6,8 +7,10 @@
 // then renamed over the name, so an existing application is only ever replaced
 // by a complete new one.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +18,11 @@
 #include "3d/global/glib_low.h"
 #include "dos/system/device_names.h"
 #include "dos/platform/platform.h"
+#include "dos/system/ending_notes.h"
+#include "dos/system/kept_form.h"
 #include "dos/system/report.h"
+#include "dos/system/shown_name.h"
+#include "dos/transcript.h"
 #include "zentar/settings.h"
 #include "zentar/zentar.h"
 
@@ -81,6 +88,24 @@ const std::vector<AppLine>& ApplicationLayout() {
   return layout;
 }
 
+void ApplicationTextAround(int field, std::string* before, std::string* after) {
+  before->clear();
+  after->clear();
+  bool past = false;
+  for (const AppLine& line : ApplicationLayout()) {
+    std::string& out = past ? *after : *before;
+    if (line.field < 0) {
+      AddLine(out, line.text);
+    } else if (line.field == field) {
+      *before += line.text;
+      *after += "\r\n";
+      past = true;
+    } else {
+      AddLine(out, line.text + Flds[line.field]);
+    }
+  }
+}
+
 std::string ApplicationText() {
   std::string out;
   for (const AppLine& line : ApplicationLayout())
@@ -110,39 +135,107 @@ namespace {
   FatalError(String2);
 }
 
-// The acronym names a file in the current directory that a user will find:
+// A line on standard error and in the transcript, before the red bar: why
+// the application could not be saved, in words.
+void SayWhyNotSaved(const char* name, const std::string& reason) {
+  const std::string line = "cannot save " + dos::shown_name(name) + ": " + reason;
+  dos::report(line);
+  dos::transcript_line(line);
+}
+
+// Why the acronym's file name cannot be a file that a user will find, or "":
 // never a path, no control character (DEL included), not a hidden name, not
-// a device of DOS and Windows.
-bool AcceptableFileName(const char* name) {
-  if (name[0] == '.' || dos::is_device_name(name)) return false;
+// a device of DOS and Windows, nothing the system refuses.
+std::string NameRefusal(const char* name) {
+  if (dos::is_device_name(name)) {
+    const char* dot = std::strchr(name, '.');
+    const std::string device(name, dot == nullptr ? std::strlen(name) : dot - name);
+    return device + " is a device's name on DOS and Windows";
+  }
   for (const char* c = name; *c != '\0'; ++c) {
     unsigned char u = static_cast<unsigned char>(*c);
-    if (u == '/' || u == '\\' || u < 32 || u == 127) return false;
+    if (u == '/' || u == '\\') return std::string("'") + *c + "' cannot be in a file name";
+    if (u < 32 || u == 127) return "a control character cannot be in a file name";
   }
+  if (name[0] == '.') return "a name that starts with '.' is hidden";
+  return dos::platform::name_refusal(name);
+}
+
+[[noreturn]] void Refused(const char* name, const std::string& reason) {
+  SayWhyNotSaved(name, reason);
+  CannotCreate(name);
+}
+
+// The first free name to keep a replaced file under: NAME~, else NAME.~N~.
+std::string BackupName(const std::string& path) {
+  std::string backup = path + "~";
+  for (int n = 1; dos::platform::file_kind(backup, false) != dos::platform::FileKind::kMissing; ++n)
+    backup = path + ".~" + std::to_string(n) + "~";
+  return backup;
+}
+
+// The file at the save's path is no longer the one the form was opened
+// from (another run saved over it, or it was changed): what it holds now is
+// kept beside it and said, so that the save loses nothing. True when it was
+// so kept.
+bool KeepChangedOpenedFile(const std::string& path, const char* name) {
+  if (!OpenedFileChanged(path)) return false;
+  const std::string backup = BackupName(path);
+  if (!dos::platform::rename_replacing(path.c_str(), backup.c_str())) {
+    Refused(name, std::string("it changed since it was opened, and it cannot be kept aside: ") +
+                      std::strerror(errno));
+  }
+  const std::string line = dos::shown_name(name) +
+                           " changed since it was opened (another run saved it?); what it held "
+                           "is kept as " +
+                           dos::shown_name(backup);
+  dos::report(line);
+  dos::transcript_line(line);
   return true;
+}
+
+// After a save beside the opened file: where that is, at the run's end.
+void NoteSaveFolder() {
+  const std::string folder = SaveFolder();
+  if (folder.empty()) return;
+  std::error_code error;
+  if (std::filesystem::equivalent(folder, ".", error)) return;
+  dos::add_ending_note("the application is saved in the folder " + dos::shown_name(folder));
 }
 
 }  // namespace
 
 // The file is written whole beside its name and renamed over it
 // (dos/platform/platform.h), taking over the permissions and the owner of
-// the file it replaces; a read-only one is not replaced.
+// the file it replaces; a read-only one is not replaced. An opened
+// application is saved in its own folder. Every refusal says why on
+// standard error before the red bar; the form's values are kept
+// (dos/system/kept_form.h) until a save succeeds.
 void SaveForm() {
   char String[81];
   AppFileName(Flds[kAcronymField], String);
-  if (!AcceptableFileName(String)) CannotCreate(String);
-  if (dos::platform::save_target(String) == dos::platform::SaveTarget::kRefused)
-    CannotCreate(String);
-  const bool replaces_opened = IsOpenedApplication(String);
+  const std::string refusal = NameRefusal(String);
+  if (!refusal.empty()) Refused(String, refusal);
+  const std::string path = SavePath(String);
+  if (dos::platform::save_target(path) == dos::platform::SaveTarget::kRefused)
+    Refused(String, std::string(std::strerror(EACCES)) + " (the file is read-only to you)");
+  const bool kept_aside = KeepChangedOpenedFile(path, String);
+  const bool replaces_opened = kept_aside || IsOpenedApplication(path.c_str());
 
   const dos::platform::SaveResult saved =
-      dos::platform::save_file_whole(String, ApplicationText(), ".zentar-save-");
-  if (saved.outcome == dos::platform::SaveResult::kCannotCreate) CannotCreate(String);
-  if (saved.outcome == dos::platform::SaveResult::kCannotWrite) CannotWrite(String, saved.error);
+      dos::platform::save_file_whole(path, ApplicationText(), ".zentar-save-");
+  if (saved.outcome == dos::platform::SaveResult::kCannotCreate)
+    Refused(String, std::strerror(saved.error));
+  if (saved.outcome == dos::platform::SaveResult::kCannotWrite) {
+    SayWhyNotSaved(String, std::strerror(saved.error));
+    CannotWrite(String, saved.error);
+  }
+  dos::kept_form_saved();
   // The file is saved either way; a directory that could not be flushed is
   // said.
   if (!saved.folder_flushed)
     dos::report(std::string("saved ") + String + ", but the directory could not be flushed: " +
                 std::strerror(saved.folder_flush_error));
-  TellWhereSaved(String, replaces_opened);
+  TellWhereSaved(path.c_str(), replaces_opened);
+  NoteSaveFolder();
 }

@@ -192,8 +192,10 @@ void Update() {
 int FormStep() {
   int Width = CalcWidth(FldNames[CurField]);
   dos::transcript_field_place(CurField + 1, kNumFields, FldHelps[CurField]);
+  HandOverForm();
   int key = GetEntry(Width + kValueGap, RowY(CurField), Flds[CurField], FldLens[CurField],
                      kValueSection, kColorBlack, 1);
+  KeepForm();
   switch (key) {
     case kKeyEsc: return 1;
     case kKeyUp: MoveUp(); return 0;

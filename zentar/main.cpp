@@ -112,6 +112,8 @@ void StartUp() {
   dos::delay(0);
   std::memset(Flds, 0, sizeof Flds);
   TakeOpenedApplication();
+  WarnIfSaveFolderUnwritable();
+  BeginKeepingForm();
   dos::clrscr();
   char String[81] = {};
   std::snprintf(String, sizeof String, "%s: Courtesies of %s", "ZENTAR-NET Application", Name);

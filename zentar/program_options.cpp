@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/system/kept_form.h"
 #include "dos/system/report.h"
 #include "dos/system/shown_name.h"
 #include "zentar/zentar.h"
@@ -17,13 +18,17 @@ constexpr int kAllSound = 0, kSomeUnsound = 1;
 const char kEpilogue[] =
     "\n"
     "Application files: zentar FILE.APP (or --open FILE) starts the form with the\n"
-    "file's values; the save writes ACRONYM.APP for the acronym then in the form.\n"
+    "file's values; the save writes ACRONYM.APP for the acronym then in the form,\n"
+    "in the opened file's folder (else the current one). Until it is saved, what\n"
+    "is typed is kept in the state folder (not headless, unless --keep); a run\n"
+    "that ends unsaved says so, and zentar --resume continues it.\n"
     "A file to open that does not read ends the run with status 1, before any\n"
     "screen. zentar --check FILE... prints \"NAME: ok\" or \"NAME: line N: what is\n"
     "wrong\" for each file and ends with status 0 when all are sound, 1 if not.\n";
 
 struct FileSettings {
   bool check = false;
+  bool resume = false;             // --resume: the kept unfinished application
   std::vector<std::string> files;  // positional, and --open's
 };
 
@@ -57,6 +62,29 @@ int UsageError(const std::string& message) {
   return dos::kExitUsage;
 }
 
+// --resume: the form starts with the kept unfinished application; one that
+// is not there, or does not read, ends the run before any screen.
+bool Resume(const FileSettings& files, int* status) {
+  if (!files.files.empty()) {
+    *status = UsageError("--resume continues the unfinished application; '" +
+                         dos::shown_name(files.files[0]) + "' is another to open");
+    return true;
+  }
+  std::string text, fault;
+  if (!dos::read_kept_form(kAppFileLimit, &text, &fault)) {
+    dos::report("--resume: " + fault);
+    *status = dos::kExitFatal;
+    return true;
+  }
+  if (ResumeApplicationText(text, &fault) == 0) {
+    dos::report("the unfinished application " + dos::shown_name(dos::kept_form_path()) + ": " +
+                fault);
+    *status = dos::kExitFatal;
+    return true;
+  }
+  return false;
+}
+
 // Before the machine: --check answers alone; an application to open is read
 // now, so that one that does not read ends the run before any screen.
 bool BeforeMachine(const FileSettings& files, int* status) {
@@ -70,6 +98,7 @@ bool BeforeMachine(const FileSettings& files, int* status) {
     return true;
   }
   std::string fault;
+  if (files.resume) return Resume(files, status);
   if (files.files.size() == 1 && OpenApplication(files.files[0].c_str(), &fault) == 0) {
     dos::report(dos::shown_name(files.files[0]) + ": " + fault);
     *status = dos::kExitFatal;
@@ -84,10 +113,32 @@ void AddApplicationFileOptions(dos::Program* program) {
   program->epilogue = std::string(dos::host_help_epilogue()) + kEpilogue;
   auto files = std::make_shared<FileSettings>();
   const std::string section = "Application files";
-  program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings&) {
+  program->add_options = [files, section](dos::OptionTable& table, dos::RunSettings& settings) {
+    // Whether the host keeps the unfinished application (a lasting
+    // preference: the settings file may hold it).
+    dos::RunSettings* run = &settings;
+    table.add({"keep", "",
+               "keep what is typed in the state folder until it is saved (headless too)",
+               [run](const std::string&, std::string*) {
+                 run->keep = 1;
+                 return true;
+               },
+               section});
+    table.add({"no-keep", "", "keep nothing of an unfinished application",
+               [run](const std::string&, std::string*) {
+                 run->keep = 0;
+                 return true;
+               },
+               section});
     table.add({"open", "FILE", "start the form with the values of this application file",
                [files](const std::string& value, std::string*) {
                  files->files.push_back(value);
+                 return true;
+               },
+               section});
+    table.add({"resume", "", "start the form with the unfinished application an earlier run kept",
+               [files](const std::string&, std::string*) {
+                 files->resume = true;
                  return true;
                },
                section});
@@ -107,6 +158,7 @@ void AddApplicationFileOptions(dos::Program* program) {
     // Opening and checking are what one run does, never a settings file.
     table.keep_to_command_line("open");
     table.keep_to_command_line("check");
+    table.keep_to_command_line("resume");
   };
   program->before_machine = [files](const dos::RunSettings&, int* status) {
     return BeforeMachine(*files, status);

@@ -77,6 +77,14 @@ int FormStep();
 
 // The application file.
 void SaveForm();
+// The form kept while it is typed (dos/system/kept_form.h): its start, the
+// field about to be edited handed over, and the field left written.
+void BeginKeepingForm();
+void HandOverForm();
+void KeepForm();
+// The whole text split around field i's value: what comes before it (its
+// label included) and after it.
+void ApplicationTextAround(int field, std::string* before, std::string* after);
 // The whole file's text as SaveForm writes it.
 std::string ApplicationText();
 // The file name for the acronym: acronym + ".APP", upper-cased. out holds 81.
@@ -114,12 +122,29 @@ int16_t OpenApplication(const char* path, std::string* fault);
 // The same for an application's text that came from elsewhere (the web
 // page's file chooser), named as its user knows it.
 int16_t OpenApplicationText(const std::string& text, const char* name, std::string* fault);
+// The unfinished application kept by an earlier run (--resume): the form
+// starts with its values; it is no file to amend, and saves in the current
+// folder. 1 when its text reads, else 0 with the fault.
+int16_t ResumeApplicationText(const std::string& text, std::string* fault);
+int IsResumedApplication();
+// Where the save writes: the folder of the file the form was opened from
+// ("" the current folder, as for an empty or resumed form), and the path of
+// NAME there.
+std::string SaveFolder();
+std::string SavePath(const char* name);
+// The start-up: a line on standard error and in the transcript when the
+// save's folder cannot be written, before anything is typed.
+void WarnIfSaveFolderUnwritable();
 // Forgets the opened application: the next run starts with an empty form.
 void CloseApplication();
 // The start-up: the opened values into Flds (nothing when none was opened).
 void TakeOpenedApplication();
-// True when the file name in the current directory is the opened file.
-int IsOpenedApplication(const char* name);
+// True when the file at the save's path is the opened file.
+int IsOpenedApplication(const char* path);
+// True when the file at the save's path, PATH, stands where the opened file
+// stood but is no longer what was opened: another file now (another run's
+// save), or its values changed.
+int OpenedFileChanged(const std::string& path);
 // After a save: a line on standard error when an application was opened and
 // the save did not replace it, naming both files.
 void TellWhereSaved(const char* saved, int replaced_opened);

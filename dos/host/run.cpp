@@ -23,6 +23,8 @@
 #include "dos/mouse_driver.h"
 #include "dos/system/output_file.h"
 #include "dos/platform/platform.h"
+#include "dos/system/ending_notes.h"
+#include "dos/system/kept_form.h"
 #include "dos/system/regular_file.h"
 #include "dos/system/report.h"
 #include "dos/system/shown_name.h"
@@ -139,9 +141,23 @@ void FinishGif(const std::string& gif_file) {
     report_output_failure("cannot write the GIF file " + gif_file + ": " + reason);
 }
 
+// The lines left for the run's end, after the front end's last screen: on
+// standard output and in the transcript.
+void SayEndingNotes() {
+  if (kept_form_finish()) add_ending_note(kept_form_line());
+  // A transcript on standard output says them there once.
+  for (const std::string& note : take_ending_notes()) {
+    if (transcript_on())
+      transcript_line(note);
+    else
+      write_standard_output(note + "\n");
+  }
+}
+
 // The host's ending of a run, after the program's status is known.
 int HostEnding(const RunOutputs& outputs, int status) {
   front_end().finish(status);
+  SayEndingNotes();
   if (!outputs.dump_dir.empty() && !write_dumps(outputs.dump_dir))
     report_output_failure("cannot write the dumps in " + outputs.dump_dir + ": " +
                           output_error_text(errno));
@@ -342,14 +358,20 @@ int RunOnMachine(const FrontEndFactory& factory, const RunSettings& settings, Ke
   install_termination_handler();  // signals: clean-ups, then the signal's own status
   std::string error;
   if (!OpenOutputs(settings, &error)) return UsageError(error);
+  // Before the front end, so that an ending by a signal says it is kept
+  // after the front end gave the terminal back.
+  kept_form_configure(settings.keep == 1 ||
+                      (settings.keep < 0 && settings.front_end != "headless"));
   std::unique_ptr<FrontEnd> front = MakeChosenFrontEnd(factory, settings, std::move(script));
   if (front == nullptr) {
     AbandonOutputs();
+    kept_form_configure(false);
     return kExitUsage;
   }
   SetUpMachine(settings);
   StartOutputs(settings);
   clear_output_failure();
+  take_ending_notes();
   set_front_end(front.get());
   // A front end with a transcript of its own (the page's live region) keeps it.
   if (settings.screen_reader && !transcript_on()) start_screen_reader_output();

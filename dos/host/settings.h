@@ -60,7 +60,10 @@ struct RunSettings {
   double refresh_hz = kDefaultRefreshHz;  // --refresh; 0 unpaced
   std::string dump_dir, record_dir, trace_file, data_dir;  // --dump --record --trace --data-dir
   std::string gif_file;                                    // --gif FILE
-  bool screen_reader = false;           // --screen-reader: the transcript on standard output
+  bool screen_reader = false;  // --screen-reader: the transcript on standard output
+  // The program's --keep 1, --no-keep 0; -1: what was typed is kept,
+  // except headless (scripts and tests leave no state)
+  int keep = -1;
   FrontEndSettings front_end_settings;  // the front ends' own, filled by their rows
 };
 

@@ -110,6 +110,48 @@ struct SaveResult {
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
 
+// ---------------------------------------------------------------- keeping
+//
+// The unfinished application kept between runs (dos/system/kept_form.h).
+
+// One piece of a file written by write_private_file_now().
+struct FilePiece {
+  const char* bytes;
+  size_t size;
+};
+
+// Writes the pieces, in order, as the file NAME for this user only (mode
+// 0600): into the file TEMP beside it (made or emptied; a link there is not
+// followed), flushed to the disk, then renamed over NAME, so NAME is always
+// a whole file. False with errno, TEMP then removed. Async-signal-safe on
+// POSIX (open, write, fsync, rename, unlink only): a termination clean-up
+// may call it with paths and pieces prepared before.
+bool write_private_file_now(const char* temp, const char* name, const FilePiece* pieces, int count);
+
+// Makes the folder PATH and the folders on the way to it that are missing,
+// for this user only (0700); true when it is there as a folder. False with
+// errno.
+bool make_private_folders(const std::string& path);
+
+// Whether this user may make and rename files in the folder PATH. False with
+// errno (EACCES, EROFS, ENOENT...).
+bool folder_writable(const std::string& path);
+
+// The reason the system does not allow NAME as a file name beyond what every
+// system refuses ('/', control characters), such as "Windows does not allow
+// '*' in a name"; "" when it takes it.
+std::string name_refusal(const std::string& name);
+
+// The folder part of PATH as given, without its last separator ("/" for a
+// file in the root); "" for a bare name. Windows takes '\\' and a drive's
+// "C:" too.
+std::string folder_of(const std::string& path);
+// The path of NAME in FOLDER (as folder_of() gives it; "" the current one).
+std::string path_in_folder(const std::string& folder, const std::string& name);
+
+// The running process's number, to tell its files from another run's.
+unsigned long process_id();
+
 // ---------------------------------------------------------------- outputs
 //
 // The outputs a run writes itself (dumps, recordings, screenshots, the
@@ -193,6 +235,11 @@ std::string settings_dir();
 // the variables it reads, as this platform names them.
 const char* no_settings_dir_reason();
 
+// The folder that holds per-user state kept between runs: $XDG_STATE_HOME
+// when it is an absolute path, else $HOME/.local/state when $HOME is
+// absolute; "" when there is none. %LOCALAPPDATA% on Windows.
+std::string state_dir();
+
 // ---------------------------------------------------------------- modules
 
 // The file name ending of a loadable module: ".so" (".dll" on Windows).
@@ -209,6 +256,9 @@ bool load_module(const std::string& path, std::string* error);
 enum class Stream { kInput, kOutput, kError };
 // Whether the standard stream is a terminal (a console on Windows).
 bool is_terminal(Stream stream);
+// Writes the bytes on the standard stream at once, past the C library's
+// buffers. Async-signal-safe on POSIX: a termination clean-up's last line.
+void write_stream_now(Stream stream, const char* bytes, size_t size);
 
 // Which standard streams the process was started without.
 struct ClosedStreams {

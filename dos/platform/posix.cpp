@@ -329,6 +329,76 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
   return result;
 }
 
+// ---------------------------------------------------------------- keeping
+
+bool write_private_file_now(const char* temp, const char* name, const FilePiece* pieces,
+                            int count) {
+  int file = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  // An emptied file of an earlier run keeps its mode: this user's only.
+  bool ok = fchmod(file, 0600) == 0;
+  for (int i = 0; ok && i < count; ++i) {
+    size_t done = 0;
+    while (ok && done < pieces[i].size) {
+      ssize_t n = write(file, pieces[i].bytes + done, pieces[i].size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        if (n == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        done += static_cast<size_t>(n);
+      }
+    }
+  }
+  ok = ok && fsync(file) == 0;
+  int error = errno;
+  if (close(file) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temp, name) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temp);
+    errno = error;
+  }
+  return ok;
+}
+
+bool make_private_folders(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0 && !make_private_folders(path.substr(0, slash)))
+    return false;
+  return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool folder_writable(const std::string& path) {
+  return faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+std::string name_refusal(const std::string&) { return ""; }
+
+unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
+
+std::string folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder == "/" ? folder + name : folder + "/" + name;
+}
+
 // ---------------------------------------------------------------- outputs
 
 namespace {
@@ -420,6 +490,14 @@ const char* no_settings_dir_reason() {
   return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
 }
 
+std::string state_dir() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return state;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state";
+  return "";
+}
+
 // ---------------------------------------------------------------- modules
 
 const char* module_suffix() { return ".so"; }
@@ -465,6 +543,17 @@ ClosedStreams hold_closed_standard_streams() {
   closed.output = HoldOnNull(STDOUT_FILENO);
   closed.error = HoldOnNull(STDERR_FILENO);
   return closed;
+}
+
+void write_stream_now(Stream stream, const char* bytes, size_t size) {
+  const int fd = stream == Stream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
 }
 
 // ---------------------------------------------------------------- memory

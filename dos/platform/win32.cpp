@@ -402,6 +402,94 @@ SaveResult save_file_whole(const std::string& name, const std::string& bytes,
 
 // ---------------------------------------------------------------- outputs
 
+// ---------------------------------------------------------------- keeping
+
+// The console's events come on a thread of their own, so the clean-up that
+// calls this may convert and allocate.
+bool write_private_file_now(const char* temp, const char* name, const FilePiece* pieces,
+                            int count) {
+  const std::wstring wide_temp = Wide(temp), wide_name = Wide(name);
+  if (wide_temp.empty() || wide_name.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  Handle file(CreateFileW(wide_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.open()) {
+    errno = PosixError(GetLastError());
+    return false;
+  }
+  bool ok = true;
+  for (int i = 0; ok && i < count; ++i)
+    ok = WriteAll(file.get(), std::string(pieces[i].bytes, pieces[i].size));
+  ok = ok && FlushFileBuffers(file.get());
+  const int error = ok ? 0 : PosixError(GetLastError());
+  CloseHandle(file.release());
+  if (ok && MoveFileExW(wide_temp.c_str(), wide_name.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return true;
+  const int failure = ok ? PosixError(GetLastError()) : error;
+  DeleteFileW(wide_temp.c_str());
+  errno = failure;
+  return false;
+}
+
+bool make_private_folders(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+    errno = ENOTDIR;
+    return false;
+  }
+  const std::string::size_type slash = path.find_last_of("/\\");
+  if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':' &&
+      !make_private_folders(path.substr(0, slash)))
+    return false;
+  if (CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)
+    return true;
+  errno = PosixError(GetLastError());
+  return false;
+}
+
+// A folder's permissions are the system's to weigh: a file made and removed
+// there tells.
+bool folder_writable(const std::string& path) {
+  std::string probe = path + "/.zentar-probe-XXXXXX";
+  const int file = make_unique_file(&probe);
+  if (file < 0) return false;
+  _close(file);
+  remove_file(probe.c_str());
+  return true;
+}
+
+std::string name_refusal(const std::string& name) {
+  for (const char c : name)
+    if (std::strchr("*?\"<>|:", c) != nullptr)
+      return std::string("Windows does not allow '") + c + "' in a name";
+  return "";
+}
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+std::string folder_of(const std::string& path) {
+  const std::string::size_type cut = path.find_last_of("/\\:");
+  if (cut == std::string::npos) return "";
+  // "C:ZBBS.APP" is in the drive's current folder, "C:\ZBBS.APP" in its root.
+  if (path[cut] == ':' || (cut == 2 && path[1] == ':') || cut == 0) return path.substr(0, cut + 1);
+  return path.substr(0, cut);
+}
+
+std::string path_in_folder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  return last == '/' || last == '\\' || last == ':' ? folder + name : folder + "/" + name;
+}
+
 int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
   const std::wstring wide = Wide(path);
   if (wide.empty()) {
@@ -544,6 +632,15 @@ std::string settings_dir() {
 
 const char* no_settings_dir_reason() { return "APPDATA is not set"; }
 
+std::string state_dir() {
+  const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+  if (local == nullptr || local[0] == L'\0') return "";
+  std::string dir = Utf8(local);
+  for (char& c : dir)
+    if (c == '\\') c = '/';
+  return dir;
+}
+
 const char* module_suffix() { return ".dll"; }
 
 bool is_readable(const std::string& path) { return _waccess(Wide(path).c_str(), 4) == 0; }
@@ -587,6 +684,13 @@ ClosedStreams hold_closed_standard_streams() {
   closed.output = HoldOnNull(1);
   closed.error = HoldOnNull(2);
   return closed;
+}
+
+void write_stream_now(Stream stream, const char* bytes, size_t size) {
+  const HANDLE out = GetStdHandle(stream == Stream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD written = 0;
+  if (out != nullptr && out != INVALID_HANDLE_VALUE)
+    WriteFile(out, bytes, static_cast<DWORD>(size), &written, nullptr);
 }
 
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {

@@ -121,6 +121,14 @@ export async function openPage(browser, options = {}) {
   // Errors the page's scripts threw: every test expects none.
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.stack || e.message));
+  // The questions the page asked (a leave's beforeunload, a Delete's
+  // confirm), each answered yes unless page.dismissDialogs says no.
+  page.dialogs = [];
+  page.dismissDialogs = false;
+  page.on('dialog', async (d) => {
+    page.dialogs.push({ type: d.type(), message: d.message() });
+    await (page.dismissDialogs ? d.dismiss() : d.accept());
+  });
   return page;
 }
 

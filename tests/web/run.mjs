@@ -18,6 +18,7 @@ import {
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
+import { keptTests } from './kept.mjs';
 import { firstHourTests } from './first_hour.mjs';
 
 const { values: cli } = parseArgs({ options: { site: { type: 'string' }, native: { type: 'string' },
@@ -77,6 +78,9 @@ const chromiumOnly = (why) => (cli.browser === 'chromium' ? {} : { skip: `chromi
 
 // The page for screen readers (tests/web/a11y.mjs).
 a11yTests({ browser: () => browser, address, toForm, closePage, chromiumOnly });
+// What is typed in the page is never lost (tests/web/kept.mjs).
+keptTests({ browser: () => browser, address, toForm, closePage, native: cli.native, machine: MACHINE,
+  toFormKeys: TO_FORM, expectSamePicture });
 
 // What a new user meets first (tests/web/first_hour.mjs).
 firstHourTests({ browser: () => browser, kind: cli.browser, site: () => site, siteDir: () => path.resolve(cli.site),

@@ -134,8 +134,47 @@ TEST(OnWindows, AnAcronymThatIsADeviceNameIsRefused) {
     std::transform(name.begin(), name.end(), name.begin(), ::toupper);
     ASSERT_FALSE(run.text_rows().empty());
     EXPECT_EQ(run.text_rows()[0], " Cannot open file: " + name + ".APP");
+    EXPECT_NE(run.err.find("cannot save " + name + ".APP: " + name +
+                           " is a device's name on DOS and Windows"),
+              std::string::npos)
+        << run.err;
     EXPECT_EQ(Entries(dir), RunFilesAnd({})) << acronym;
   }
+}
+
+// A character Windows does not allow in a file name: the red bar as for
+// every name that cannot be made, and the reason on standard error, not
+// "No such file or directory".
+TEST(OnWindows, ACharacterWindowsRefusesIsTheReasonSaid) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "Linux takes these characters in a name";
+  for (const char* acronym : {"A*B", "A?B", "A<B", "A|B", "A\"B"}) {
+    fs::path dir = ScratchDir("windows-character");
+    ProgramRun run = RunZentar({"--machine", "486", "--keys", SaveAs(acronym)}, dir);
+    EXPECT_EQ(run.status, 1) << acronym << run.err;
+    const std::string name = std::string(acronym) + ".APP";
+    ASSERT_FALSE(run.text_rows().empty());
+    EXPECT_EQ(run.text_rows()[0], " Cannot open file: " + name);
+    const std::string reason = std::string("Windows does not allow '") + acronym[1] + "' in a name";
+    EXPECT_NE(run.err.find("cannot save " + name + ": " + reason), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("No such file or directory"), std::string::npos) << run.err;
+    EXPECT_EQ(Entries(dir), RunFilesAnd({})) << acronym;
+  }
+}
+
+// Opened from a folder, named as Windows names it (with '\\'): saved
+// there, beside the file opened, not in the current folder.
+TEST(OnWindows, AnOpenedApplicationIsSavedInItsFolder) {
+  fs::path dir = ScratchDir("windows-opened-folder");
+  fs::create_directories(dir / "sub");
+  fs::copy_file(kGolden / "ZBBS.APP", dir / "sub/ZBBS.APP");
+  const std::string opened = RunsTheWindowsProgram() ? "sub\\ZBBS.APP" : "sub/ZBBS.APP";
+  ProgramRun run =
+      RunZentar({"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", opened}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Entries(dir), RunFilesAnd({"sub"}));
+  EXPECT_EQ(ReadFile(dir / "sub/ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
+  EXPECT_NE(run.out.find("the application is saved in the folder sub"), std::string::npos)
+      << run.out;
 }
 
 TEST(OnWindows, TheTerminalIsSaidToBeMissing) {

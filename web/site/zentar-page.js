@@ -10,7 +10,9 @@
 // On a phone a tap is a key where any key goes on, the keys a phone lacks
 // are buttons under the screen, and the form takes the soft keyboard's text
 // through a hidden text field. Each saved application is also kept in the
-// browser until deleted (zentar-kept.js). Served from a site, a service worker
+// browser until deleted (zentar-kept.js), and so is what the form held when
+// a run ended unsaved or the page went; leaving a form that holds unsaved
+// values asks first. Served from a site, a service worker
 // keeps the page for use without the network.
 'use strict';
 
@@ -42,6 +44,7 @@
     finalText: '',            // the last text screen, as text, once the program ended there
     runs: 0,                  // how many times the program was started
     kept: [],                 // names of the applications kept in the browser
+    unfinished: false,        // an unfinished application is kept in the browser
     storageNotice: '',        // why the browser keeps no copy, when it refused
   };
   window.zentarPage = page;
@@ -57,6 +60,7 @@
   let shownGraphics = false;  // the run has shown the graphics screen
   let savedAs = '';           // the name the run saved under
   let formField = 0;          // the form's field when last looked (0: not in the form)
+  let unfinishedBytes = null; // the unfinished application as last kept by this run
   const stdout = [];
   const stderr = [];
 
@@ -175,6 +179,8 @@
     // As the form starts, a touch user gets the soft keyboard's field.
     if (field > 0 && formField === 0) touch.formStarted();
     if (field !== formField) pasteNote = '';
+    // A field left is written by the program: the browser keeps it too.
+    if (field !== formField) keepUnfinished(mod);
     formField = field;
     if (pasteNote) text += ` ${pasteNote}`;
     if ($('status').textContent !== text) setStatus(text);
@@ -467,6 +473,59 @@
     return wasmBinary;
   }
 
+  // ---- The unfinished application -------------------------------------------
+
+  // The program's kept file (dos/system/kept_form.h) into the browser's
+  // storage when it changed; gone after a save, so the browser's goes too.
+  function keepUnfinished(m) {
+    if (!m || !m._web_kept_path) return;
+    const file = m.UTF8ToString(m._web_kept_path());
+    if (!file || !fileThere(m, file)) {
+      if (unfinishedBytes) kept.forgetUnfinished();
+      unfinishedBytes = null;
+      return;
+    }
+    const bytes = m.FS.readFile(file);
+    if (unfinishedBytes && unfinishedBytes.length === bytes.length &&
+        unfinishedBytes.every((b, i) => b === bytes[i])) return;
+    unfinishedBytes = bytes;
+    kept.keepUnfinished(bytes);
+  }
+
+  // Whether the program's file is there: by its folder's names, as a file
+  // the program removed may still be found by its path.
+  function fileThere(m, file) {
+    const cut = file.lastIndexOf('/');
+    try {
+      return m.FS.readdir(file.slice(0, cut)).includes(file.slice(cut + 1));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The kept bytes put where the program's --resume reads them.
+  function putUnfinished(m, bytes) {
+    const file = m.UTF8ToString(m._web_kept_path());
+    m.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+    m.FS.writeFile(file, bytes);
+    unfinishedBytes = bytes;
+  }
+
+  // Leaving or reloading the page while the form holds unsaved values asks
+  // first; what was typed is kept either way, the field in hand included.
+  window.addEventListener('beforeunload', (e) => {
+    if (!live() || !mod._web_form_unsaved()) return;
+    mod._web_keep_now();
+    keepUnfinished(mod);
+    e.preventDefault();
+    e.returnValue = '';
+  });
+  window.addEventListener('pagehide', () => {
+    if (!live()) return;
+    mod._web_keep_now();
+    keepUnfinished(mod);
+  });
+
   // ---- What this browser and this address allow -----------------------------
 
   // Full screen only where the browser has it for the page (not on an iPhone).
@@ -521,7 +580,9 @@
       $('final-text').parentElement.hidden = false;
       if (!shownGraphics && page.startupReportAt === null) outputInsteadOfScreen(true);
     }
-    const end = status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`;
+    keepUnfinished(m);
+    let end = status === 0 ? 'The program has ended.' : `The program has ended (status ${status}).`;
+    if (unfinishedBytes) end += ' What you typed is kept: “Continue the unfinished application” goes on with it.';
     setStatus(savedAs ? `Saved as ${savedAs}. ${end}` : end);
     $('restart').hidden = false;
     $('focus-notice').hidden = true;
@@ -529,7 +590,8 @@
   }
 
   // Starts the program; with `opened` ({name, file}) the form starts with
-  // that application's values, as `zentar FILE.APP` starts it.
+  // that application's values, as `zentar FILE.APP` starts it; with
+  // {resume: bytes}, with the unfinished application's, as `zentar --resume`.
   // The smallest module that uses a SIMD value: a browser without
   // WebAssembly SIMD refuses it, and would refuse the program too.
   const SIMD_PROBE = new Uint8Array([
@@ -540,6 +602,13 @@
     ...new Array(16).fill(0), 0x0b]);
 
   function start(opened = null) {
+    // A run still in its form keeps what it holds first, the field in hand
+    // too; continuing it takes that.
+    if (live() && mod._web_form_unsaved()) {
+      mod._web_keep_now();
+      keepUnfinished(mod);
+      if (opened && opened.resume && unfinishedBytes) opened = { resume: unfinishedBytes };
+    }
     ++page.runs;
     page.startedAt = page.runs === 1 ? 0 : performance.now();
     finished = false;
@@ -565,6 +634,7 @@
     shownGraphics = false;
     savedAs = '';
     formField = 0;
+    unfinishedBytes = null;
     const m = {
       // Files already there when the program starts are offered again only
       // when it writes them.
@@ -615,9 +685,13 @@
         ended(m, 0);
         return;
       }
-      if (opened && !(await openApplication(m, opened))) return;
+      const argv = line.argv;
+      if (opened && opened.resume) {
+        putUnfinished(m, opened.resume);
+        argv.push('--resume');
+      } else if (opened && !(await openApplication(m, opened))) return;
       scratch = m._malloc(64);
-      m.callMain(line.argv);
+      m.callMain(argv);
     }).catch((e) => { stderr.push(`zentar: ${e}`); ended(m, 1); });
     screen.focus();
   }
@@ -651,6 +725,7 @@
   const touch = window.zentarTouch({
     screen,
     inForm: () => live() && mod._web_form_field() > 0,
+    unsaved: () => live() && mod._web_form_unsaved() !== 0,
     anyKey: () => { if (live()) mod._web_text(passString(' ')); },
     type: typeText,
     press: pressCode,
@@ -663,6 +738,7 @@
   const kept = window.zentarKept({
     page,
     open: (name, bytes) => start({ name, file: new Blob([bytes]) }),
+    resume: (bytes) => start({ resume: bytes }),
   });
 
   requestAnimationFrame(draw);

@@ -6,11 +6,21 @@
 // (zentar-page.js) hands over how to type and what the program is doing.
 'use strict';
 
-// zentarTouch({screen, inForm(), anyKey(), type(text) -> keys typed, press(code),
-// onKeyDown(event), showFocus(has)}) returns {formStarted()}: called as
-// the form starts, it gives a touch user the soft keyboard.
-window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocus }) => {
+//
+// The on-screen Esc sits beside Up: while the form holds unsaved values
+// (unsaved()), a first tap only asks for a second one within a few seconds
+// ("Tap Esc again to leave without saving"); the keyboard's Esc stays
+// immediate.
+//
+// zentarTouch({screen, inForm(), unsaved(), anyKey(), type(text) -> keys typed,
+// press(code), onKeyDown(event), showFocus(has)}) returns {formStarted()}:
+// called as the form starts, it gives a touch user the soft keyboard.
+window.zentarTouch = ({ screen, inForm, unsaved, anyKey, type, press, onKeyDown, showFocus }) => {
   let touchSeen = false;  // a finger or pen has touched the page
+  // The second tap on the on-screen Esc must come within this.
+  const ESC_AGAIN_MS = 4000;
+  let escAskedAt = -Infinity;  // performance.now() of the tap that asked
+  let escNoticeTimer = 0;
 
   const softKeyboard = document.getElementById('soft-keyboard');
   // The soft keyboard's field always holds this, so that a Backspace has
@@ -122,6 +132,23 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
     emptySoftKeyboard();
   }
 
+  // Whether a tap on the on-screen Esc is to reach the PC: at once where
+  // nothing unsaved would be lost, else when it is the second tap in time.
+  function escConfirmed() {
+    const notice = document.getElementById('esc-notice');
+    const now = performance.now();
+    clearTimeout(escNoticeTimer);
+    if (!unsaved() || now - escAskedAt <= ESC_AGAIN_MS) {
+      escAskedAt = -Infinity;
+      notice.hidden = true;
+      return true;
+    }
+    escAskedAt = now;
+    notice.hidden = false;
+    escNoticeTimer = setTimeout(() => { notice.hidden = true; }, ESC_AGAIN_MS);
+    return false;
+  }
+
   // The on-screen keys: a press never takes the focus (the soft keyboard
   // stays up); a click, by finger, mouse or keyboard, is the key.
   function onTouchKey(e) {
@@ -131,6 +158,7 @@ window.zentarTouch = ({ screen, inForm, anyKey, type, press, onKeyDown, showFocu
       return;
     }
     leaveComposition();
+    if (key.dataset.code === 'Escape' && !escConfirmed()) return;
     if (key.dataset.code) press(key.dataset.code);
     else type(key.dataset.text);
     if (document.activeElement === key) screen.focus({ preventScroll: true });

@@ -130,7 +130,8 @@ class XServer : public ::testing::Test {
         std::string("LSAN_OPTIONS=suppressions=") + ZENTAR_SOURCE_DIR + "/tests/lsan.supp"};
     for (char** e = environ; *e != nullptr; ++e)
       if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0 || std::strncmp(*e, "HOME=", 5) == 0 ||
-          std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0)
+          std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0 ||
+          std::strncmp(*e, "XDG_STATE_HOME=", 15) == 0)
         env.push_back(*e);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
@@ -297,6 +298,34 @@ TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
   EXPECT_EQ(access((dir_ + "/ZBBS.APP").c_str(), F_OK), 0);
+}
+
+// Closed in the middle of a field: the run ends without saving, as it did,
+// but what was typed is kept, and the line after the farewell says so.
+TEST_F(XServer, ClosingTheWindowKeepsWhatWasTyped) {
+  const std::string state = dir_ + "/state";
+  setenv("XDG_STATE_HOME", state.c_str(), 1);
+  StartZentar({"--keys", "x{wait 300} Zirconia{Down}Spring"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  // The first field is kept as it is left; the rest is typed at once.
+  ASSERT_TRUE(WaitUntil(30, [&] {
+    return ReadFile(state + "/zentar/unfinished.APP").find("Zirconia") != std::string::npos;
+  })) << "the field left was not kept";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(xtest::ask_window_to_close(display_, id));
+  const int status = WaitFor(zentar_, 20);
+  ASSERT_NE(status, -1) << "the window did not close";
+  zentar_ = 0;
+  const std::string kept = ReadFile(state + "/zentar/unfinished.APP");
+  EXPECT_NE(kept.find("BBS Name ---------------: Zirconia\r\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("City, State ------------: Spring\r\n"), std::string::npos) << kept;
+  EXPECT_NE(ReadFile(dir_ + "/err.txt").find("window was closed; nothing was saved"),
+            std::string::npos);
+  EXPECT_NE(
+      ReadFile(dir_ + "/out.txt").find("what you typed is kept: zentar --resume continues it"),
+      std::string::npos)
+      << ReadFile(dir_ + "/out.txt");
 }
 
 }  // namespace

@@ -50,4 +50,20 @@ long screen_pixel(const std::string& display, int x, int y) {
   return pixel;
 }
 
+bool ask_window_to_close(const std::string& display, const std::string& id) {
+  Display* d = OpenDisplay(display);
+  if (d == nullptr) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::strtoul(id.c_str(), nullptr, 0);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(d, event.xclient.window, False, NoEventMask, &event) != 0;
+  XFlush(d);
+  XCloseDisplay(d);
+  return sent;
+}
+
 }  // namespace xtest
