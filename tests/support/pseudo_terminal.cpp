@@ -116,6 +116,7 @@ bool PseudoTerminal::ReadWithin(int wait_ms) {
     credit_ -= static_cast<double>(n);
     output_.append(buffer, static_cast<size_t>(n));
     last_byte_ = Clock::now();
+    reads_.push_back({output_.size(), last_byte_});
     if (!question_.empty() && output_.find(question_) != std::string::npos) {
       question_.clear();
       Type(answer_);
@@ -170,6 +171,13 @@ void PseudoTerminal::Type(const std::string& bytes) {
     else
       ReadWithin(10);  // the program reads its keys once it has written
   }
+}
+
+Clock::time_point PseudoTerminal::arrival(size_t offset) const {
+  const auto read = std::upper_bound(
+      reads_.begin(), reads_.end(), offset,
+      [](size_t at, const std::pair<size_t, Clock::time_point>& r) { return at < r.first; });
+  return read == reads_.end() ? last_byte_ : read->second;
 }
 
 void PseudoTerminal::Signal(int sig) {

@@ -73,8 +73,10 @@ class PseudoTerminal {
   struct termios Settings() const;
   const struct termios& SettingsBefore() const { return before_; }
   pid_t pid() const { return pid_; }
-  // When the last byte came.
+  // When the last byte came, and when the byte at offset (of the output)
+  // did: the moment the read that brought it returned.
   std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
+  std::chrono::steady_clock::time_point arrival(size_t offset) const;
 
  private:
   // Reads what the link carries within wait_ms; false once the output has
@@ -95,4 +97,6 @@ class PseudoTerminal {
   double credit_ = 0;
   std::chrono::steady_clock::time_point credited_, last_byte_;
   std::string question_, answer_;
+  // The output's end after each read, and when that read returned.
+  std::vector<std::pair<size_t, std::chrono::steady_clock::time_point>> reads_;
 };
