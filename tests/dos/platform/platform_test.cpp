@@ -1,11 +1,15 @@
 // The POSIX platform file against the platform seam's contract
 // (platform_contract.h, which the Windows file's test runs too), and what
 // only POSIX promises: a save keeps the replaced file's mode and flushes
-// its folder.
+// its folder; its folders, and a path's folder as the save writes beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
 
@@ -60,6 +64,39 @@ TEST(Platform, TheFolderOfAPathAndANameInIt) {
     EXPECT_EQ(dos::platform::folder_of(c.path), c.folder) << c.path;
     EXPECT_EQ(dos::platform::path_in_folder(c.folder, "ZBBS.APP"), c.again) << c.path;
   }
+}
+
+TEST(Platform, MakesFoldersListsThemAndResolvesNames) {
+  const fs::path dir = ScratchDir("platform-folders");
+  const std::string made = (dir / "a" / "\xc3\xbcn\xc3\xaf" / "c").string();
+  std::string reason;
+  ASSERT_TRUE(dos::platform::make_folders(made, &reason)) << reason;
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_TRUE(dos::platform::make_folders(made, &reason)) << "a folder that is there is fine";
+  WriteFile(dir / "file", "x");
+  const struct {
+    fs::path path;
+    int error;
+  } refused[] = {
+      {dir / "file", ENOTDIR},
+      {dir / "file" / "below", ENOTDIR},
+  };
+  for (const auto& c : refused) {
+    errno = 0;
+    EXPECT_FALSE(dos::platform::make_folders(c.path.string(), &reason)) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+    EXPECT_EQ(reason, std::strerror(c.error)) << c.path;
+  }
+
+  std::vector<std::string> names = dos::platform::folder_entries(dir.string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "file"}));
+  EXPECT_TRUE(dos::platform::folder_entries((dir / "none").string()).empty());
+
+  fs::create_symlink(dir / "file", dir / "link");
+  EXPECT_EQ(dos::platform::resolved_path((dir / "a" / ".." / "link").string()),
+            fs::canonical(dir / "file").string());
+  EXPECT_EQ(dos::platform::resolved_path((dir / "none").string()), "");
 }
 
 }  // namespace
