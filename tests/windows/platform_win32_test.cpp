@@ -22,6 +22,7 @@
 #include "tests/dos/platform/platform_contract.h"
 
 namespace fs = std::filesystem;
+using platform_contract::kWide;
 using platform_contract::Path;
 using platform_contract::Utf8;
 
