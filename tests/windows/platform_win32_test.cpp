@@ -38,7 +38,20 @@ fs::path FreshDir(const std::string& name) {
 }  // namespace
 
 const platform_contract::Platform& platform_contract::ThisPlatform() {
-  static const Platform win32 = {&FreshDir, {"NUL", "CON"}, "test_platform_win32.exe", false};
+  static const Platform win32 = {
+      &FreshDir,
+      {"NUL", "CON"},
+      "test_platform_win32.exe",
+      false,
+      {
+          {"ZBBS.APP", "", "ZBBS.APP"},
+          {"sent\\zbbs.txt", "sent", "sent/ZBBS.APP"},
+          {"sent/zbbs.txt", "sent", "sent/ZBBS.APP"},
+          {"C:\\zbbs.txt", "C:\\", "C:\\ZBBS.APP"},
+          {"C:zbbs.txt", "C:", "C:ZBBS.APP"},
+          {"C:\\Users\\me\\zbbs.txt", "C:\\Users\\me", "C:\\Users\\me/ZBBS.APP"},
+      },
+  };
   return win32;
 }
 
@@ -154,26 +167,6 @@ TEST(Win32TerminationDeathTest, ADeferredCtrlCIsRecordedUnlessWorkIsUnfinished) 
         std::exit(7);
       },
       ::testing::ExitedWithCode(130), "");
-}
-
-// A path's folder as Windows writes it, and a name put in it.
-TEST(Win32Platform, TheFolderOfAPathAndANameInIt) {
-  const struct {
-    const char* path;
-    const char* folder;
-    const char* again;  // ZBBS.APP in that folder
-  } cases[] = {
-      {"ZBBS.APP", "", "ZBBS.APP"},
-      {"sent\\zbbs.txt", "sent", "sent/ZBBS.APP"},
-      {"sent/zbbs.txt", "sent", "sent/ZBBS.APP"},
-      {"C:\\zbbs.txt", "C:\\", "C:\\ZBBS.APP"},
-      {"C:zbbs.txt", "C:", "C:ZBBS.APP"},
-      {"C:\\Users\\me\\zbbs.txt", "C:\\Users\\me", "C:\\Users\\me/ZBBS.APP"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(dos::platform::folder_of(c.path), c.folder) << c.path;
-    EXPECT_EQ(dos::platform::path_in_folder(c.folder, "ZBBS.APP"), c.again) << c.path;
-  }
 }
 
 }  // namespace

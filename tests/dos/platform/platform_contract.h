@@ -41,6 +41,14 @@ struct Platform {
   std::string test_program;
   // Whether symbolic links can be made (on Windows only with a privilege).
   bool links = false;
+  // Paths as the system writes them, each with its folder and the name
+  // ZBBS.APP put in that folder, as the save writes beside an opened file.
+  struct FolderCase {
+    const char* path;
+    const char* folder;
+    const char* again;
+  };
+  std::vector<FolderCase> folders;
 };
 const Platform& ThisPlatform();
 
@@ -285,6 +293,15 @@ TEST(PLATFORM_CONTRACT_SUITE, MakesAUniqueFileAndRenamesItOverAnotherByUtf8Names
   EXPECT_TRUE(dos::platform::remove_file(open_temp.c_str())) << errno;
   close(open_fd);
   EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+// A path's folder as the save writes beside it, and a name put in it.
+TEST(PLATFORM_CONTRACT_SUITE, TheFolderOfAPathAndANameInIt) {
+  ASSERT_FALSE(contract::ThisPlatform().folders.empty());
+  for (const auto& c : contract::ThisPlatform().folders) {
+    EXPECT_EQ(dos::platform::folder_of(c.path), c.folder) << c.path;
+    EXPECT_EQ(dos::platform::path_in_folder(c.folder, "ZBBS.APP"), c.again) << c.path;
+  }
 }
 
 TEST(PLATFORM_CONTRACT_SUITE, TheExecutablesFolderHoldsThisTest) {

@@ -24,6 +24,13 @@ const platform_contract::Platform& platform_contract::ThisPlatform() {
       {"/dev/null"},
       "test_dos_platform",
       true,
+      {
+          {"ZBBS.APP", "", "ZBBS.APP"},
+          {"sent/zbbs.txt", "sent", "sent/ZBBS.APP"},
+          {"/zbbs.txt", "/", "/ZBBS.APP"},
+          {"/home/me/apps/zbbs.txt", "/home/me/apps", "/home/me/apps/ZBBS.APP"},
+          {"a:b/zbbs.txt", "a:b", "a:b/ZBBS.APP"},  // ':' is a name's character here
+      },
   };
   return posix;
 }
@@ -45,25 +52,6 @@ TEST(Platform, SavesWholeBesideTheNameAndKeepsTheMode) {
   EXPECT_EQ(ReadFile(name), "second");
   EXPECT_EQ(fs::status(name).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-}
-
-// A path's folder as the save writes beside it, and a name put in it.
-TEST(Platform, TheFolderOfAPathAndANameInIt) {
-  const struct {
-    const char* path;
-    const char* folder;
-    const char* again;  // ZBBS.APP in that folder
-  } cases[] = {
-      {"ZBBS.APP", "", "ZBBS.APP"},
-      {"sent/zbbs.txt", "sent", "sent/ZBBS.APP"},
-      {"/zbbs.txt", "/", "/ZBBS.APP"},
-      {"/home/me/apps/zbbs.txt", "/home/me/apps", "/home/me/apps/ZBBS.APP"},
-      {"a:b/zbbs.txt", "a:b", "a:b/ZBBS.APP"},  // ':' is a name's character here
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(dos::platform::folder_of(c.path), c.folder) << c.path;
-    EXPECT_EQ(dos::platform::path_in_folder(c.folder, "ZBBS.APP"), c.again) << c.path;
-  }
 }
 
 TEST(Platform, MakesFoldersListsThemAndResolvesNames) {
