@@ -40,7 +40,6 @@ Colour Text(int colour) { return {Colour::kText, static_cast<uint32_t>(colour)};
 // background (a bright colour goes in front; two bright ones: the lower
 // darkened).
 TermCell HalfBlock(uint8_t top, uint8_t bottom) {
-  TermCell cell;
   if (top == bottom) {
     if (top < kDarkColours) return TermCell{' ', Text(7), Text(top), false};
     return TermCell{kFullBlock, Text(top), Text(0), false};
