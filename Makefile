@@ -21,6 +21,9 @@ PACKAGES += libgif-dev libx11-dev libxtst-dev
 PACKAGES += g++-aarch64-linux-gnu qemu-user-static libpng-dev:arm64 zlib1g-dev:arm64 libgif-dev:arm64
 # The terminal front end: pictures through libchafa, keys through libtermkey; its tests run in tmux and xterm.
 PACKAGES += libchafa-dev libtermkey-dev tmux xterm
+# The door: telnet through libtelnet; its tests rebuild the caller's screen with pyte
+# and call it with Debian's telnet.
+PACKAGES += libtelnet-dev python3-pyte inetutils-telnet
 # The web page: Debian's Emscripten builds it, Debian's browsers test it
 # (chromium, and firefox-esr through WebDriver BiDi).
 PACKAGES += emscripten chromium firefox-esr python3
@@ -69,9 +72,11 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(BUILD))
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAR_WERROR=$(WERROR)
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(ASAN_BUILD))
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTAR_SANITIZE=ON -DZENTAR_BENCH=OFF \
 	  -DZENTAR_WERROR=$(WERROR)
 
@@ -102,6 +107,7 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 # equal the native truth (tests/e2e/golden), and so must the data files it
 # makes and the triangle filler's slope table.
 $(ARM_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(ARM_BUILD))
 	cmake -S . -B $(ARM_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTAR_WINDOW=OFF -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF \
 	  -DZENTAR_WERROR=$(WERROR)
@@ -124,9 +130,11 @@ test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 WINDOWS_BUILD := build-windows
 WINDOWS_TREE := $(WINDOWS_BUILD)/zentar
 $(WINDOWS_BUILD)/deps/prefix/.done: cmake/windows/deps.sh cmake/windows/sources.list | deps
+	$(call deps_made_anew)
 	rm -f $@ && JOBS=$(JOBS) cmake/windows/deps.sh $(WINDOWS_BUILD)
 
 $(WINDOWS_TREE)/CMakeCache.txt: $(WINDOWS_BUILD)/deps/prefix/.done $(BUILD)/CMakeCache.txt | deps
+	$(call made_anew,$(WINDOWS_TREE))
 	cmake -S . -B $(WINDOWS_TREE) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake \
 	  -DZENTAR_WINDOWS_DEPS:PATH=$(CURDIR)/$(WINDOWS_BUILD)/deps/prefix \
 	  -DZENTAR_NATIVE_BUILD:PATH=$(CURDIR)/$(BUILD) -DCMAKE_BUILD_TYPE=Release \
@@ -166,9 +174,11 @@ format-check: deps
 
 # A user's Release build and a clang build must build without a warning too.
 $(RELEASE_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(RELEASE_BUILD))
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZENTAR_WERROR=$(WERROR)
 
 $(CLANG_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(CLANG_BUILD))
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZENTAR_WERROR=$(WERROR)
 
@@ -180,11 +190,16 @@ bench: build
 	./$(BUILD)/bench/zentar_bench
 	./$(BUILD)/bench/latency/zentar_latency_bench
 	if [ -x ./$(BUILD)/bench/terminal/zentar_terminal_bytes ]; then ./$(BUILD)/bench/terminal/zentar_terminal_bytes; fi
+	xvfb-run -a ./$(BUILD)/bench/latency/zentar_first_frame_bench
+	xvfb-run -a -s "-screen 0 3840x2160x24" ./$(BUILD)/bench/latency/zentar_present_bench
+	for size in "120 40" "300 100"; do bench/terminal/intro_cpu.sh $(BUILD)/zentar $(BUILD)/data symbols $$size; done
+	if [ -f ./$(BUILD)/lib/zentar/modules/door.so ]; then /usr/bin/python3 bench/door/door_figures.py $(BUILD); fi
 
 # Fuzz targets: libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer.
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(FUZZ_BUILD))
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZENTAR_FUZZ=ON -DZENTAR_TESTS=OFF -DZENTAR_BENCH=OFF -DZENTAR_WINDOW=OFF -DZENTAR_WERROR=OFF
 
@@ -215,10 +230,12 @@ web-data: $(BUILD)/CMakeCache.txt $(WEB_BUILD)/console.psf
 	cmake --build $(BUILD) -j $(JOBS) --target zentar_data zentar_icons
 
 $(WEB_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(WEB_BUILD))
 	$(MAKE) $(WEB_BUILD)/console.psf
 	$(WEB_CMAKE) -B $(WEB_BUILD)
 
 $(WEB_NODE_BUILD)/CMakeCache.txt: | deps
+	$(call made_anew,$(WEB_NODE_BUILD))
 	$(MAKE) $(WEB_BUILD)/console.psf
 	$(WEB_CMAKE) -B $(WEB_NODE_BUILD) -DZENTAR_WEB_NODE=ON
 
@@ -258,6 +275,35 @@ test-web: build
 
 bench-web: build web-node
 	node bench/web/intro_step.mjs --wasm $(WEB_NODE_BUILD)/zentar_intro_bench.js --native $(BUILD)/bench/zentar_bench
+
+# A build folder belongs to the tree it was configured in: CMake writes that
+# tree's absolute paths into it, so a folder copied with its checkout (cp -a)
+# would build the old tree's sources into the old tree's folder, and CMake's
+# own check of the cache would then fail. Such a folder (its cache names
+# another tree) is configured anew: its cache is remade whatever its date, and
+# the recipe removes the folder first. The Windows libraries are built anew
+# for the same reason (their pkg-config files name the old tree); the Debian
+# sources they were built from stay.
+CMAKE_FOLDERS := $(BUILD) $(ASAN_BUILD) $(ARM_BUILD) $(WINDOWS_TREE) $(RELEASE_BUILD) \
+                 $(CLANG_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WEB_NODE_BUILD)
+made_for_this_tree = grep -qxF 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' $(1)/CMakeCache.txt
+made_anew = @if [ -f $(1)/CMakeCache.txt ] && ! $(call made_for_this_tree,$(1)); then \
+	  echo "$(1) was made for the tree $$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' \
+	    $(1)/CMakeCache.txt), not for this one ($(CURDIR)): it is made anew"; \
+	  rm -rf $(1); fi
+WINDOWS_DEPS_PC := $(WINDOWS_BUILD)/deps/prefix/lib/pkgconfig/sdl2.pc
+deps_for_this_tree = grep -qxF 'prefix=$(CURDIR)/$(WINDOWS_BUILD)/deps/prefix' $(WINDOWS_DEPS_PC)
+deps_made_anew = @if [ -f $(WINDOWS_DEPS_PC) ] && ! $(deps_for_this_tree); then \
+	  echo "$(WINDOWS_BUILD)/deps was built for another tree: its libraries are built anew"; \
+	  rm -rf $(WINDOWS_BUILD)/deps/prefix $(WINDOWS_BUILD)/deps/build-*; fi
+FOREIGN_FOLDERS := $(shell for d in $(CMAKE_FOLDERS); do \
+	  [ -f $$d/CMakeCache.txt ] && ! $(call made_for_this_tree,$$d) && echo $$d; done)
+$(foreach d,$(FOREIGN_FOLDERS),$(eval $(d)/CMakeCache.txt: FORCE))
+ifneq ($(shell [ -f $(WINDOWS_DEPS_PC) ] && ! $(deps_for_this_tree) && echo foreign),)
+$(WINDOWS_BUILD)/deps/prefix/.done: FORCE
+endif
+.PHONY: FORCE
+FORCE:
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(ARM_BUILD) \

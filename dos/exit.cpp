@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dos/front_end.h"
+#include "dos/platform/platform.h"
 
 namespace dos {
 namespace {
@@ -38,6 +39,7 @@ void exit_program(int status) {
   if (!g_ending) status = end_run(status);
   std::fflush(stdout);
   if (g_exit_hook != nullptr) g_exit_hook(status);
+  platform::before_process_end(status);
   std::exit(status);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/door/door_settings.h"
 #include "dos/far_heap.h"
 #include "dos/host/run.h"
 #include "dos/host/settings_file.h"
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dos::add_host_options(&table, &settings);
   dos::add_window_options(&table, &settings);
   dos::add_terminal_options(&table, &settings);
+  dos::add_door_options(&table, &settings);
   std::string error;
   if (!dos::apply_settings_file(path, table, &error)) {
     const std::string head = path + ":";
@@ -73,5 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (settings.heap_kb < 1 || settings.heap_kb > dos::kMaxHeapBytes / 1024)
     Fail("heap out of range", std::to_string(settings.heap_kb));
   if (settings.refresh_hz < 0 || settings.refresh_hz > 1000) Fail("refresh out of range", "");
+  // A drop file is one caller's: never the settings file's.
+  if (dos::door_run(settings) || !dos::door_settings(settings).drop_file.empty())
+    Fail("a door came from the settings file", "");
+  const int idle = dos::door_settings(settings).idle_minutes;
+  if (idle < 1 || idle > 24 * 60) Fail("idle limit out of range", std::to_string(idle));
   return 0;
 }

@@ -30,9 +30,10 @@ trap 'rm -rf "$scratch"' EXIT
 # The largest input worth making for each format.
 declare -A max_len=([font]=7000 [palette]=1024 [object]=8192 [keys]=4096 [app]=4096
                    [settings]=4096 [terminal_input]=4096 [terminal_answers]=512 [console_font]=16384
-                   [page_address]=2048 [plain_letters]=4096)
+                   [page_address]=2048 [plain_letters]=4096 [door_drop_file]=4096
+                   [door_telnet]=2048)
 targets=(font palette object keys app settings terminal_input terminal_answers console_font
-         page_address plain_letters)
+         page_address plain_letters door_drop_file door_telnet)
 
 for target in "${targets[@]}"; do
   if [ ! -x "$build/fuzz/fuzz_$target" ]; then

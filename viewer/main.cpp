@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
       "file again, Esc ends; in the window PrintScreen saves the picture.";
   program.add_options = [](dos::OptionTable& table, dos::RunSettings& settings) {
     dos::window_settings(&settings).title = "ZENTAR-NET Object Viewer";
+    // The viewer leaves no farewell to read: its window closes at its end.
+    dos::window_settings(&settings).close_at_end = true;
     table.add_positional({"FILE.3D", 0, 1, "the object file (default: the shipped ZENTAR.3D)",
                           [](const std::string& value, std::string*) {
                             view::SetObjectFile(value);

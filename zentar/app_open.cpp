@@ -3,7 +3,6 @@
 // opened file, and says so on standard error when it does not.
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "dos/platform/platform.h"
@@ -38,19 +37,22 @@ void WarnIfSaveRefused(const char values[kNumFields][kFieldBytes]) {
 // Where PATH stands: its folder's absolute path, links followed, and its
 // own name (a link of that name is not followed); "" if not known.
 std::string PlaceOf(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) return "";
-  const std::filesystem::path folder = std::filesystem::canonical(absolute.parent_path(), error);
-  return error ? std::string() : (folder / absolute.filename()).string();
+  // Through the platform's calls, so that a name beyond ASCII is the same
+  // name on Windows too.
+  const std::string folder = dos::platform::folder_of(path);
+  const std::string resolved = dos::platform::resolved_path(folder.empty() ? "." : folder);
+  if (resolved.empty()) return "";
+  std::string name = path.substr(folder.size());
+  // The separator after the folder, where folder_of() left it out.
+  const bool cut_before =
+      !folder.empty() && folder.back() != '/' && folder.back() != '\\' && folder.back() != ':';
+  if (!name.empty() && ((name[0] == '/' && folder != "/") || (name[0] == '\\' && cut_before)))
+    name.erase(0, 1);
+  return dos::platform::path_in_folder(resolved, name);
 }
 
 // The absolute path that path resolves to, links followed; "" if none.
-std::string ResolvedPath(const char* path) {
-  std::error_code error;
-  const std::filesystem::path resolved = std::filesystem::canonical(path, error);
-  return error ? std::string() : resolved.string();
-}
+std::string ResolvedPath(const char* path) { return dos::platform::resolved_path(path); }
 
 void Keep(const char values[kNumFields][kFieldBytes], const std::string& name) {
   std::memcpy(g_opened.values, values, sizeof g_opened.values);
@@ -104,9 +106,8 @@ void WarnIfSaveFolderUnwritable() {
   const std::string reason = std::strerror(errno);
   std::string named = "the folder " + dos::shown_name(folder);
   if (folder.empty()) {
-    std::error_code error;
-    const std::filesystem::path current = std::filesystem::current_path(error);
-    named = "the current folder" + (error ? "" : " (" + dos::shown_name(current.string()) + ")");
+    const std::string current = dos::platform::resolved_path(".");
+    named = "the current folder" + (current.empty() ? "" : " (" + dos::shown_name(current) + ")");
   }
   const std::string line =
       named + " cannot be written (" + reason + "): the application cannot be saved there";

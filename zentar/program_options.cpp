@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/host/start_file.h"
 #include "dos/system/kept_form.h"
 #include "dos/system/report.h"
 #include "dos/system/shown_name.h"
+#include "dos/system/unfinished_text.h"
+#include "zentar/inbox_list.h"
 #include "zentar/zentar.h"
 
 namespace {
@@ -30,7 +33,15 @@ struct FileSettings {
   bool check = false;
   bool resume = false;             // --resume: the kept unfinished application
   std::vector<std::string> files;  // positional, and --open's
+  std::string list;                // --list DIR ("": none)
+  std::string list_format = "text";
 };
+
+// The form's values while the form is being filled in and not yet saved:
+// what a door keeps for a caller whose call ends first.
+std::string UnfinishedApplication() {
+  return CurAction == kFormAction && Done == 0 ? ApplicationText() : std::string();
+}
 
 // One line per file, its name escaped so that each stays one line and no
 // name can drive the terminal. A verdict that could not be written is no
@@ -87,7 +98,11 @@ bool Resume(const FileSettings& files, int* status) {
 
 // Before the machine: --check answers alone; an application to open is read
 // now, so that one that does not read ends the run before any screen.
-bool BeforeMachine(const FileSettings& files, int* status) {
+bool BeforeMachine(const FileSettings& files, const dos::RunSettings& settings, int* status) {
+  if (!files.list.empty()) {
+    *status = ListInbox(files.list, files.list_format);
+    return true;
+  }
   if (files.check) {
     *status = CheckFiles(files.files);
     return true;
@@ -104,6 +119,10 @@ bool BeforeMachine(const FileSettings& files, int* status) {
     *status = dos::kExitFatal;
     return true;
   }
+  // A door's returning caller starts with their own last application; one
+  // that does not read leaves the form empty (the file stays for --list).
+  const std::string start = files.files.empty() ? dos::start_file(settings) : "";
+  if (!start.empty()) OpenApplication(start.c_str(), &fault);
   return false;
 }
 
@@ -155,12 +174,35 @@ void AddApplicationFileOptions(dos::Program* program) {
                             files->files.push_back(value);
                             return true;
                           }});
-    // Opening and checking are what one run does, never a settings file.
+    table.add({"list", "DIR", "list the applications in a door's inbox and exit",
+               [files](const std::string& value, std::string* error) {
+                 if (value.empty()) {
+                   *error = "option '--list' needs an inbox folder";
+                   return false;
+                 }
+                 files->list = value;
+                 return true;
+               },
+               section});
+    table.add({"list-format", "FORMAT", "text (the default), csv or json, for --list",
+               [files](const std::string& value, std::string* error) {
+                 if (!KnownListFormat(value)) {
+                   *error = "unknown list format '" + value + "' (text, csv, json)";
+                   return false;
+                 }
+                 files->list_format = value;
+                 return true;
+               },
+               section});
+    // Opening, checking and listing are what one run does, never a settings file.
     table.keep_to_command_line("open");
     table.keep_to_command_line("check");
+    table.keep_to_command_line("list");
+    table.keep_to_command_line("list-format");
     table.keep_to_command_line("resume");
   };
-  program->before_machine = [files](const dos::RunSettings&, int* status) {
-    return BeforeMachine(*files, status);
+  program->before_machine = [files](const dos::RunSettings& settings, int* status) {
+    return BeforeMachine(*files, settings, status);
   };
+  dos::set_unfinished_text(&UnfinishedApplication);
 }

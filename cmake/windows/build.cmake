@@ -6,6 +6,8 @@
 # lacks.
 set(ZENTAR_FRONT_END_MODULES OFF)
 set(ZENTAR_TERMINAL OFF)
+# Nor are there terminals: --help leaves the terminal's rows and endings out.
+add_compile_definitions(ZENTAR_WITHOUT_TERMINAL)
 # The data files and the window's icon come from a native build of the same
 # sources, as the data tools cannot run here.
 set(ZENTAR_NATIVE_BUILD "" CACHE PATH "The native build whose data files and icon the Windows build takes")

@@ -17,7 +17,8 @@ foreach(program zentar zentar-view)
   target_link_options(${program} PRIVATE -municode)
 endforeach()
 
-# The icon and the version in each program's resources.
+# The icon, the version, the manifest and the data files with the console
+# font in each program's resources.
 enable_language(RC)
 set(ZENTAR_ICO ${CMAKE_BINARY_DIR}/zentar.ico)
 set(icon_pngs "")
@@ -36,11 +37,14 @@ foreach(program zentar zentar-view)
   else()
     set(ZENTAR_RC_DESCRIPTION "ZENTAR-NET object viewer")
   endif()
+  set(ZENTAR_MANIFEST ${CMAKE_BINARY_DIR}/${program}.manifest)
+  set(ZENTAR_RC_DATA ${CMAKE_BINARY_DIR}/data)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/zentar.manifest.in ${ZENTAR_MANIFEST} @ONLY)
   configure_file(${CMAKE_SOURCE_DIR}/cmake/windows/zentar.rc.in ${CMAKE_BINARY_DIR}/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${CMAKE_BINARY_DIR}/${program}.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/${program}.rc TARGET_DIRECTORY ${program}
-    PROPERTIES OBJECT_DEPENDS ${ZENTAR_ICO})
-  add_dependencies(${program} zentar_ico)
+    PROPERTIES OBJECT_DEPENDS "${ZENTAR_ICO};${ZENTAR_MANIFEST};${ZENTAR_RC_DATA}/FONTLOW.DAT;${ZENTAR_RC_DATA}/PALETTE.DAT;${ZENTAR_RC_DATA}/ZENTAR.3D;${ZENTAR_RC_DATA}/CONSOLE.PSF")
+  add_dependencies(${program} zentar_ico zentar_data zentar_console_font)
 endforeach()
 
 # The window's console font: Debian's, as the Linux window reads it.

@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "dos/console.h"
 #include "dos/screen/console_text.h"
 #include "dos/host/png_image.h"
+#include "dos/platform/platform.h"
 #include "dos/system/output_file.h"
 #include "dos/shown_picture.h"
 #include "dos/vga.h"
@@ -19,8 +18,8 @@ namespace dos {
 namespace {
 
 // Each dump file is whole or absent: written beside its name and renamed.
-bool WriteFile(const std::filesystem::path& path, const std::string& text) {
-  return write_whole_file(path.string(), [&](std::FILE* file) {
+bool WriteFile(const std::string& path, const std::string& text) {
+  return write_whole_file(path, [&](std::FILE* file) {
     return std::fwrite(text.data(), 1, text.size(), file) == text.size();
   });
 }
@@ -52,24 +51,33 @@ std::string WordLines() {
   return text;
 }
 
+// A regular file, or a link (which names no device: a device is what it
+// is, not a link to one).
+bool IsFileOrLink(const std::string& path) {
+  const platform::FileKind itself = platform::file_kind(path, false);
+  return itself == platform::FileKind::kRegular ||
+         (itself == platform::FileKind::kOther &&
+          platform::file_kind(path) != platform::FileKind::kOther);
+}
+
 }  // namespace
 
 bool write_dumps(const std::string& dir) {
-  std::filesystem::path base(dir);
-  std::error_code ec;
-  std::filesystem::create_directories(base, ec);
+  // UTF-8 names, made and opened through the platform's own calls.
+  const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  platform::make_folders(dir, nullptr);
   int first_error = 0;
   auto note = [&](bool written) {
     if (!written && first_error == 0) first_error = errno != 0 ? errno : EIO;
   };
   errno = 0;
   const ConsoleTextRules text_rules{TextCharacters::kBytes, false, true};
-  note(WriteFile(base / "text.txt", console_text(console_cells(), text_rules)));
-  note(WriteFile(base / "text.attr", AttributeRows()));
-  note(WriteFile(base / "cursor.txt",
+  note(WriteFile(base + "text.txt", console_text(console_cells(), text_rules)));
+  note(WriteFile(base + "text.attr", AttributeRows()));
+  note(WriteFile(base + "cursor.txt",
                  std::to_string(cursor_column()) + " " + std::to_string(cursor_row()) + "\n"));
-  note(WriteFile(base / "words.txt", WordLines()));
-  std::filesystem::path png = base / "vga.png";
+  note(WriteFile(base + "words.txt", WordLines()));
+  const std::string png = base + "vga.png";
   if (graphics_frame_shown()) {
     // Still in mode 13h the monitor shows the driver's pointer over the
     // frame; back in the text console the frame is kept as it was.
@@ -79,11 +87,10 @@ bool write_dumps(const std::string& dir) {
     } else {
       std::memcpy(picture, last_graphics_frame(), kVgaBytes);
     }
-    note(write_indexed_png(png.string(), picture, kVgaWidth, kVgaHeight, dac_entries()));
-  } else if (std::filesystem::is_regular_file(std::filesystem::symlink_status(png, ec)) ||
-             std::filesystem::is_symlink(std::filesystem::symlink_status(png, ec))) {
+    note(write_indexed_png(png, picture, kVgaWidth, kVgaHeight, dac_entries()));
+  } else if (IsFileOrLink(png)) {
     // No graphics frame: no picture of an old run (a file of that name only).
-    std::filesystem::remove(png, ec);
+    platform::remove_file(png.c_str());
   }
   errno = first_error;
   return first_error == 0;

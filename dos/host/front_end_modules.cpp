@@ -2,7 +2,7 @@
 #include "dos/host/front_end_modules.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <vector>
 #include <map>
 
 #include "dos/platform/platform.h"
@@ -22,23 +22,55 @@ bool SoundName(const std::string& name) {
   return true;
 }
 
+// PATH without its "." steps and with each ".." taking away the folder
+// before it, as plain text: the names stay UTF-8 whatever the system's own
+// code page (a path object of a narrow string would read them in it).
+std::string LexicallyNormal(const std::string& path) {
+  std::vector<std::string> steps;
+  const bool absolute = !path.empty() && path[0] == '/';
+  std::string::size_type start = 0;
+  while (start <= path.size()) {
+    std::string::size_type end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string step = path.substr(start, end - start);
+    if (step == "..") {
+      if (!steps.empty() && steps.back() != "..")
+        steps.pop_back();
+      else if (!absolute)
+        steps.push_back(step);
+    } else if (!step.empty() && step != ".") {
+      steps.push_back(step);
+    }
+    start = end + 1;
+  }
+  std::string normal = absolute ? "/" : "";
+  for (const std::string& step : steps)
+    normal += (normal.empty() || normal == "/" ? "" : "/") + step;
+  return normal.empty() ? "." : normal;
+}
+
+// The part of FILE before its last dot and the part from it.
+std::string Stem(const std::string& file) { return file.substr(0, file.rfind('.')); }
+std::string Extension(const std::string& file) {
+  const std::string::size_type dot = file.rfind('.');
+  return dot == std::string::npos || dot == 0 ? "" : file.substr(dot);
+}
+
 }  // namespace
 
 std::vector<std::string> front_end_module_dirs() {
-  const std::filesystem::path exe_dir = platform::executable_dir();
-  return {(exe_dir / ZENTAR_MODULE_DIR).lexically_normal().string(),
-          (exe_dir / ".." / ZENTAR_MODULE_DIR).lexically_normal().string()};
+  const std::string exe_dir = platform::executable_dir();
+  return {LexicallyNormal(exe_dir + "/" + ZENTAR_MODULE_DIR),
+          LexicallyNormal(exe_dir + "/../" + ZENTAR_MODULE_DIR)};
 }
 
 std::vector<std::string> front_end_module_names() {
   std::vector<std::string> names;
   for (const std::string& dir : front_end_module_dirs()) {
-    std::error_code ec;
     std::vector<std::string> here;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      const std::filesystem::path file = entry.path().filename();
-      if (file.extension() == platform::module_suffix() && SoundName(file.stem().string()))
-        here.push_back(file.stem().string());
+    for (const std::string& file : platform::folder_entries(dir)) {
+      if (Extension(file) == platform::module_suffix() && SoundName(Stem(file)))
+        here.push_back(Stem(file));
     }
     std::sort(here.begin(), here.end());
     for (const std::string& name : here)

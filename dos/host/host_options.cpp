@@ -13,21 +13,35 @@ namespace {
 constexpr unsigned long kMaxHeapKb = kMaxHeapBytes / 1024;
 constexpr unsigned long kMaxAllocationNumber = 999999999;
 
-const char kEpilogue[] =
-    "Key script: characters type themselves; {Enter} {Esc} {Bksp} {Tab} {Up} {Down}\n"
-    "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl+X}\n"
-    "{Alt+X} {Ctrl+Bksp} {{ {Key N} {Ext N} {wait MS} {Move X Y} {Press L|R}\n"
-    "{Release L|R}.\n"
+#define ZENTAR_KEY_SCRIPT_HELP                                                       \
+  "Key script: characters type themselves; {Enter} {Esc} {Bksp} {Tab} {Up} {Down}\n" \
+  "{Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del} {F1}..{F12} {Ctrl+X}\n"     \
+  "{Alt+X} {Ctrl+Bksp} {{ {Key N} {Ext N} {wait MS} {Move X Y} {Press L|R}\n"        \
+  "{Release L|R}.\n"                                                                 \
+  "\n"                                                                               \
+  "Exit status: 0 normal end, 1 fatal error or refused machine, 2 bad command\n"     \
+  "line, unusable input file, an output that cannot be opened at the start or\n"     \
+  "no display, 3 the headless key script ran out, 4 an output that was asked for\n"
+
+#ifdef ZENTAR_WITHOUT_TERMINAL
+// A build for a system without terminals (Windows): its help names only what
+// it has. The endings a console's close or a log-off give (129, 143) are
+// seen by nobody: the console is gone.
+constexpr bool kTerminalInHelp = false;
+const char kEpilogue[] = ZENTAR_KEY_SCRIPT_HELP
+    "could not be written, 130 interrupted (Ctrl+C or Ctrl+Break).\n"
     "\n"
-    "Exit status: 0 normal end, 1 fatal error or refused machine, 2 bad command\n"
-    "line, unusable input file, an output that cannot be opened at the start or\n"
-    "no display, 3 the headless key script ran out, 4 an output that was asked for\n"
+    "Without --headless the program opens a window.\n";
+#else
+constexpr bool kTerminalInHelp = true;
+const char kEpilogue[] = ZENTAR_KEY_SCRIPT_HELP
     "could not be written, 130 interrupted, 129 the terminal hung up, 143\n"
     "terminated.\n"
     "\n"
     "Without --headless, --window or --terminal the program opens a window; where\n"
     "no display opens (or no window is installed) and it was started in a\n"
     "terminal, it runs in that terminal.\n";
+#endif
 
 }  // namespace
 
@@ -38,8 +52,10 @@ void add_host_options(OptionTable* table, RunSettings* s) {
               choose_front_end_option(s, "headless"), ""});
   table->add({"window", "", "run in a window (the default where a display opens)",
               choose_front_end_option(s, "window"), ""});
-  table->add({"terminal", "", "run in this terminal: text, graphics and keys in it",
-              choose_front_end_option(s, "terminal"), ""});
+  Option terminal{"terminal", "", "run in this terminal: text, graphics and keys in it",
+                  choose_front_end_option(s, "terminal"), ""};
+  terminal.hidden = !kTerminalInHelp;  // still taken, to say that there is none
+  table->add(terminal);
   table->add({"keys", "SCRIPT", "type this key script (see below)",
               [s](const std::string& value, std::string*) {
                 s->keys.push_back({value, ""});

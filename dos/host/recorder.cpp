@@ -6,13 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "dos/front_end.h"
 #include "dos/host/gif_recording.h"
 #include "dos/host/png_image.h"
+#include "dos/platform/platform.h"
 #include "dos/system/output_file.h"
 #include "dos/system/report.h"
 #include "dos/vga.h"
@@ -42,7 +41,7 @@ void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
   if (g_failed || g_dir.empty()) return;
   char name[32];
   std::snprintf(name, sizeof name, "%06lu.png", ++g_recorded);
-  const std::string path = (std::filesystem::path(g_dir) / name).string();
+  const std::string path = g_dir + (g_dir.back() == '/' ? "" : "/") + name;
   errno = 0;
   // Whole or absent, as every output: a full disk leaves no truncated frame.
   if (!write_indexed_png(path, memory, kVgaWidth, kVgaHeight, dac, false)) {
@@ -57,13 +56,8 @@ void RecordFrame(const uint8_t* memory, const DacEntry* dac) {
 }  // namespace
 
 bool recorder_prepare(const std::string& dir, std::string* reason) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) {
-    *reason = ec.message();
-    return false;
-  }
-  return true;
+  // UTF-8 names, made through the platform's own calls.
+  return platform::make_folders(dir, reason);
 }
 
 bool recorder_prepare_gif(const std::string& path, std::string* reason) {

@@ -271,14 +271,16 @@ bool ParseRun(int argc, char** argv, const Program& program, RunSettings* settin
       help += table.help_rows();
       help += '\n';
       if (!settings_path.empty())
-        help += "Settings file: " + settings_path +
+        help += "Settings file: " + platform::shown_path(settings_path) +
                 "\n  options without their dashes, one a line (\"scale 3\", \"fullscreen\");\n"
                 "  the command line wins.\n\n";
       else
         help += std::string("Settings file: none (") + platform::no_settings_dir_reason() +
                 "):\n  there is no folder to keep one in.\n\n";
       help += program.epilogue.empty() ? std::string(host_help_epilogue()) : program.epilogue;
-      std::fputs(help.c_str(), stdout);
+      // Through the writer that keeps the first failed write's reason: a
+      // help longer than the stream's buffer fails inside the write.
+      write_standard_output(help);
       *status = AnsweredOnStandardOutput();
       return false;
     }

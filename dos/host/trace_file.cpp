@@ -1,6 +1,7 @@
 // The trace file.
 #include "dos/host/trace_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,8 +67,11 @@ bool trace_file_open(const std::string& path, std::string* reason) {
 
 void trace_file_start() {
   if (g_file == nullptr) return;
-  // A regular file starts empty; a device or FIFO is written as it is.
-  if (ftruncate(fileno(g_file), 0) != 0 && errno != EINVAL) g_error = errno;
+  // A regular file starts empty; a device is written as it is (Windows'
+  // NUL and CON refuse a truncation with EBADF, Linux's /dev/null with EINVAL).
+  struct stat st;
+  const int fd = fileno(g_file);
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0) g_error = errno;
   set_trace_sink(&WriteLine);
 }
 

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dos::platform {
 
@@ -109,6 +110,31 @@ struct SaveResult {
 // prefix in that folder that nobody holds, left by a save that was killed.
 SaveResult save_file_whole(const std::string& name, const std::string& bytes,
                            const char* temp_prefix);
+
+// ---------------------------------------------------------------- folders
+
+// Makes the folder PATH and every missing folder on the way to it; a folder
+// that is there already is fine. False with *reason and errno (ENOTDIR when
+// a name on the way, or PATH itself, is no folder; EACCES ...).
+bool make_folders(const std::string& path, std::string* reason);
+
+// The names in the folder DIR, without "." and "..", in no particular order;
+// none when it cannot be read.
+std::vector<std::string> folder_entries(const std::string& dir);
+
+// The absolute path PATH stands for, links followed (the file's own name on
+// a system that has no links); "" when it names nothing.
+std::string resolved_path(const std::string& path);
+
+// ---------------------------------------------------------------- built in
+
+// Reads the first max_bytes of the file that the executable carries inside
+// itself under NAME (a bare name: FONTLOW.DAT, CONSOLE.PSF) into *bytes. The
+// Windows programs carry the data files and the console font as resources,
+// so that the program alone (as Explorer runs it from inside the zip) works;
+// false where there is no such file (always on POSIX, whose builds keep the
+// data files in their folders).
+bool read_built_in_file(const std::string& name, size_t max_bytes, std::string* bytes);
 
 // ---------------------------------------------------------------- keeping
 //
@@ -235,6 +261,10 @@ std::string settings_dir();
 // the variables it reads, as this platform names them.
 const char* no_settings_dir_reason();
 
+// PATH written as this system's users write paths: as it is on POSIX, with
+// backslashes on Windows (C:\Users\...\zentar.conf), for the help's text.
+std::string shown_path(const std::string& path);
+
 // The folder that holds per-user state kept between runs: $XDG_STATE_HOME
 // when it is an absolute path, else $HOME/.local/state when $HOME is
 // absolute; "" when there is none. %LOCALAPPDATA% on Windows.
@@ -269,6 +299,17 @@ struct ClosedStreams {
 // farewell written into a GIF, a report into the trace). Called first thing
 // in a run, before any file is opened; says which were closed.
 ClosedStreams hold_closed_standard_streams();
+
+// ---------------------------------------------------------------- the end
+
+// The process is about to end with STATUS. Where the words of a failed run
+// would go with it (Windows: a console that is the program's own, as
+// Explorer gives a program it starts, closes with the process), they are
+// shown again in a message box that waits for the user. Nothing for a good
+// end (0), an ending from outside (128 and more), or where the user keeps
+// what was written (a console of a command prompt, a file, a pipe; always on
+// POSIX). Once per process.
+void before_process_end(int status);
 
 // ---------------------------------------------------------------- memory
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -466,6 +467,48 @@ bool rename_replacing(const char* from, const char* to) { return ::rename(from, 
 
 bool remove_file(const char* path) { return ::unlink(path) == 0; }
 
+// ---------------------------------------------------------------- built in
+
+bool read_built_in_file(const std::string&, size_t, std::string* bytes) {
+  bytes->clear();
+  return false;
+}
+
+// ---------------------------------------------------------------- folders
+
+bool make_folders(const std::string& path, std::string* reason) {
+  // Each prefix that ends before a separator, then the whole path.
+  for (std::string::size_type end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (!folder.empty() && ::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+      if (reason != nullptr) *reason = std::strerror(errno);
+      return false;
+    }
+    if (end == std::string::npos) break;
+  }
+  if (file_kind(path) == FileKind::kDirectory) return true;
+  errno = path.empty() ? ENOENT : ENOTDIR;
+  if (reason != nullptr) *reason = std::strerror(errno);
+  return false;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return names;
+  while (const struct dirent* entry = ::readdir(folder)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(folder);
+  return names;
+}
+
+std::string resolved_path(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
 // ---------------------------------------------------------------- places
 
 std::string executable_dir() {
@@ -485,6 +528,8 @@ std::string settings_dir() {
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.config";
   return "";
 }
+
+std::string shown_path(const std::string& path) { return path; }
 
 const char* no_settings_dir_reason() {
   return "neither HOME nor XDG_CONFIG_HOME is an absolute path";
@@ -555,6 +600,10 @@ void write_stream_now(Stream stream, const char* bytes, size_t size) {
     size -= static_cast<size_t>(n);
   }
 }
+
+// ---------------------------------------------------------------- the end
+
+void before_process_end(int) {}
 
 // ---------------------------------------------------------------- memory
 

@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwctype>
+#include <string>
 
 #include "dos/system/device_names.h"
 #include "dos/platform/platform.h"
@@ -518,7 +521,12 @@ int open_output(const std::string& path, OutputOpen how, unsigned new_mode) {
   }
   const int fd =
       _wopen(wide.c_str(), flags | (how == OutputOpen::kEmptied ? _O_CREAT : 0), permission);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    // CON in a process without a console: the device is not there (as
+    // Linux's /dev/tty without a terminal), not a bad descriptor.
+    if (device && errno == EBADF) errno = ENXIO;
+    return -1;
+  }
   const DWORD type = GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
   int error = 0;
   if (type != FILE_TYPE_DISK && !(type == FILE_TYPE_CHAR && device_allowed))
@@ -608,6 +616,102 @@ bool remove_file(const char* path) {
   return _wunlink(wide.c_str()) == 0;
 }
 
+// ---------------------------------------------------------------- built in
+
+// The programs' resources of type RCDATA, named as the files (upper case,
+// as the resource compiler keeps names): cmake/windows/zentar.rc.in.
+bool read_built_in_file(const std::string& name, size_t max_bytes, std::string* bytes) {
+  bytes->clear();
+  std::wstring wide = Wide(name);
+  if (wide.empty() || wide.find_first_of(L"/\\:") != std::wstring::npos) return false;
+  for (wchar_t& c : wide) c = static_cast<wchar_t>(std::towupper(c));
+  HRSRC found = FindResourceW(nullptr, wide.c_str(), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (found == nullptr) return false;
+  HGLOBAL loaded = LoadResource(nullptr, found);
+  const void* data = loaded != nullptr ? LockResource(loaded) : nullptr;
+  if (data == nullptr) return false;
+  const size_t size = std::min<size_t>(SizeofResource(nullptr, found), max_bytes);
+  bytes->assign(static_cast<const char*>(data), size);
+  return true;
+}
+
+// ---------------------------------------------------------------- folders
+
+namespace {
+
+bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
+
+// Whether the first LENGTH characters of PATH are only its root, which is
+// never made: nothing, a separator, C:, C:\, \\server\share.
+bool IsRoot(const std::wstring& path, std::wstring::size_type length) {
+  const std::wstring head = path.substr(0, length);
+  if (head.find_first_not_of(L"/\\") == std::wstring::npos) return true;
+  if (head.size() >= 2 && head[1] == L':' &&
+      head.find_first_not_of(L"/\\", 2) == std::wstring::npos)
+    return true;
+  if (head.size() >= 2 && IsSeparator(head[0]) && IsSeparator(head[1]))
+    return std::count_if(head.begin(), head.end(), IsSeparator) < 4;
+  return false;
+}
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+bool make_folders(const std::string& path, std::string* reason) {
+  const std::wstring wide = Wide(path);
+  if (wide.empty()) return Failed(reason, ENOENT);
+  for (std::wstring::size_type end = 0; end != std::wstring::npos;) {
+    end = wide.find_first_of(L"/\\", end + 1);
+    const std::wstring::size_type length = end == std::wstring::npos ? wide.size() : end;
+    if (IsRoot(wide, length)) continue;
+    const std::wstring folder = wide.substr(0, length);
+    if (IsFolder(folder) || CreateDirectoryW(folder.c_str(), nullptr)) continue;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS && IsFolder(folder)) continue;
+    // A file where a folder should be.
+    return Failed(reason, NameTaken(error) ? ENOTDIR : PosixError(error));
+  }
+  return true;
+}
+
+std::vector<std::string> folder_entries(const std::string& dir) {
+  std::vector<std::string> names;
+  const std::wstring wide = Wide(dir);
+  if (wide.empty()) return names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(Utf8(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::string resolved_path(const std::string& path) {
+  if (NamesADevice(path)) return "";
+  Handle file(OpenForReading(Wide(path), true));
+  if (!file.open()) return "";
+  std::wstring full(32768, L'\0');
+  const DWORD n = GetFinalPathNameByHandleW(file.get(), full.data(),
+                                            static_cast<DWORD>(full.size()), FILE_NAME_NORMALIZED);
+  if (n == 0 || n >= full.size()) return "";
+  full.resize(n);
+  // The system's long-path form, \\?\C:\... or \\?\UNC\server\..., as a user writes it.
+  if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0)
+    full.replace(0, 8, L"\\\\");
+  else if (full.compare(0, 4, L"\\\\?\\") == 0)
+    full.erase(0, 4);
+  return Utf8(full);
+}
+
+// ---------------------------------------------------------------- places
+
 std::string executable_dir() {
   std::wstring path(32768, L'\0');
   const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -628,6 +732,12 @@ std::string settings_dir() {
   for (char& c : dir)
     if (c == '\\') c = '/';
   return dir;
+}
+
+std::string shown_path(const std::string& path) {
+  std::string shown = path;
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
 }
 
 const char* no_settings_dir_reason() { return "APPDATA is not set"; }
@@ -693,6 +803,61 @@ void write_stream_now(Stream stream, const char* bytes, size_t size) {
     WriteFile(out, bytes, static_cast<DWORD>(size), &written, nullptr);
 }
 
+// ---------------------------------------------------------------- the end
+
+namespace {
+
+// Whether the console is this process's alone (Explorer made it for the
+// program; a command prompt's console has the prompt in it too) and the
+// standard error is that console, not a file or a pipe.
+bool OwnConsoleHoldsTheErrors() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return false;
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
+// The console's lines down to the cursor, without their trailing blanks
+// and the blank lines before the first words; at most the last max_lines.
+std::wstring ConsoleText(int max_lines) {
+  HANDLE console =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
+  if (console == INVALID_HANDLE_VALUE) return L"";
+  Handle owned(console);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(console, &info) || info.dwSize.X <= 0) return L"";
+  const SHORT last = info.dwCursorPosition.X > 0 ? info.dwCursorPosition.Y
+                                                 : static_cast<SHORT>(info.dwCursorPosition.Y - 1);
+  const SHORT first = static_cast<SHORT>(std::max(0, last - max_lines + 1));
+  std::wstring text, row(static_cast<size_t>(info.dwSize.X), L' ');
+  for (SHORT y = first; y <= last; ++y) {
+    DWORD read = 0;
+    if (!ReadConsoleOutputCharacterW(console, row.data(), static_cast<DWORD>(row.size()), {0, y},
+                                     &read))
+      break;
+    std::wstring line = row.substr(0, read);
+    line.erase(line.find_last_not_of(L' ') + 1);
+    if (text.empty() && line.empty()) continue;
+    text += line + L"\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+void before_process_end(int status) {
+  static bool shown = false;
+  if (shown || status == 0 || status >= 128 || !OwnConsoleHoldsTheErrors()) return;
+  shown = true;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::wstring text = ConsoleText(30);
+  if (text.empty()) text = L"The program ended with status " + std::to_wstring(status) + L".";
+  MessageBoxW(nullptr, text.c_str(), L"ZENTAR-NET Application",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
   void* memory = _aligned_malloc(bytes == 0 ? 1 : bytes, alignment);
   if (memory != nullptr) std::memset(memory, 0, bytes);
@@ -702,6 +867,8 @@ void* allocate_zeroed_aligned(size_t alignment, size_t bytes) {
 void free_zeroed_aligned(void* memory) { _aligned_free(memory); }
 
 }  // namespace platform
+
+extern "C" void zentar_before_process_end(int status) { platform::before_process_end(status); }
 
 int open_regular_file(const std::string& path, std::string* reason) {
   if (platform::NamesADevice(path)) {

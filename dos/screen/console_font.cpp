@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
+#include "dos/platform/platform.h"
 #include "dos/system/regular_file.h"
 #include "dos/screen/screen.h"
 
@@ -197,12 +198,8 @@ void CopyGlyph(const PsfFont& font, int g, uint16_t* rows) {
   }
 }
 
-}  // namespace
-
-bool load_console_font(const std::string& path, ConsoleFont* font, std::string* error) {
-  std::vector<uint8_t> bytes;
-  errno = 0;
-  if (!ReadWhole(path, &bytes, error)) return false;
+// The font in BYTES (a PSF1 or PSF2 file) into *font.
+bool LoadFont(const std::vector<uint8_t>& bytes, ConsoleFont* font, std::string* error) {
   PsfFont psf;
   bool ok = false;
   if (bytes.size() >= 4 && std::memcmp(bytes.data(), kPsf2Magic, 4) == 0) {
@@ -232,6 +229,24 @@ bool load_console_font(const std::string& path, ConsoleFont* font, std::string* 
       for (uint16_t& row : font->rows[code]) row |= (row >> 1) & 1u;
   }
   return true;
+}
+
+}  // namespace
+
+bool load_console_font(const std::string& path, ConsoleFont* font, std::string* error) {
+  std::vector<uint8_t> bytes;
+  errno = 0;
+  return ReadWhole(path, &bytes, error) && LoadFont(bytes, font, error);
+}
+
+bool load_built_in_console_font(const std::string& name, ConsoleFont* font, std::string* error) {
+  std::string carried;
+  if (!platform::read_built_in_file(name, kMaxFontBytes, &carried)) {
+    *error = "the program carries no " + name;
+    return false;
+  }
+  const std::vector<uint8_t> bytes(carried.begin(), carried.end());
+  return LoadFont(bytes, font, error);
 }
 
 }  // namespace dos

@@ -35,6 +35,9 @@ struct ConsoleFont {
 // in glyph order. A taller or wider font is cut to 8 x 16, a smaller one
 // drawn from the top left. False with a short reason in *error.
 bool load_console_font(const std::string& path, ConsoleFont* font, std::string* error);
+// The same for the font the program carries inside itself under NAME
+// (platform::read_built_in_file): false with *error where it carries none.
+bool load_built_in_console_font(const std::string& name, ConsoleFont* font, std::string* error);
 
 // ---- Drawing the PC's screens ---------------------------------------------
 

@@ -4,6 +4,11 @@
 
 #include <SDL_syswm.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
 #if defined(ZENTAR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -52,11 +57,65 @@ bool desktop_has_window_manager(SDL_Window* window) {
   return running;
 }
 
+namespace {
+
+// Whether the X server offers the direct rendering a graphics driver gives.
+bool X11DirectRendering(Display* display) {
+  int opcode = 0, event = 0, error = 0;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+    if (XQueryExtension(display, extension, &opcode, &event, &error)) return true;
+  return false;
+}
+
+// The X display of the window, or null when it is on another system.
+Display* X11Display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
+}  // namespace
+
 #else
 
 bool desktop_has_window_manager(SDL_Window*) { return true; }
 
 #endif
+
+namespace {
+
+// A render node: a graphics driver that OpenGL can draw through.
+bool HasRenderNode() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+// LIBGL_ALWAYS_SOFTWARE read as Mesa reads it: 1, true or yes.
+bool SoftwareAsked() {
+  const char* asked = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (asked == nullptr) return false;
+  std::string value(asked);
+  for (char& c : value) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return value == "1" || value == "true" || value == "yes" || value == "y";
+}
+
+}  // namespace
+
+bool desktop_draws_gl_on_processor(SDL_Window* window) {
+  if (SoftwareAsked()) return true;
+#if defined(ZENTAR_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  if (Display* display = X11Display(window)) return !X11DirectRendering(display);
+#endif
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool linux_display =
+      driver != nullptr && (std::string(driver) == "wayland" || std::string(driver) == "kmsdrm" ||
+                            std::string(driver) == "x11");
+  (void)window;
+  return linux_display && !HasRenderNode();
+}
 
 namespace {
 

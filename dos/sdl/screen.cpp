@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "dos/screen/console_text.h"
 #include "dos/platform/platform.h"
@@ -35,9 +33,9 @@ std::string reserve_capture_path(const std::string& dir, const char* extension,
   std::string why;
   // A directory asked for that is not there yet is made, as for recordings.
   if (!dir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) why = "cannot make the directory " + dir + ": " + ec.message();
+    std::string error;
+    if (!platform::make_folders(dir, &error))
+      why = "cannot make the directory " + dir + ": " + error;
   }
   for (int n = 1; n <= kMaxScreenshots && why.empty(); ++n) {
     char name[32];

@@ -15,18 +15,15 @@
 // when the program returned to DOS, until a key or the window's close
 // (--close-at-end: at once).
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "dos/exit.h"
 #include "dos/system/data_files.h"
 #include "dos/host/front_ends.h"
 #include "dos/host/paste.h"
-#include "dos/host/png_image.h"
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -39,6 +36,7 @@
 #include "dos/sdl/window.h"
 #include "dos/sdl/window_capture.h"
 #include "dos/sdl/window_parts.h"
+#include "dos/sdl/window_renderer.h"
 #include "dos/shown_picture.h"
 #include "dos/system/termination.h"
 #include "dos/transcript.h"
@@ -53,6 +51,19 @@ std::string DefaultFontPath() {
   return data_dir() + "/" ZENTAR_BUILD_FONT;
 #else
   return kDefaultFontPath;
+#endif
+}
+
+// Without a font file beside it (and none asked for), the one the program
+// carries (zentar.exe alone). Called just after the file was looked for.
+bool BuiltInFont(const WindowSettings& options, ConsoleFont* font) {
+#ifdef ZENTAR_BUILD_FONT
+  if (errno != ENOENT) return false;  // a file that is there but bad is said to be bad
+  std::string error;
+  return options.font_path.empty() && load_built_in_console_font(ZENTAR_BUILD_FONT, font, &error);
+#else
+  (void)options, (void)font;
+  return false;
 #endif
 }
 
@@ -76,6 +87,8 @@ struct Window {
   Texture text_screen, graphics_screen;  // streaming, one per source size
   Texture text_target, graphics_target;  // the whole-multiple upscale of each
   int max_texture_w = 0, max_texture_h = 0;
+  bool software = false;   // SDL's software renderer: the picture is scaled here
+  PictureScaling scaling;  // its plan for the present sizes
   ConsoleFont font;
   std::vector<uint32_t> pixels;  // the source picture being streamed
   bool integer_scaling = false;
@@ -92,7 +105,6 @@ struct Window {
   std::string screenshot_dir;     // screenshots and captures; "" the current directory
   WindowCapture capture;
   std::vector<uint8_t> graphics_picture = std::vector<uint8_t>(kVgaBytes);  // as last composed
-  std::vector<uint8_t> capture_pixels;  // the text screen as colour numbers
   ShownScreen shown;  // what was last presented, to redraw only when something changed
 };
 
@@ -193,11 +205,17 @@ void Compose(Window& w) {
     source = &w.text_screen;
     target = &w.text_target;
   }
-  SDL_UpdateTexture(source->texture, nullptr, w.pixels.data(), source->w * 4);
-
   const PictureArea area = AreaNow(w);
   const int scale_x = std::max(1, std::min(area.scale_x, w.max_texture_w / source->w));
   const int scale_y = std::max(1, std::min(area.scale_y, w.max_texture_h / source->h));
+  if (w.software &&
+      scale_into_window_surface(w.window, w.renderer, &w.scaling, w.pixels.data(), source->w,
+                                source->h, scale_x, scale_y, {area.x, area.y, area.w, area.h})) {
+    if (s.pointer && !graphics) DrawPointer(w, area);
+    ShowHostCursor(w, !s.pointer);
+    return;
+  }
+  SDL_UpdateTexture(source->texture, nullptr, w.pixels.data(), source->w * 4);
   SDL_Texture* upscaled = Target(w, target, source->w * scale_x, source->h * scale_y);
   if (upscaled != nullptr) {
     SDL_SetRenderTarget(w.renderer, upscaled);
@@ -212,39 +230,11 @@ void Compose(Window& w) {
   ShowHostCursor(w, !s.pointer);
 }
 
-// The screen just composed, for the capture: mode 13h as shown (with the
-// driver's pointer) through the DAC, the text screen as its 16 colours.
-void CaptureScreen(Window& w, double now) {
-  GifColour palette[256];
-  if (w.shown.mode == kModeGraphics) {
-    uint8_t rgb[256][3];
-    dac_to_rgb(w.shown.dac, 256, rgb);
-    for (int i = 0; i < 256; ++i) palette[i] = {rgb[i][0], rgb[i][1], rgb[i][2]};
-    w.capture.add(kModeGraphics, w.graphics_picture.data(), palette, 256, now);
-    return;
-  }
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    colours[i] = text_colour(i) & 0xFFFFFF;
-    palette[i] = {static_cast<uint8_t>(colours[i] >> 16), static_cast<uint8_t>(colours[i] >> 8),
-                  static_cast<uint8_t>(colours[i])};
-  }
-  w.capture_pixels.resize(kTextWidth * kTextHeight);
-  uint8_t last = 0;
-  for (size_t p = 0; p < w.capture_pixels.size(); ++p) {
-    const uint32_t rgb = w.pixels[p] & 0xFFFFFF;
-    if (rgb != colours[last])
-      for (uint8_t i = 0; i < 16; ++i)
-        if (colours[i] == rgb) last = i;
-    w.capture_pixels[p] = last;
-  }
-  w.capture.add(w.shown.mode, w.capture_pixels.data(), palette, 16, now);
-}
-
 void Present(Window& w) {
   Compose(w);
   SDL_RenderPresent(w.renderer);
-  if (w.capture.recording()) CaptureScreen(w, NowMs(w));
+  if (w.capture.recording())
+    w.capture.add_screen(w.shown, w.graphics_picture.data(), w.pixels.data(), NowMs(w));
   w.dirty = false;
   if (g_present_hook != nullptr) g_present_hook();
 }
@@ -252,35 +242,7 @@ void Present(Window& w) {
 // Whether the screen differs from what was last presented.
 bool Changed(Window& w) { return w.dirty || w.shown.differs(CurrentLook(w)); }
 
-void SaveScreenshot(Window& w) {
-  std::string reason;
-  const std::string path = reserve_screenshot_path(w.screenshot_dir, &reason);
-  if (path.empty()) {
-    report("could not save the screen: " + reason);
-    return;
-  }
-  bool saved;
-  if (GraphicsMode()) {
-    saved = write_indexed_png(path, video_memory(), kVgaWidth, kVgaHeight, dac_entries());
-  } else {
-    std::vector<uint32_t> argb(kTextWidth * kTextHeight);
-    draw_text_screen(console_cells(), w.font, CurrentLook(w), argb.data());
-    std::vector<uint8_t> rgb(argb.size() * 3);
-    for (size_t i = 0; i < argb.size(); ++i) {
-      rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
-      rgb[3 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
-      rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
-    }
-    saved = write_rgb_png(path, rgb.data(), kTextWidth, kTextHeight);
-  }
-  if (saved) {
-    report("saved the screen as " + path);
-  } else {
-    const int error = errno;
-    platform::remove_file(path.c_str());
-    report("could not save the screen as " + path + ": " + std::strerror(error));
-  }
-}
+void SaveScreenshot(Window& w) { save_screenshot(w.screenshot_dir, w.font, CurrentLook(w)); }
 
 // Full screen through the window manager, or without one by covering the
 // display with a borderless window (and back to the window's old place).
@@ -338,32 +300,46 @@ bool PasteKey(const SDL_KeyboardEvent& e) {
   return e.keysym.sym == SDLK_v && ctrl && !alt;
 }
 
-void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
+// The window's own commands, which are never the PC's keys.
+enum class WindowCommand { kNone, kFullScreen, kCapture, kPaste, kScreenshot };
+
+WindowCommand CommandOf(const SDL_KeyboardEvent& e) {
   const SDL_Scancode scancode = e.keysym.scancode;
   const uint16_t mod = e.keysym.mod;
   const bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
-  if (enter && (mod & KMOD_ALT) != 0) {
-    if (e.repeat == 0) SetFullscreen(w, !w.fullscreen);
-    w.drop_text = true;
-    return;
-  }
+  if (enter && (mod & KMOD_ALT) != 0) return WindowCommand::kFullScreen;
   // Ctrl+Alt+F5 as in emulators; X servers and Wayland desktops take
   // Ctrl+Alt+F1..F12 for switching consoles before a window sees them, so
   // Ctrl+Shift+F5 does the same.
-  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 &&
-      (mod & (KMOD_ALT | KMOD_SHIFT)) != 0) {
-    if (e.repeat == 0) ToggleCapture(w);
-    w.drop_text = true;
-    return;
+  if (scancode == SDL_SCANCODE_F5 && (mod & KMOD_CTRL) != 0 && (mod & (KMOD_ALT | KMOD_SHIFT)) != 0)
+    return WindowCommand::kCapture;
+  if (PasteKey(e)) return WindowCommand::kPaste;
+  if (scancode == SDL_SCANCODE_PRINTSCREEN) return WindowCommand::kScreenshot;
+  return WindowCommand::kNone;
+}
+
+// Does the command on its first press (not on the key's repeats).
+void DoCommand(Window& w, WindowCommand command, const SDL_KeyboardEvent& e) {
+  if (e.repeat != 0) return;
+  switch (command) {
+    case WindowCommand::kFullScreen: SetFullscreen(w, !w.fullscreen); break;
+    case WindowCommand::kCapture: ToggleCapture(w); break;
+    case WindowCommand::kPaste: Paste(); break;
+    case WindowCommand::kScreenshot: SaveScreenshot(w); break;
+    case WindowCommand::kNone: break;
   }
-  if (PasteKey(e)) {
-    if (e.repeat == 0) Paste();
-    w.drop_text = true;
-    return;
-  }
-  if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-    if (e.repeat == 0) SaveScreenshot(w);
-    w.print_screen_down = true;
+}
+
+void KeyPressed(Window& w, const SDL_KeyboardEvent& e) {
+  const SDL_Scancode scancode = e.keysym.scancode;
+  const uint16_t mod = e.keysym.mod;
+  const WindowCommand command = CommandOf(e);
+  if (command != WindowCommand::kNone) {
+    DoCommand(w, command, e);
+    if (command == WindowCommand::kScreenshot)
+      w.print_screen_down = true;
+    else
+      w.drop_text = true;
     return;
   }
   const BiosKey key = bios_key_for_press(scancode, e.keysym.sym, mod);
@@ -445,10 +421,11 @@ void HandleEvents(Window& w) {
 }
 
 // Whether a key press ends the last screen's wait: any key but a modifier
-// alone (Alt+Tab to the window must not end it) and PrintScreen, which
-// still saves the screen.
+// alone (Alt+Tab to the window must not end it) and the window's commands,
+// which still do what they do (full screen, a recording, a screenshot; a
+// paste has no program left to type into).
 bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
-  if (e.repeat != 0) return false;
+  if (e.repeat != 0 || CommandOf(e) != WindowCommand::kNone) return false;
   switch (e.keysym.scancode) {
     case SDL_SCANCODE_LSHIFT:
     case SDL_SCANCODE_RSHIFT:
@@ -461,8 +438,7 @@ bool EndsTheLastScreen(const SDL_KeyboardEvent& e) {
     case SDL_SCANCODE_MODE:
     case SDL_SCANCODE_CAPSLOCK:
     case SDL_SCANCODE_NUMLOCKCLEAR:
-    case SDL_SCANCODE_SCROLLLOCK:
-    case SDL_SCANCODE_PRINTSCREEN: return false;
+    case SDL_SCANCODE_SCROLLLOCK: return false;
     default: return true;
   }
 }
@@ -477,8 +453,8 @@ bool EventsAtTheLastScreen(Window& w, int timeout_ms) {
     if (e.type == SDL_QUIT) return false;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) return false;
     if (e.type == SDL_KEYDOWN && EndsTheLastScreen(e.key)) return false;
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN)
-      SaveScreenshot(w);
+    if (e.type == SDL_KEYDOWN && CommandOf(e.key) != WindowCommand::kPaste)
+      DoCommand(w, CommandOf(e.key), e.key);
     if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
         e.type == SDL_RENDER_DEVICE_RESET)
       w.dirty = true;
@@ -562,41 +538,6 @@ void ChooseVideoDrivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// Whether the renderer draws through OpenGL that the processor rasterizes
-// (Mesa's llvmpipe and softpipe: a virtual X server, a machine without a
-// graphics driver). There every present wakes the rasterizer's threads for
-// the whole window: SDL's own software renderer does the same drawing for
-// a fraction of the processor's time.
-bool RastersOnTheProcessor(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-      std::strncmp(info.name, "opengl", 6) != 0)
-    return false;
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = get_string != nullptr ? get_string(kGlRenderer) : nullptr;
-  if (name == nullptr) return false;
-  const std::string gl(reinterpret_cast<const char*>(name));
-  return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
-         gl.find("Software Rasterizer") != std::string::npos;
-}
-
-// The window's renderer: the display's own (drawing into textures where it
-// can), or SDL's software renderer where that would rasterize on the
-// processor anyway, unless SDL_RENDER_DRIVER names one.
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer == nullptr) return SDL_CreateRenderer(window, -1, 0);
-  const char* asked = std::getenv("SDL_RENDER_DRIVER");
-  if ((asked != nullptr && *asked != 0) || !RastersOnTheProcessor(renderer)) return renderer;
-  SDL_DestroyRenderer(renderer);
-  // The window's surface straight to the display, not through OpenGL again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, 0);
-}
-
 // The window on the real-time core: SDL's events are its input.
 class WindowFrontEnd : public RealTimeFrontEnd {
  public:
@@ -675,7 +616,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   auto* w = new Window;
   const std::string font_path = options.font_path.empty() ? DefaultFontPath() : options.font_path;
   std::string error;
-  if (!load_console_font(font_path, &w->font, &error)) {
+  if (!load_console_font(font_path, &w->font, &error) && !BuiltInFont(options, &w->font)) {
     report("cannot read the console font " + font_path + ": " + error +
            " (choose one with --font)");
     delete w;
@@ -696,7 +637,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
                                kBaseWidth * scale, kBaseHeight * scale, flags);
   if (w->window != nullptr) {
     SetIcon(w->window);
-    w->renderer = CreateRenderer(w->window);
+    w->renderer = create_window_renderer(w->window);
   }
   g_window = w;
   if (w->renderer == nullptr ||
@@ -711,6 +652,7 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& options,
   SDL_SetWindowMinimumSize(w->window, kBaseWidth, kBaseHeight);
   SDL_RendererInfo info;
   SDL_GetRendererInfo(w->renderer, &info);
+  w->software = info.name != nullptr && std::string(info.name) == "software";
   w->max_texture_w = info.max_texture_width > 0 ? info.max_texture_width : 16384;
   w->max_texture_h = info.max_texture_height > 0 ? info.max_texture_height : 16384;
   w->pixels.resize(kTextWidth * kTextHeight);

@@ -71,6 +71,15 @@ bool read_data_file(const char* name, size_t max_bytes, std::string* bytes) {
   const std::string here_reason = reason;
   const std::string there = data_dir() + "/" + name;
   if (Read(name, there, there, max_bytes, bytes, &reason)) return true;
+  // A file here or beside the program wins; where there is none, the copy
+  // the program carries (Windows), unless --data-dir named the place to read.
+  const int there_error = errno;
+  if (g_data_dir.empty() && first_error == ENOENT && there_error == ENOENT &&
+      platform::read_built_in_file(name, max_bytes, bytes)) {
+    g_reads[name] = DataFileRead{std::string(name) + " (the program's own copy)", bytes->size()};
+    return true;
+  }
+  errno = there_error;
   // The program says on its screen which file it could not open; this line
   // says where it was looked for.
   const int error = errno == ENOENT ? first_error : errno;

@@ -1,6 +1,8 @@
 // Data files. A data file asked for by its bare name is looked for in the
 // current directory, then in the data directory: --data-dir if given, else the
-// folder that the build or the install put the data in. Files are opened for
+// folder that the build or the install put the data in; where neither holds
+// it (and no --data-dir was given), the copy the program carries inside
+// itself, if it carries one (the Windows programs). Files are opened for
 // reading only.
 #pragma once
 #include <cstddef>

@@ -20,10 +20,20 @@ constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Codes 0 and 255 show a blank, as the space does.
 constexpr uint32_t kFullBlock = 0x2588;
 
-void AppendColour(const Colour& c, bool background, std::string* out) {
+// A bright text colour.
+bool Bright(const Colour& c) { return c.kind == Colour::kText && (c.value & 8) != 0; }
+
+void AppendColour(const Colour& c, bool background, std::string* out,
+                  bool bold_for_bright = false) {
   char sgr[48];
   switch (c.kind) {
     case Colour::kText: {
+      // ANSI-BBS terminals know no 90-97: bright is bold there.
+      if (!background && bold_for_bright) {
+        std::snprintf(sgr, sizeof sgr, "%s;%d", Bright(c) ? ";1" : "",
+                      30 + kSgrColour[c.value & 7]);
+        break;
+      }
       const int base = background ? 40 : ((c.value & 8) != 0 ? 90 : 30);
       std::snprintf(sgr, sizeof sgr, ";%d", base + kSgrColour[c.value & 7]);
       break;
@@ -40,9 +50,9 @@ void AppendColour(const Colour& c, bool background, std::string* out) {
 }
 
 // The SGR sequence for a cell's looks, from a reset state.
-void AppendLooks(const TermCell& cell, std::string* out) {
+void AppendLooks(const TermCell& cell, std::string* out, const CellEncoding& encoding) {
   *out += "\x1b[0";
-  AppendColour(cell.fg, false, out);
+  AppendColour(cell.fg, false, out, encoding.bold_for_bright);
   AppendColour(cell.bg, true, out);
   if (cell.blink) *out += ";5";
   *out += 'm';
@@ -65,22 +75,25 @@ bool LookAlike(const TermCell& a, const TermCell& b) { return a.ch == b.ch && Pe
 
 // Makes the pen write the cell: one colour when only one differs (a few
 // bytes), else from a reset state.
-void ChangePen(const TermCell& cell, TermCell* pen, bool* pen_known, std::string* out) {
+void ChangePen(const TermCell& cell, TermCell* pen, bool* pen_known, std::string* out,
+               const CellEncoding& encoding) {
   if (*pen_known && PenShows(*pen, cell)) return;
   const bool fg_same = !ShowsForeground(cell) || pen->fg == cell.fg;
   const bool bg_same = !ShowsBackground(cell) || pen->bg == cell.bg;
-  if (*pen_known && pen->blink == cell.blink && (fg_same || bg_same)) {
+  // Bold is undone only by a reset among the sequences a BBS terminal takes.
+  const bool unbold = encoding.bold_for_bright && !fg_same && Bright(pen->fg) && !Bright(cell.fg);
+  if (*pen_known && pen->blink == cell.blink && (fg_same || bg_same) && !unbold) {
     *out += "\x1b[";
     std::string colour;
     if (!fg_same)
-      AppendColour(cell.fg, false, &colour), pen->fg = cell.fg;
+      AppendColour(cell.fg, false, &colour, encoding.bold_for_bright), pen->fg = cell.fg;
     else
       AppendColour(cell.bg, true, &colour), pen->bg = cell.bg;
     *out += colour.substr(1);  // without the leading ';'
     *out += 'm';
     return;
   }
-  AppendLooks(cell, out);
+  AppendLooks(cell, out, encoding);
   *pen = cell;
   *pen_known = true;
 }
@@ -121,7 +134,23 @@ void CellScreen::reset(int new_columns, int new_rows, const TermCell& fill) {
   cells.assign(static_cast<size_t>(columns) * rows, fill);
 }
 
-void append_changes(const CellScreen& next, CellScreen* shown, std::string* out) {
+namespace {
+
+// A character as the encoding writes it: UTF-8, or its code page 437 byte
+// ('?' for one the code page lacks).
+void AppendCharacter(uint32_t ch, const CellEncoding& encoding, std::string* out) {
+  if (!encoding.cp437) {
+    append_utf8(ch, out);
+    return;
+  }
+  const uint8_t code = ch < 128 ? static_cast<uint8_t>(ch) : unicode_to_cp437(ch);
+  out->push_back(static_cast<char>(code >= 32 || ch == ' ' ? code : '?'));
+}
+
+}  // namespace
+
+void append_changes(const CellScreen& next, CellScreen* shown, std::string* out,
+                    const CellEncoding& encoding) {
   if (shown->columns != next.columns || shown->rows != next.rows) {
     TermCell unknown;
     unknown.ch = kUnknownCharacter;
@@ -137,6 +166,7 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
       const size_t i = static_cast<size_t>(row) * next.columns + column;
       const TermCell& cell = next.cells[i];
       if (LookAlike(cell, shown->cells[i])) continue;
+      if (encoding.skip_last_cell && row == next.rows - 1 && column == next.columns - 1) continue;
       if (row == cursor_row && column > cursor_column &&
           GapIsCheaper(next, row, cursor_column, column, pen, pen_known)) {
         // Rewriting a few unchanged cells costs less than moving past them.
@@ -146,8 +176,8 @@ void append_changes(const CellScreen& next, CellScreen* shown, std::string* out)
       } else if (column != cursor_column || row != cursor_row) {
         append_move_to(column, row, out);
       }
-      ChangePen(cell, &pen, &pen_known, out);
-      append_utf8(cell.ch, out);
+      ChangePen(cell, &pen, &pen_known, out, encoding);
+      AppendCharacter(cell.ch, encoding, out);
       shown->cells[i] = cell;
       // Autowrap is off, so the cursor stays in the last column.
       cursor_column = column + 1 < next.columns ? column + 1 : -1;

@@ -112,6 +112,29 @@ Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool ans
   return m;
 }
 
+bool outer_terminal_to_ask(const Multiplexer& multiplexer) {
+  return multiplexer.kind == Multiplexer::kTmux &&
+         (multiplexer.passthrough || multiplexer.passthrough_unknown) && !multiplexer.outer_sixel &&
+         !multiplexer.outer_kitty;
+}
+
+std::string outer_terminal_questions() {
+  std::string wrapped;
+  append_tmux_passthrough(kStartupQuestions, &wrapped);
+  return wrapped;
+}
+
+void take_outer_answers(const TerminalReplies& outer, Multiplexer* multiplexer) {
+  // DA1 came back through tmux: the passthrough is on, and the terminal
+  // outside said what it shows (nothing, too: then symbols are its own).
+  if (!outer.attributes) return;
+  multiplexer->passthrough = true;
+  multiplexer->passthrough_unknown = false;
+  multiplexer->outer_sixel = outer.sixel;
+  multiplexer->outer_kitty = outer.kitty;
+  multiplexer->why.clear();
+}
+
 Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
                           Multiplexer* multiplexer, std::string* why) {
   const bool symbols_asked = forced && asked == Graphics::kSymbols;
@@ -119,8 +142,14 @@ Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& re
   if (multiplexer->passthrough_unknown && forced && !symbols_asked) multiplexer->passthrough = true;
   if (multiplexer->kind == Multiplexer::kNone) return forced ? asked : choose_graphics(replies);
   if (!multiplexer->passthrough) {
-    // Images would never reach the terminal.
-    if (!symbols_asked) *why = multiplexer->why;
+    // Images would never reach the terminal. Past tmux, saying how to let
+    // them through leads somewhere only where images were asked for, where
+    // tmux knows the terminal outside shows them, or where tmux cannot be
+    // asked at all; a terminal outside that tmux cannot tell is left in peace.
+    const bool leads_somewhere = multiplexer->kind != Multiplexer::kTmux || forced ||
+                                 graphics_past(*multiplexer) != Graphics::kSymbols ||
+                                 multiplexer->passthrough_unknown;
+    if (!symbols_asked && leads_somewhere) *why = multiplexer->why;
     return Graphics::kSymbols;
   }
   if (forced) return asked;

@@ -1,26 +1,17 @@
 // The graphics screen on the terminal: where it goes, and the encoder that
-// turns it into symbols (through libchafa), a sixel image or a kitty image
-// (pixel_images.cpp).
-#include <chafa.h>
-
+// turns it into symbols (through libchafa, symbol_cells.cpp), a sixel image
+// or a kitty image (pixel_images.cpp).
 #include <algorithm>
 #include <cmath>
 
 #include "dos/screen/screen.h"
+#include "dos/terminal/symbol_cells.h"
 #include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
 namespace {
 
 constexpr int kUnitsAcross = 640, kUnitsDown = 200;
-// Fewer symbols encode faster; the block elements (halves, quarters, eighths)
-// draw the PC's pixels well and every terminal font has them.
-constexpr int kSymbolTags =
-    CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID;
-// How hard chafa looks for the best symbol of a cell (0..1): the picture
-// changes 70 times a second, so speed counts for more than the last detail.
-constexpr float kWorkFactor = 0.1f;
-
 }  // namespace
 
 CellArea picture_cells(int columns, int rows, int cell_w, int cell_h, bool reserve_bottom_row) {
@@ -81,48 +72,21 @@ void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   }
 }
 
-// The symbol canvas of the present area.
+// The symbols of the present area (symbol_cells.h).
 struct PictureEncoder::Chafa {
-  ChafaCanvas* canvas = nullptr;
-  CellArea area;
-  ~Chafa() {
-    if (canvas != nullptr) chafa_canvas_unref(canvas);
-  }
+  explicit Chafa(bool truecolor) : cells(truecolor) {}
+  SymbolCells cells;
 };
 
 PictureEncoder::PictureEncoder(Graphics graphics, bool truecolor)
-    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>()) {}
+    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>(truecolor)) {}
 
 PictureEncoder::~PictureEncoder() = default;
 
-void PictureEncoder::Configure(const CellArea& area) {
-  Chafa& c = *chafa_;
-  if (c.canvas != nullptr && c.area.columns == area.columns && c.area.rows == area.rows) return;
-  if (c.canvas != nullptr) chafa_canvas_unref(c.canvas);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, std::max(area.columns, 1), std::max(area.rows, 1));
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_work_factor(config, kWorkFactor);
-  // The PC's colours as they are: no contrast or saturation boost.
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_canvas_mode(
-      config, truecolor_ ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_240);
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(kSymbolTags));
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  chafa_symbol_map_unref(symbols);
-  c.canvas = chafa_canvas_new(config);
-  chafa_canvas_config_unref(config);
-  c.area = area;
-}
-
 void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen) {
   if (area.columns <= 0 || area.rows <= 0) return;
-  Configure(area);
-  ChafaCanvas* canvas = chafa_->canvas;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, kVgaWidth, kVgaHeight,
-                               kVgaWidth * 4);
+  SymbolCells& cells = chafa_->cells;
+  cells.draw(rgba, area.columns, area.rows);
   const Colour::Kind kind = truecolor_ ? Colour::kRgb : Colour::kIndexed;
   for (int row = 0; row < area.rows; ++row) {
     const int y = area.top + row;
@@ -130,14 +94,13 @@ void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, Cel
     for (int column = 0; column < area.columns; ++column) {
       const int x = area.left + column;
       if (x < 0 || x >= screen->columns) continue;
-      gint fg = 0, bg = 0;
       // Packed 0xRRGGBB in 24-bit colour; the palette index in 256 colours.
-      chafa_canvas_get_raw_colors_at(canvas, column, row, &fg, &bg);
+      const SymbolCell& symbol = cells.at(column, row);
       TermCell& cell = screen->at(x, y);
-      cell.ch = chafa_canvas_get_char_at(canvas, column, row);
+      cell.ch = symbol.ch;
       // A colour chafa leaves unset (-1) is black.
-      cell.fg = {kind, fg < 0 ? 0u : static_cast<uint32_t>(fg)};
-      cell.bg = {kind, bg < 0 ? 0u : static_cast<uint32_t>(bg)};
+      cell.fg = {kind, symbol.fg < 0 ? 0u : static_cast<uint32_t>(symbol.fg)};
+      cell.bg = {kind, symbol.bg < 0 ? 0u : static_cast<uint32_t>(symbol.bg)};
       cell.blink = false;
     }
   }

@@ -415,15 +415,15 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
 
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
-                        std::string* out) {
+                        std::string* out, int zlib_level) {
   return append_kitty_part(memory, dac, area_width, area_height, {0, 0, area_width, area_height},
-                           columns, rows, KittyPlacement{}, scratch, out);
+                           columns, rows, KittyPlacement{}, scratch, out, zlib_level);
 }
 
 bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
                        const PixelRect& part, int columns, int rows,
                        const KittyPlacement& placement, std::vector<uint8_t>* scratch,
-                       std::string* out) {
+                       std::string* out, int zlib_level) {
   if (columns <= 0 || rows <= 0 || part.width <= 0 || part.height <= 0 || part.left < 0 ||
       part.top < 0 || part.left + part.width > width || part.top + part.height > height)
     return false;
@@ -469,7 +469,7 @@ bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, in
   }
   uint8_t* packed = raw + image_bytes;
   uLongf packed_bytes = bound;
-  if (compress2(packed, &packed_bytes, raw, static_cast<uLong>(image_bytes), Z_BEST_SPEED) != Z_OK)
+  if (compress2(packed, &packed_bytes, raw, static_cast<uLong>(image_bytes), zlib_level) != Z_OK)
     return false;
   std::string png = "\x89PNG\r\n\x1a\n";
   uint8_t header[13] = {};

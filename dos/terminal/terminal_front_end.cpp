@@ -45,8 +45,7 @@ constexpr int kLeftButton = 0, kRightButton = 1;
 
 // The answers to the start-up questions, read until DA1's answer comes or
 // the time is up.
-TerminalReplies AskTerminal() {
-  const std::string questions = kStartupQuestions;
+TerminalReplies AskTerminal(const std::string& questions = kStartupQuestions) {
   (void)!::write(STDOUT_FILENO, questions.data(), questions.size());
   std::string answers;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
@@ -300,6 +299,12 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
   Multiplexer multiplexer =
       find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
+  // Past tmux, the terminal outside answers for itself through the passthrough.
+  if (outer_terminal_to_ask(multiplexer) && (!forced || graphics != Graphics::kSymbols)) {
+    const TerminalReplies outer = AskTerminal(outer_terminal_questions());
+    replies.other += outer.other;
+    take_outer_answers(outer, &multiplexer);
+  }
   std::string why_symbols;
   graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
   const RegisterSharing sharing = graphics == Graphics::kSixel

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dos/terminal/input_filter.h"
-#include "dos/terminal/terminal_parts.h"
+#include "dos/terminal/encoders.h"
 
 namespace dos::terminal {
 

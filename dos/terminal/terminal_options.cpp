@@ -23,16 +23,21 @@ TerminalSettings terminal_settings(const RunSettings& settings) {
 }
 
 void add_terminal_options(OptionTable* table, RunSettings* s) {
-  table->add({"terminal-graphics", "KIND", "sixel, kitty or symbols (default: ask the terminal)",
-              [s](const std::string& value, std::string* error) {
-                if (value != "sixel" && value != "kitty" && value != "symbols") {
-                  *error = "unknown terminal graphics '" + value + "' (sixel, kitty, symbols)";
-                  return false;
-                }
-                s->front_end_settings.part<TerminalSettings>(kTerminal).graphics = value;
-                return true;
-              },
-              kTerminal});
+  Option graphics{"terminal-graphics", "KIND",
+                  "sixel, kitty or symbols (default: ask the terminal)",
+                  [s](const std::string& value, std::string* error) {
+                    if (value != "sixel" && value != "kitty" && value != "symbols") {
+                      *error = "unknown terminal graphics '" + value + "' (sixel, kitty, symbols)";
+                      return false;
+                    }
+                    s->front_end_settings.part<TerminalSettings>(kTerminal).graphics = value;
+                    return true;
+                  },
+                  kTerminal};
+#ifdef ZENTAR_WITHOUT_TERMINAL
+  graphics.hidden = true;  // a system without terminals: taken, but not offered
+#endif
+  table->add(graphics);
 }
 
 }  // namespace dos

@@ -13,76 +13,18 @@
 #include "dos/bios_keys.h"
 #include "dos/console.h"
 #include "dos/screen_words.h"
+#include "dos/terminal/encoders.h"
 #include "dos/vga.h"
 
 namespace dos::terminal {
 
 // ---- Cells on the terminal ------------------------------------------------
 
-// A colour as the terminal is told it: one of the 16 text colours (its PC
-// number), an index of the 256-colour palette, or 0xRRGGBB.
-struct Colour {
-  enum Kind : uint8_t { kText, kIndexed, kRgb };
-  Kind kind = kText;
-  uint32_t value = 0;
-  bool operator==(const Colour&) const = default;
-};
-
-struct TermCell {
-  uint32_t ch = ' ';  // a Unicode character; kUnknownCharacter: not known to be shown
-  Colour fg{Colour::kText, 7}, bg{Colour::kText, 0};
-  bool blink = false;
-  bool operator==(const TermCell&) const = default;
-};
-inline constexpr uint32_t kUnknownCharacter = 0xFFFFFFFF;
-
-// The largest terminal drawn, in cells: a terminal that says it is larger
-// (its size is a pair of 16-bit numbers, 65535 x 65535 would be 100 GB of
-// cells) is drawn as if it were this large, at its top left. Beyond the
-// widest screens' smallest fonts.
-inline constexpr int kMaxTerminalColumns = 1024, kMaxTerminalRows = 512;
-// Bounds a terminal's size to the largest drawn (and to at least nothing).
-void bound_terminal_size(int* columns, int* rows);
-
-// The whole terminal as cells, row 0 first.
-struct CellScreen {
-  int columns = 0, rows = 0;
-  std::vector<TermCell> cells;
-  // Sizes the screen (bounded as bound_terminal_size does) and fills it.
-  void reset(int new_columns, int new_rows, const TermCell& fill = TermCell{});
-  TermCell& at(int column, int row) { return cells[static_cast<size_t>(row) * columns + column]; }
-};
-
-// Appends the bytes that turn what the terminal shows (*shown) into next and
-// makes *shown equal to next. Only changed cells are sent; the cursor is moved
-// only where a run of changed cells breaks, colours only when they change.
-// Leaves the colours reset. A screen of another size is sent whole.
-void append_changes(const CellScreen& next, CellScreen* shown, std::string* out);
-// Appends the move of the cursor to a cell (from 0).
-void append_move_to(int column, int row, std::string* out);
-
-// Puts the console's 80 x 25 cells on the screen at (left, top), from 0:
-// code page 437 as Unicode, the attribute as the 16 text colours and blink.
-void put_console(const Cell* cells, int left, int top, CellScreen* screen);
-
-// The console's rows from the top that show anything: up to the last that
-// holds a character or a background other than black, or the cursor (a row
-// from 1). A terminal of fewer rows than 25 but at least these shows the
-// console whole (80 x 24, the commonest size, shows every text screen of
-// the program).
-int console_rows_in_use(const Cell* cells, int cursor_row);
-
 // The screen of a terminal too small for the picture: one line saying what
 // it lacks (columns, rows or both) of need_columns x need_rows.
 void put_too_small_notice(int need_columns, int need_rows, CellScreen* screen);
 
 // ---- Where the picture goes -----------------------------------------------
-
-// A rectangle of cells, from 0.
-struct CellArea {
-  int left = 0, top = 0, columns = 0, rows = 0;
-  bool operator==(const CellArea&) const = default;
-};
 
 // The 4:3 area, centred, for the graphics screen on a terminal of columns x
 // rows whose cells are cell_w x cell_h pixels. With reserve_bottom_row the
@@ -133,41 +75,6 @@ Graphics choose_graphics(const TerminalReplies& replies);
 // Symbols in 24-bit colour when COLORTERM says so, else in 256 colours.
 bool truecolor_terminal(const char* colorterm);
 
-// ---- Keys -----------------------------------------------------------------
-
-// The BIOS key for a key the terminal sent, as the window gives it for the
-// same key: printable ASCII characters, Enter,
-// Backspace (DEL and BS), Tab, Esc, the arrows, Home, End, PgUp, PgDn, Ins,
-// Del, F1..F12, Ctrl+letter 1..26, Alt+letter its scan code.
-BiosKey bios_key_for(const TermKeyKey& key);
-// A character beyond ASCII without Ctrl or Alt: typed as text, in plain
-// letters (dos/host/paste.h), not as a key.
-bool typed_as_text(const TermKeyKey& key);
-
-// The terminal's SGR mouse reports (CSI < b ; column ; line M or m), taken
-// out of the input before libtermkey reads it: its terminfo reading takes
-// the "CSI <" that terminfo lists for xterm's mouse as an older report and
-// breaks them.
-struct MouseReport {
-  int button;        // 0 left, 1 middle, 2 right, 3 none (motion alone)
-  bool released;     // m: the button was let go
-  bool motion;       // the pointer moved (with the button held, or none)
-  bool wheel;        // a wheel step, no button
-  int column, line;  // from 1
-};
-class MouseReports {
- public:
-  // The bytes that are no report, in order. The start of a report that has
-  // not arrived whole is kept back for the next call.
-  std::string take(const std::string& bytes, std::vector<MouseReport>* reports);
-  // Whether something is kept back, and giving it up (it was no report).
-  bool holding() const { return !kept_.empty(); }
-  std::string flush();
-
- private:
-  std::string kept_;
-};
-
 // ---- The picture ----------------------------------------------------------
 
 // Mode-13h video memory through the DAC as 320 x 200 RGBA pixels.
@@ -208,11 +115,6 @@ class SixelRegisters {
   uint32_t holds_[256];       // what a register holds, as the percentages sent
 };
 
-// A sixel image of width x height pixels showing the whole screen (nearest
-// PC pixel; colour registers numbered as the colours come), or of its pixel rows top
-// .. top + band_height - 1 only, written with the cursor where they go.
-void append_sixel_image(const uint8_t* memory, const DacEntry* dac, int width, int height, int top,
-                        int band_height, std::string* out);
 // The part of that image inside part, to be written with the cursor at its
 // top left.
 void append_sixel_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
@@ -228,18 +130,24 @@ void append_sixel_change(const uint8_t* memory, const uint8_t* shown, const DacE
 struct KittyPlacement {
   int id = 0, z = 0;
 };
+// How hard zlib packs a kitty image, chosen by measure (BM_KittyLevel): a
+// whole frame of the form at 120 x 40 is 1.05 times the bytes of the same
+// pixels as libpng's level-9 PNG and encodes in 2.5 ms of the 14.3 a refresh
+// has; level 1 made 1.85 times the bytes, levels above 6 gain under 1 % for
+// twice the time and more.
+inline constexpr int kKittyZlibLevel = 6;
 // A kitty image of the screen over columns x rows cells of area_width x
 // area_height pixels, at those pixels (nearest PC pixel), as an indexed PNG.
 // scratch keeps its memory between frames. False if it cannot be made.
 bool append_kitty_image(const uint8_t* memory, const DacEntry* dac, int columns, int rows,
                         int area_width, int area_height, std::vector<uint8_t>* scratch,
-                        std::string* out);
+                        std::string* out, int zlib_level = kKittyZlibLevel);
 // The part of a width x height picture inside part, shown over columns x
 // rows cells from the cursor.
 bool append_kitty_part(const uint8_t* memory, const DacEntry* dac, int width, int height,
                        const PixelRect& part, int columns, int rows,
                        const KittyPlacement& placement, std::vector<uint8_t>* scratch,
-                       std::string* out);
+                       std::string* out, int zlib_level = kKittyZlibLevel);
 
 // ---- Past a terminal multiplexer ------------------------------------------
 
@@ -269,13 +177,24 @@ Multiplexer parse_tmux_answer(const std::string& answer);
 // so (reached over SSH from inside it: it cannot be asked, passthrough_unknown).
 Multiplexer find_multiplexer(const char* tmux_env, const char* sty_env, bool answered_as_tmux,
                              std::string (*ask)());
+// Whether the terminal outside tmux is to be asked through the passthrough
+// (tmux allows it, or may: it cannot be asked) because tmux does not know
+// what it shows; its answers come back through tmux.
+bool outer_terminal_to_ask(const Multiplexer& multiplexer);
+// The start-up questions wrapped for tmux's passthrough.
+std::string outer_terminal_questions();
+// What the outer terminal's answers (parse_replies) tell: where it answered,
+// the passthrough is on and what it shows is known; nothing where it did not.
+void take_outer_answers(const TerminalReplies& outer, Multiplexer* multiplexer);
 // The best the terminal outside tmux shows, as tmux knows it: kitty, sixel,
 // then symbols.
 Graphics graphics_past(const Multiplexer& multiplexer);
 // The graphics of the run: the kind asked for (forced) or the best the
 // terminal's answers allow, past the multiplexer; symbols where images
-// cannot get past, with why set to the line that says so (also when images
-// might have got past but the outer terminal is not known).
+// cannot get past, with why set to the line that says so where following it
+// would give pictures (images were asked for, or tmux knows the terminal
+// outside shows them), and where images might have got past but the outer
+// terminal is not known.
 Graphics graphics_for_run(Graphics asked, bool forced, const TerminalReplies& replies,
                           Multiplexer* multiplexer, std::string* why);
 // Whether a terminal's sixel images share their colour registers, so that
@@ -345,12 +264,6 @@ class ImageUpdates {
   int next_id_ = 2, next_z_ = 1;
 };
 
-// Writes the graphics screen's words (in drawing order) as text over the
-// symbols picture of the area, each in the cells its box covers, in its
-// colour on the colour behind it; the later drawn wins a shared cell.
-void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, const DacEntry* dac,
-               const CellArea& area, bool truecolor, CellScreen* screen);
-
 // Turns the graphics screen into what the terminal shows: symbols through
 // libchafa, sixel and kitty images of our own.
 class PictureEncoder {
@@ -377,7 +290,6 @@ class PictureEncoder {
 
  private:
   struct Chafa;
-  void Configure(const CellArea& area);
   Graphics graphics_;
   bool truecolor_;
   std::unique_ptr<Chafa> chafa_;

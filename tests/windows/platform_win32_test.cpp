@@ -5,6 +5,7 @@
 // and some go beyond ASCII.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <windows.h>
 
@@ -239,6 +241,33 @@ TEST(Win32Platform, MakesAUniqueFileAndRenamesItOverAnotherByUtf8Names) {
   EXPECT_TRUE(dos::platform::remove_file(open_temp.c_str())) << errno;
   close(open_fd);
   EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(Win32Platform, MakesFoldersListsThemAndResolvesNamesByTheirUtf8Names) {
+  const fs::path dir = FreshDir("folders");
+  const std::string made = Utf8(dir) + "/a/" + kWide + "\\c";
+  std::string reason;
+  ASSERT_TRUE(dos::platform::make_folders(made, &reason)) << reason;
+  EXPECT_TRUE(fs::is_directory(Path(made)));
+  EXPECT_TRUE(dos::platform::make_folders(made, &reason)) << "a folder that is there is fine";
+  Write(dir / "file", "x");
+  for (const std::string& refused : {Utf8(dir / "file"), Utf8(dir / "file") + "/below"}) {
+    errno = 0;
+    EXPECT_FALSE(dos::platform::make_folders(refused, &reason)) << refused;
+    EXPECT_EQ(errno, ENOTDIR) << refused;
+  }
+
+  std::vector<std::string> names = dos::platform::folder_entries(Utf8(dir));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "file"}));
+  EXPECT_EQ(dos::platform::folder_entries(Utf8(dir) + "/a"), std::vector<std::string>{kWide});
+
+  const fs::path resolved =
+      Path(dos::platform::resolved_path(Utf8(dir) + "/a/" + kWide + "/../" + kWide));
+  EXPECT_TRUE(fs::equivalent(resolved, Path(Utf8(dir) + "/a/" + kWide))) << Utf8(resolved);
+  EXPECT_TRUE(resolved.is_absolute()) << Utf8(resolved);
+  EXPECT_EQ(dos::platform::resolved_path(Utf8(dir / "none")), "");
+  EXPECT_EQ(dos::platform::resolved_path("NUL"), "");
 }
 
 TEST(Win32Platform, ThePlaces) {

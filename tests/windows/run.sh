@@ -20,6 +20,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
   "$1/tests/e2e/test_e2e" --gtest_filter="GoldenFrames.*" || status=1
   "$1/tests/windows/test_windows" || status=1
   "$2/settings_test.sh" "$3/zentar.exe" || status=1
+  "$2/console_test.sh" "$3/zentar.exe" || status=1
+  "$2/explorer_test.sh" "$3/zentar.exe" || status=1
   "$2/zip_test.sh" "$(ls -t "$3"/../zentar-*-win64.zip | head -n 1)" || status=1
   wineserver -k 2>/dev/null
   exit $status' sh "$native" "$here" "$windows"

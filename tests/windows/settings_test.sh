@@ -14,7 +14,7 @@ fail() { echo "FAIL the settings file on Windows: $*"; exit 1; }
 [ ! -e "$folder" ] || fail "$folder is there already"
 
 "$here/wine-run" "$program" --help >"$dir/help.txt" 2>&1
-grep -q 'Settings file: C:/users/.*/AppData/Roaming/zentar/zentar.conf' "$dir/help.txt" ||
+grep -q 'Settings file: C:\\users\\.*\\AppData\\Roaming\\zentar\\zentar.conf' "$dir/help.txt" ||
   fail "--help names no such file: $(grep -i 'settings file' "$dir/help.txt")"
 mkdir -p "$folder"
 printf '# a machine without a coprocessor\r\nmachine 386sx\r\n' >"$folder/zentar.conf"

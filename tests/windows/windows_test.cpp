@@ -110,6 +110,50 @@ TEST(OnWindows, FileNamesBeyondAsciiAreOpened) {
   EXPECT_EQ(out, name + ": ok\n");
 }
 
+// The folders a run makes for its dumps and its recording take the names
+// given (UTF-8 inside, wide characters outside), not those bytes read in
+// another code page.
+TEST(OnWindows, OutputFoldersBeyondAsciiAreMadeUnderTheirNames) {
+  fs::path dir = ScratchDir("windows-output-names");
+  const std::string dump = "\xc3\xbcn\xc3\xaf";        // "ünï"
+  const std::string record = "\xc3\xa9-rec \xce\xa9";  // "é-rec Ω"
+  ProgramRun run =
+      RunZentar({"--keys", "x{wait 300}{Esc}", "--dump", dump + "/dump", "--record", record}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> made = {"stderr.txt", "stdout.txt", "trace.txt", dump, record};
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(Entries(dir), made);
+  EXPECT_NE(ReadFile(dir / fs::u8path(dump) / "dump" / "text.txt").find("Well, what'd ya think?"),
+            std::string::npos);
+  EXPECT_TRUE(ReadIndexedPng(dir / fs::u8path(record) / "000001.png").ok());
+}
+
+// A trace into the null device is written as the device takes it, with the
+// run's own status (tests/windows/console_test.sh writes one into a console).
+TEST(OnWindows, ATraceIntoADeviceEndsAsTheRunDoes) {
+  const std::vector<std::string> devices = RunsTheWindowsProgram()
+                                               ? std::vector<std::string>{"NUL", "nul"}
+                                               : std::vector<std::string>{"/dev/null"};
+  for (const std::string& device : devices) {
+    fs::path dir = ScratchDir("windows-trace-device");
+    ProgramRun run = RunZentar({"--keys", "x{wait 300}{Esc}", "--trace", device}, dir);
+    EXPECT_EQ(run.status, 0) << device << ": " << run.err;
+    EXPECT_EQ(run.err.find("trace"), std::string::npos) << device << ": " << run.err;
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"dump", "stderr.txt", "stdout.txt"}))
+        << device;
+  }
+}
+
+// A run without a console (as these tests start it) is told that CON is
+// not there, not that a descriptor was bad.
+TEST(OnWindows, ATraceIntoAMissingConsoleSaysSo) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "CON is Windows' console";
+  fs::path dir = ScratchDir("windows-trace-con");
+  ProgramRun run = RunZentar({"--keys", "x{wait 300}{Esc}", "--trace", "CON"}, dir);
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("'CON': No such device or address"), std::string::npos) << run.err;
+}
+
 TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   fs::path dir = ScratchDir("windows-read-only");
   const std::string old = "an older application\r\n";
@@ -156,6 +200,25 @@ TEST(OnWindows, AnAcronymThatIsADeviceNameIsRefused) {
   }
 }
 
+// "/?" is --help, as every Windows program takes it; the help names only
+// what the Windows build has: no terminal, no ending of a terminal's, and
+// the settings file as Windows writes paths.
+TEST(OnWindows, SlashQuestionMarkIsTheHelpOfTheWindowsBuild) {
+  if (!RunsTheWindowsProgram()) GTEST_SKIP() << "the Linux build has the terminal";
+  fs::path dir = ScratchDir("windows-help");
+  ProgramRun help = RunZentar({"--help"}, dir);
+  ProgramRun asked = RunZentar({"/?"}, dir);
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(asked.status, 0) << asked.err;
+  EXPECT_EQ(asked.out, help.out);
+  EXPECT_NE(help.out.find("Usage: zentar [OPTION]..."), std::string::npos) << help.out;
+  for (const char* absent : {"--terminal", "terminal-graphics", "129", "143", "hung up"})
+    EXPECT_EQ(help.out.find(absent), std::string::npos) << absent << " in\n" << help.out;
+  EXPECT_NE(help.out.find("Settings file: C:\\users\\"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\\AppData\\Roaming\\zentar\\zentar.conf"), std::string::npos)
+      << help.out;
+}
+
 // A character Windows does not allow in a file name: the red bar as for
 // every name that cannot be made, and the reason on standard error, not
 // "No such file or directory".
@@ -189,6 +252,24 @@ TEST(OnWindows, AnOpenedApplicationIsSavedInItsFolder) {
   EXPECT_EQ(ReadFile(dir / "sub/ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_NE(run.out.find("the application is saved in the folder sub"), std::string::npos)
       << run.out;
+}
+
+// Amended in a folder whose name goes beyond ASCII: the file saved is the
+// one opened, replaced whole, with nothing kept beside it.
+TEST(OnWindows, AnApplicationAmendedInAFolderBeyondAsciiIsReplacedWhole) {
+  fs::path dir = ScratchDir("windows-opened-beyond-ascii");
+  const std::string folder =
+      "s\xc3\xbc"
+      "d \xce\xa9";  // "süd Ω"
+  fs::create_directories(dir / fs::u8path(folder));
+  fs::copy_file(kGolden / "ZBBS.APP", dir / fs::u8path(folder) / "ZBBS.APP");
+  ProgramRun run = RunZentar(
+      {"--machine", "486", "--keys", kToForm + Repeat("{Down}", 25) + "y", folder + "/ZBBS.APP"},
+      dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Entries(dir / fs::u8path(folder)), std::vector<std::string>{"ZBBS.APP"});
+  EXPECT_EQ(ReadFile(dir / fs::u8path(folder) / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
+  EXPECT_EQ(run.err.find("~"), std::string::npos) << run.err;
 }
 
 TEST(OnWindows, TheTerminalIsSaidToBeMissing) {

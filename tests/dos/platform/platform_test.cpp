@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/run_in_process.h"
 
@@ -128,6 +130,39 @@ TEST(Platform, SavesWholeBesideTheNameAndKeepsTheMode) {
   EXPECT_EQ(
       dos::platform::save_file_whole((dir / "none" / "X.APP").string(), "x", ".test-save-").outcome,
       SaveResult::kCannotCreate);
+}
+
+TEST(Platform, MakesFoldersListsThemAndResolvesNames) {
+  const fs::path dir = ScratchDir("platform-folders");
+  const std::string made = (dir / "a" / "\xc3\xbcn\xc3\xaf" / "c").string();
+  std::string reason;
+  ASSERT_TRUE(dos::platform::make_folders(made, &reason)) << reason;
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_TRUE(dos::platform::make_folders(made, &reason)) << "a folder that is there is fine";
+  Write(dir / "file", "x");
+  const struct {
+    fs::path path;
+    int error;
+  } refused[] = {
+      {dir / "file", ENOTDIR},
+      {dir / "file" / "below", ENOTDIR},
+  };
+  for (const auto& c : refused) {
+    errno = 0;
+    EXPECT_FALSE(dos::platform::make_folders(c.path.string(), &reason)) << c.path;
+    EXPECT_EQ(errno, c.error) << c.path;
+    EXPECT_EQ(reason, std::strerror(c.error)) << c.path;
+  }
+
+  std::vector<std::string> names = dos::platform::folder_entries(dir.string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "file"}));
+  EXPECT_TRUE(dos::platform::folder_entries((dir / "none").string()).empty());
+
+  fs::create_symlink(dir / "file", dir / "link");
+  EXPECT_EQ(dos::platform::resolved_path((dir / "a" / ".." / "link").string()),
+            fs::canonical(dir / "file").string());
+  EXPECT_EQ(dos::platform::resolved_path((dir / "none").string()), "");
 }
 
 TEST(Platform, TheExecutablesFolderHoldsThisTest) {

@@ -1,7 +1,8 @@
 // The program in its window on a real X server (Xvfb), typed at with xdotool:
 // the start-up screen shows, a key starts the graphics, Esc ends the run with
 // the farewell on standard output and status 0; after a save the farewell
-// stays in the window until a key.
+// stays in the window until a key, which the window's own commands are not;
+// the viewer's window closes at its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -114,7 +115,9 @@ class XServer : public ::testing::Test {
     return CommandOutput(command);
   }
 
-  void StartZentar(std::vector<std::string> extra = {}) {
+  void StartZentar(std::vector<std::string> extra = {}) { StartProgram(ZENTAR_BINARY, extra); }
+
+  void StartProgram(const char* binary, std::vector<std::string> extra) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, (dir_ + "/out.txt").c_str(),
@@ -135,12 +138,12 @@ class XServer : public ::testing::Test {
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
+    std::vector<std::string> args = {binary, "--data-dir", ZENTAR_DATA_DIR};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&zentar_, ZENTAR_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&zentar_, binary, &actions, nullptr, argv.data(), envp.data()), 0);
     posix_spawn_file_actions_destroy(&actions);
   }
 
@@ -155,8 +158,8 @@ class XServer : public ::testing::Test {
   }
 
   // The window's id once it is mapped, focused.
-  std::string FindWindow() {
-    const std::string window = Xdotool("search --sync --name \"ZENTAR-NET Application\"");
+  std::string FindWindow(const std::string& title = "ZENTAR-NET Application") {
+    const std::string window = Xdotool("search --sync --name \"" + title + "\"");
     if (window.empty()) return "";
     const std::string id = window.substr(0, window.find('\n'));
     Xdotool("windowfocus --sync " + id);
@@ -269,6 +272,25 @@ TEST_F(XServer, StartUpKeyAndEscEndWithTheFarewell) {
   EXPECT_EQ(out.rfind("Well, what'd ya think?", 0), 0u) << out;
 }
 
+// A virtual server has no direct rendering: the window draws with SDL's
+// software renderer from the start and never loads an OpenGL stack (Mesa's
+// llvmpipe and LLVM, which the processor would rasterize with anyway). Its
+// start-up screen shows as always.
+TEST_F(XServer, WithoutDirectRenderingNoOpenGLIsLoaded) {
+  StartZentar();
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  xtest::Geometry windowed;
+  ASSERT_TRUE(xtest::window_geometry(display_, id, &windowed));
+  ASSERT_TRUE(WaitUntil(10, [&] {
+    return xtest::screen_pixel(display_, windowed.x + windowed.w - 4, windowed.y + 4) == 0x0000AA;
+  })) << "no start-up screen";
+  const std::string maps = ReadFile("/proc/" + std::to_string(zentar_) + "/maps");
+  ASSERT_FALSE(maps.empty());
+  for (const char* library : {"libGL", "libEGL", "libLLVM", "swrast", "libgallium", "libglapi"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded";
+}
+
 // Saved from the window: the farewell that names the file is on standard
 // output at once and stays in the window (2 s later it is still there, in
 // text mode) until a key, which ends the run with status 0.
@@ -299,6 +321,65 @@ TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
   EXPECT_EQ(access((dir_ + "/ZBBS.APP").c_str(), F_OK), 0);
+}
+
+// The window's own commands on the kept farewell do what they do, and the
+// farewell stays: Alt+Enter goes to full screen and back, Ctrl+Shift+F5
+// starts and stops a recording; only another key ends it.
+TEST_F(XServer, WindowCommandsOnTheFarewellDoNotEndIt) {
+  std::string form = ReadFile(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
+  while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
+  StartZentar({"--keys", "x{wait 300} " + form + "y"});
+  const std::string id = FindWindow();
+  ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
+  xtest::Geometry windowed;
+  ASSERT_TRUE(xtest::window_geometry(display_, id, &windowed));
+  ASSERT_TRUE(WaitUntil(
+      60,
+      [&] { return ReadFile(dir_ + "/out.txt").find("saved as ZBBS.APP") != std::string::npos; }))
+      << "no save: " << ReadFile(dir_ + "/err.txt");
+
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, 0, 0, 1024, 768));
+  Xdotool("key alt+Return");
+  ASSERT_TRUE(GeometryBecomes(id, windowed.x, windowed.y, windowed.w, windowed.h));
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "Alt+Enter ended the last screen";
+
+  Xdotool("key ctrl+shift+F5");
+  EXPECT_TRUE(WaitUntil(10, [&] {
+    return ReadFile(dir_ + "/err.txt").find("recording the window into zentar-0001.gif") !=
+           std::string::npos;
+  })) << ReadFile(dir_ + "/err.txt");
+  Xdotool("key ctrl+shift+F5");
+  EXPECT_TRUE(WaitUntil(10, [&] {
+    return ReadFile(dir_ + "/err.txt").find("saved the recording as zentar-0001.gif") !=
+           std::string::npos;
+  })) << ReadFile(dir_ + "/err.txt");
+  ASSERT_EQ(WaitFor(zentar_, 0), -1) << "Ctrl+Shift+F5 ended the last screen";
+
+  Xdotool("key space");
+  const int status = WaitFor(zentar_, 10);
+  ASSERT_NE(status, -1) << "a key did not end the last screen";
+  zentar_ = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
+  EXPECT_EQ(access((dir_ + "/zentar-0001.gif").c_str(), F_OK), 0);
+}
+
+// The viewer has no farewell: Esc closes its window and ends the run at
+// once, as in the terminal.
+TEST_F(XServer, TheViewerClosesAtItsEnd) {
+  StartProgram(ZENTAR_VIEW_BINARY, {});
+  ASSERT_FALSE(FindWindow("ZENTAR-NET Object Viewer").empty())
+      << "no window: " << ReadFile(dir_ + "/err.txt");
+  // Its screen is drawn once the object's first view is (the status line).
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  Xdotool("key Escape");
+  const int status = WaitFor(zentar_, 10);
+  ASSERT_NE(status, -1) << "the viewer's window stays after Esc";
+  zentar_ = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(dir_ + "/err.txt");
 }
 
 // Closed in the middle of a field: the run ends without saving, as it did,

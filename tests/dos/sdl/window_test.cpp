@@ -587,6 +587,27 @@ TEST_F(Window, KeyScriptArrivesInRealTime) {
   EXPECT_EQ(r.dx, 50);
 }
 
+// Where OpenGL would be drawn by the processor is told without OpenGL:
+// LIBGL_ALWAYS_SOFTWARE (as Mesa reads it) says so on any display; SDL's offscreen display
+// (neither X11 nor a Linux display of its own) says nothing by itself.
+TEST_F(Window, SoftwareOpenGLIsToldFromTheEnvironment) {
+  Open(1);
+  const struct {
+    const char* value;  // LIBGL_ALWAYS_SOFTWARE; null: unset
+    bool on_processor;
+  } kCases[] = {{nullptr, false}, {"1", true},      {"true", true}, {"Yes", true},
+                {"0", false},     {"false", false}, {"", false}};
+  for (const auto& c : kCases) {
+    if (c.value == nullptr)
+      unsetenv("LIBGL_ALWAYS_SOFTWARE");
+    else
+      setenv("LIBGL_ALWAYS_SOFTWARE", c.value, 1);
+    EXPECT_EQ(desktop_draws_gl_on_processor(window_handle()), c.on_processor)
+        << (c.value != nullptr ? c.value : "unset");
+  }
+  unsetenv("LIBGL_ALWAYS_SOFTWARE");
+}
+
 TEST(WindowFont, UnreadableFontIsOneLineAndNoWindow) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowSettings settings;

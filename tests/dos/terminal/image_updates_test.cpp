@@ -108,7 +108,11 @@ TEST_P(ImageUpdatesTest, EveryFrameLooksAsTheWholeAndSmallChangesCostLittle) {
     if (step.whole) {
       whole_bytes = out.size();
     } else if (std::string(step.what) != "nothing") {
-      EXPECT_LT(out.size() * 8, whole_bytes)
+      // A kitty whole frame is packed hard (zlib level 6), so that the
+      // fixed cost of each small image (its PNG's chunks, the escape, about
+      // 110 bytes) weighs more against it: a sixth, not an eighth.
+      const size_t part = sixel ? 8 : 6;
+      EXPECT_LT(out.size() * part, whole_bytes)
           << step.what << ": " << out.size() << " of " << whole_bytes;
     } else {
       EXPECT_EQ(out, "");

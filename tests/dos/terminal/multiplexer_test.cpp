@@ -128,11 +128,12 @@ TEST(Multiplexers, TmuxIsAskedScreenIsNamedAndNoneIsNone) {
 TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
   TerminalReplies sixel_terminal;
   sixel_terminal.sixel = true;
-  Multiplexer none, allowed, refused, unknown, screen;
-  allowed.kind = refused.kind = unknown.kind = Multiplexer::kTmux;
+  Multiplexer none, allowed, refused, refused_sixel, unknown, screen;
+  allowed.kind = refused.kind = refused_sixel.kind = unknown.kind = Multiplexer::kTmux;
   allowed.passthrough = true;
   allowed.outer_kitty = true;
-  refused.why = "refused";
+  refused.why = refused_sixel.why = "refused";
+  refused_sixel.outer_sixel = true;
   unknown.passthrough_unknown = true;
   unknown.why = "unknown";
   screen.kind = Multiplexer::kScreen;
@@ -148,7 +149,10 @@ TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
       {"no multiplexer", Graphics::kSymbols, false, none, Graphics::kSixel, ""},
       {"no multiplexer, kitty asked", Graphics::kKitty, true, none, Graphics::kKitty, ""},
       {"passthrough on", Graphics::kSymbols, false, allowed, Graphics::kKitty, ""},
-      {"passthrough off", Graphics::kSymbols, false, refused, Graphics::kSymbols, "refused"},
+      // The advice only where following it would give pictures.
+      {"passthrough off", Graphics::kSymbols, false, refused, Graphics::kSymbols, ""},
+      {"passthrough off, a sixel terminal outside", Graphics::kSymbols, false, refused_sixel,
+       Graphics::kSymbols, "refused"},
       {"passthrough off, sixel asked", Graphics::kSixel, true, refused, Graphics::kSymbols,
        "refused"},
       {"passthrough off, symbols asked", Graphics::kSymbols, true, refused, Graphics::kSymbols, ""},
@@ -169,6 +173,49 @@ TEST(Multiplexers, TheRunsGraphicsAndTheLineThatSaysWhyNot) {
   EXPECT_EQ(std::string(graphics_undo(Graphics::kKitty, none)),
             "\x1b\\\x1b_Ga=d,d=A\x1b\\\x1b[0 q");
   EXPECT_EQ(std::string(graphics_undo(Graphics::kSymbols, none)), "\x1b\\\x1b[0 q");
+}
+
+// Where tmux does not know the terminal outside, that terminal is asked
+// through the passthrough, and its answers (back through tmux) choose.
+TEST(Multiplexers, TheTerminalOutsideAnswersThroughThePassthrough) {
+  Multiplexer allowed, refused, unknown, known;
+  allowed.kind = refused.kind = unknown.kind = known.kind = Multiplexer::kTmux;
+  allowed.passthrough = known.passthrough = true;
+  known.outer_kitty = true;
+  unknown.passthrough_unknown = true;
+  EXPECT_TRUE(outer_terminal_to_ask(allowed));
+  EXPECT_TRUE(outer_terminal_to_ask(unknown));
+  EXPECT_FALSE(outer_terminal_to_ask(refused)) << "its questions would be dropped";
+  EXPECT_FALSE(outer_terminal_to_ask(known));
+  EXPECT_FALSE(outer_terminal_to_ask(Multiplexer{}));
+  std::string wrapped;
+  append_tmux_passthrough(kStartupQuestions, &wrapped);
+  EXPECT_EQ(outer_terminal_questions(), wrapped);
+
+  struct Case {
+    const char* name;
+    const char* answers;
+    Multiplexer multiplexer;
+    Graphics expected;
+    bool said;  // a line says why not
+  } cases[] = {
+      {"a sixel xterm", "\x1b[?1;0;256S\x1b[?1070;1$y\x1b[?63;1;2;4;6;9;15;16;22;28c", allowed,
+       Graphics::kSixel, false},
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", allowed, Graphics::kKitty, false},
+      {"no images outside", "\x1b[?63;1;2;6;9;15;16;22;28c", allowed, Graphics::kSymbols, false},
+      {"no answer", "", allowed, Graphics::kSymbols, true},
+      {"tmux not to be asked, sixel outside", "\x1b[?62;4c", unknown, Graphics::kSixel, false},
+      {"tmux not to be asked, no answer", "", unknown, Graphics::kSymbols, true},
+  };
+  for (Case& c : cases) {
+    c.multiplexer.why = "why";
+    take_outer_answers(parse_replies(c.answers), &c.multiplexer);
+    std::string why;
+    EXPECT_EQ(graphics_for_run(Graphics::kSymbols, false, TerminalReplies{}, &c.multiplexer, &why),
+              c.expected)
+        << c.name;
+    EXPECT_EQ(!why.empty(), c.said) << c.name << ": " << why;
+  }
 }
 
 TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
