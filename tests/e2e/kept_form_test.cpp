@@ -3,6 +3,7 @@
 // --resume gives it back, a save removes it; a failed save says why; the
 // folder that cannot be written is said at the start.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -183,6 +184,26 @@ TEST(KeptForm, TheTranscriptSaysWhySavingFailedAndThatTheFormIsKept) {
   EXPECT_EQ(run.out.substr(run.out.size() - kKeptLine.size()), kKeptLine) << run.out;
   EXPECT_EQ(run.out.find("what you typed is kept"), run.out.size() - kKeptLine.size())
       << "said twice";
+}
+
+// Where the transcript and standard error are one file (a terminal that a
+// screen reader reads, 2>&1), the failed save's reason is said once.
+TEST(KeptForm, TheReasonIsSaidOnceWhereTheTranscriptIsStandardError) {
+  const fs::path dir = ScratchDir("kept-transcript-one-file");
+  OwnStateFolder(dir);
+  std::string command = "cd '" + dir.string() + "' &&";
+  for (const std::string& word : ProgramCommand()) command += " '" + word + "'";
+  command += " --headless --data-dir '" + std::string(ZENTAR_DATA_DIR) +
+             "' --machine 486 --keep --screen-reader --keys '" + FormWithAcronym("N/A") +
+             "' >both.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string both = ReadFile(dir / "both.txt");
+  const std::string reason = "cannot save N/A.APP: '/' cannot be in a file name\n";
+  const size_t first = both.find(reason);
+  ASSERT_NE(first, std::string::npos) << both;
+  EXPECT_EQ(both.find(reason, first + 1), std::string::npos) << "said twice:\n" << both;
 }
 
 // An application opened from another folder is saved in that folder, over

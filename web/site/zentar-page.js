@@ -479,7 +479,7 @@
   // storage when it changed; gone after a save, so the browser's goes too.
   function keepUnfinished(m) {
     if (!m || !m._web_kept_path) return;
-    const file = m.UTF8ToString(m._web_kept_path());
+    const file = keptFile(m);
     if (!file || !fileThere(m, file)) {
       if (unfinishedBytes) kept.forgetUnfinished();
       unfinishedBytes = null;
@@ -504,8 +504,16 @@
   }
 
   // The kept bytes put where the program's --resume reads them.
+  // The kept file's path, asked of the program once before it runs: at its
+  // end (onExit) the program's static strings are already destroyed, and
+  // asking it then read freed memory.
+  function keptFile(m) {
+    if (m.keptFile === undefined) m.keptFile = m.UTF8ToString(m._web_kept_path());
+    return m.keptFile;
+  }
+
   function putUnfinished(m, bytes) {
-    const file = m.UTF8ToString(m._web_kept_path());
+    const file = keptFile(m);
     m.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
     m.FS.writeFile(file, bytes);
     unfinishedBytes = bytes;
@@ -686,6 +694,7 @@
         return;
       }
       const argv = line.argv;
+      keptFile(m);
       if (opened && opened.resume) {
         putUnfinished(m, opened.resume);
         argv.push('--resume');
