@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dos/screen/console_text.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -28,7 +28,7 @@
 #include "dos/screen/screen.h"
 #include "dos/screen/real_time.h"
 #include "dos/screen/shown_screen.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 #include "dos/web/page_words.h"
@@ -274,7 +274,9 @@ EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int outpu
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int pressed) {
-  if (button == 0 || button == 1) dos::mouse_button_event(button, pressed != 0);
+  // The page sends the driver's button numbers (zentar-page.js).
+  if (button == dos::mouse::kLeftButton || button == dos::mouse::kRightButton)
+    dos::mouse_button_event(button, pressed != 0);
   js_wake();
 }
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 #include "tests/support/missing_tool.h"
 #include "tests/support/run_zentar.h"
 
@@ -23,19 +24,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kGolden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden";
-const std::string kToForm = "x{wait 300} ";
 const std::string kKeptLine = "what you typed is kept: zentar --resume continues it\n";
-
-std::string Repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
 
 // The first field typed, the acronym (field 15) typed, down past the last
 // field and Y at the confirmation.
 std::string FormWithAcronym(const std::string& acronym) {
-  return kToForm + "Zirconia" + Repeat("{Down}", 14) + acronym + Repeat("{Down}", 11) + "y";
+  return kToForm + "Zirconia" + AcronymThenConfirmation(acronym) + "y";
 }
 
 // The state folder of the case's own, for the runs that follow.
@@ -131,7 +125,8 @@ TEST(KeptForm, ResumeGivesItBackByteForByteAndASaveRemovesIt) {
   ASSERT_NE(kept.find("Best Time to Call ------: 8pm\r\n"), std::string::npos) << kept;
 
   ProgramRun second = RunZentar(
-      {"--machine", "486", "--resume", "--keys", kToForm + Repeat("{Down}", 25) + "y"}, dir);
+      {"--machine", "486", "--resume", "--keys", kToForm + Repeat("{Down}", kFormFields) + "y"},
+      dir);
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(ReadFile(dir / "ZIR.APP"), kept);
