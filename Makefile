@@ -6,6 +6,7 @@
 #   make install install under PREFIX (default /usr/local), staged under DESTDIR if given
 #   make deb     the Debian packages build/zentar_VERSION_ARCH.deb and zentar-window_...
 #   make windows the Windows programs, build-windows/zentar-VERSION-win64.zip
+#   make golden  rewrite the golden CRC lists from what the build draws (on purpose only)
 # Warnings are errors only when asked (CI): make test WERROR=ON
 
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
@@ -47,7 +48,7 @@ DESTDIR ?=
 .PHONY: all deps configure build run install deb test test-plain test-asan test-arm64 builds \
         format format-check \
         windows test-windows \
-        bench fuzz fuzz-run clean web web-data web-node serve test-web web-deps bench-web
+        bench fuzz fuzz-run golden clean web web-data web-node serve test-web web-deps bench-web
 
 all: build
 
@@ -121,7 +122,21 @@ test-arm64: build $(ARM_BUILD)/CMakeCache.txt
 	$(QEMU_ARM) $(ARM_BUILD)/tests/3d/tools/check_slope_table \
 	  tests/3d/golden/slope_table.crc32
 	ZENTAR_E2E_PROGRAM="$(QEMU_ARM) $(abspath $(ARM_BUILD))/zentar" \
+	  ZENTAR_GOLDEN_REFERENCE="$(abspath $(BUILD))/zentar" \
 	  ./$(BUILD)/tests/e2e/test_e2e --gtest_filter='GoldenFrames.*'
+
+# Rewrites the golden CRC lists from what the build draws now: the frames of
+# the intro and the form (tests/e2e/golden/frames.crc32), and on x86 the
+# slope table the x87 computes (tests/3d/golden/slope_table.crc32). On
+# purpose only, when a change of the pictures is meant: it says how many
+# frames changed, and git diff shows which.
+golden: build
+	cmake --build $(BUILD) -j $(JOBS) --target make_golden_frames
+	./$(BUILD)/tests/e2e/make_golden_frames tests/e2e/golden/frames.crc32
+	if [ -x ./$(BUILD)/tests/3d/tools/make_slope_table ]; then \
+	  ./$(BUILD)/tests/3d/tools/make_slope_table > tests/3d/golden/slope_table.crc32.new && \
+	  mv tests/3d/golden/slope_table.crc32.new tests/3d/golden/slope_table.crc32; \
+	fi
 
 # Windows, cross-built with mingw-w64: the libraries that Debian ships for
 # Linux only are built once from Debian's sources into build-windows/deps,

@@ -11,10 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/form_keys.h"
 
 extern char** environ;
 
@@ -47,16 +47,8 @@ void RunProcess(benchmark::State& state, const std::vector<std::string>& args) {
   }
 }
 
-std::string FormKeys() {
-  std::ifstream in(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
-  std::stringstream s;
-  s << in.rdbuf();
-  std::string keys;
-  for (char c : s.str())
-    if (c != '\n' && c != '\r') keys += c;
-  // Past "Hit any key...", a key later that skips the intro, the fields, Y.
-  return "x{wait 300} " + keys + "y";
-}
+// Past "Hit any key...", a key later that skips the intro, the fields, Y.
+std::string FormKeys() { return kToForm + GoldenFormKeys() + "y"; }
 
 void BM_HeadlessStartUp(benchmark::State& state) {
   RunProcess(state, {ZENTAR_BINARY, "--headless"});

@@ -22,23 +22,13 @@
 namespace dos {
 namespace {
 
-constexpr int kMaxX = 639;
-constexpr int kMaxY = 199;
-constexpr int kCentreX = 320;
-constexpr int kCentreY = 100;
-constexpr int kButtons = 2;
+constexpr int kMaxX = mouse::kUnitsAcross - 1;
+constexpr int kMaxY = mouse::kUnitsDown - 1;
+constexpr int kCentreX = mouse::kUnitsAcross / 2;
+constexpr int kCentreY = mouse::kUnitsDown / 2;
+using mouse::kButtons;
 constexpr int kMaxCount = 32767;
 constexpr int16_t kInstalled = -1;  // AX of function 0: 0xFFFF, a driver answers
-
-// Driver functions (AX).
-constexpr int kFnReset = 0;
-constexpr int kFnShow = 1;
-constexpr int kFnHide = 2;
-constexpr int kFnPosition = 3;
-constexpr int kFnSetPosition = 4;
-constexpr int kFnPressData = 5;
-constexpr int kFnReleaseData = 6;
-constexpr int kFnMotion = 11;
 
 // Presses or releases of one button since the last query, and where the last one was.
 struct EventCount {
@@ -99,33 +89,33 @@ void event_data(EventCount* counts, MouseRegisters* r) {
 
 void int33(MouseRegisters* r) {
   switch (r->ax) {
-    case kFnReset:
+    case mouse::kReset:
       reset_driver();
       r->ax = kInstalled;
       r->bx = kButtons;
       break;
-    case kFnShow:
+    case mouse::kShow:
       if (g_show < 0) {
         ++g_show;
       }
       break;
-    case kFnHide:
+    case mouse::kHide:
       if (g_show > -32768) {
         --g_show;
       }
       break;
-    case kFnPosition:
+    case mouse::kPosition:
       r->bx = static_cast<int16_t>(g_buttons);
       r->cx = static_cast<int16_t>(g_x);
       r->dx = static_cast<int16_t>(g_y);
       break;
-    case kFnSetPosition:
+    case mouse::kSetPosition:
       g_x = clamp_x(r->cx);
       g_y = clamp_y(r->dx);
       break;
-    case kFnPressData: event_data(g_presses, r); break;
-    case kFnReleaseData: event_data(g_releases, r); break;
-    case kFnMotion:
+    case mouse::kPressData: event_data(g_presses, r); break;
+    case mouse::kReleaseData: event_data(g_releases, r); break;
+    case mouse::kMotion:
       r->cx = static_cast<int16_t>(g_mickeys_x);
       r->dx = static_cast<int16_t>(g_mickeys_y);
       g_mickeys_x = 0;

@@ -29,7 +29,7 @@ void draw_pointer(uint8_t* picture, int x, int y) {
 
 void compose_shown_picture(const uint8_t* video, uint8_t* out) {
   if (out != video) std::memmove(out, video, kVgaBytes);
-  if (mouse_pointer_shown()) draw_pointer(out, mouse_x() / 2, mouse_y());
+  if (mouse_pointer_shown()) draw_pointer(out, mouse_x() / mouse::kUnitsPerPixelAcross, mouse_y());
 }
 
 }  // namespace dos

@@ -86,6 +86,9 @@ void set_transcript_sink(const TranscriptSink* sink) {
 }
 
 bool transcript_on() { return g_sink != nullptr; }
+bool transcript_shares_standard_error() {
+  return g_sink != nullptr && g_sink->shares_standard_error;
+}
 
 void transcript_line(const std::string& text) {
   if (g_sink == nullptr) return;

@@ -20,10 +20,15 @@ struct TranscriptSink {
   void (*line)(const std::string& text);
   void (*echo)(const std::string& characters);
   void (*note)(const std::string& utf8) = nullptr;
+  // The sink writes where standard error goes (a terminal that a screen
+  // reader reads, 2>&1): a line for both is written once.
+  bool shares_standard_error = false;
 };
 // Sets the sink (not owned); null stops the transcript.
 void set_transcript_sink(const TranscriptSink* sink);
 bool transcript_on();
+// Whether the sink writes where standard error goes.
+bool transcript_shares_standard_error();
 
 // Ends the line of echoed characters when one is open, so that nothing else
 // is written on it: before a report on standard error, and when the sink is

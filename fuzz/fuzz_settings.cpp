@@ -11,8 +11,8 @@
 #include "dos/far_heap.h"
 #include "dos/host/run.h"
 #include "dos/host/settings_file.h"
-#include "dos/sdl/window_settings.h"
-#include "dos/terminal/terminal_settings.h"
+#include "dos/front_end_settings/window_settings.h"
+#include "dos/front_end_settings/terminal_settings.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

@@ -3,8 +3,10 @@
 
 Usage: fuzz/make_seeds.py BUILD_DIR   (BUILD_DIR/data holds the shipped files)
 
-The seeds are the shipped data files plus small hand-made files that reach
-the edges of each format: short, empty, oversized, extreme values.
+The seeds are small hand-made files that reach the edges of each format:
+short, empty, oversized, extreme values (some cut from the shipped files).
+The shipped data files themselves are seeds too, but the build copies them
+(BUILD/fuzz/seeds/, fuzz/CMakeLists.txt), so that they are never stale.
 """
 import os
 import struct
@@ -31,7 +33,6 @@ def letter(size, dots):
 
 def font_seeds(build):
     font = shipped(build, "FONTLOW.DAT")
-    write("font", "shipped.dat", font)
     write("font", "empty.dat", b"")
     write("font", "cut_record.dat", font[: 65 * 10 + 17])
     wide = b"".join(letter(255, [255] * 64) for _ in range(100))
@@ -49,7 +50,6 @@ def palette_file(rgb, num, sections, sizes):
 
 
 def palette_seeds(build):
-    write("palette", "shipped.dat", shipped(build, "PALETTE.DAT"))
     write("palette", "colours_only.dat", bytes(range(256)) * 3)
     write("palette", "empty.dat", b"")
     extreme = palette_file([63] * 768, -1, [-32768, 32767] * 16, [32767, -32768] * 16)
@@ -69,7 +69,6 @@ def object_file(vertices, planes, counts=None):
 
 
 def object_seeds(build):
-    write("object", "shipped.3d", shipped(build, "ZENTAR.3D"))
     tetra = [(0, 0, 0.1), (0.5, 0, 0.1), (0, 0.5, 0.1), (0.1, 0.1, 0.6)]
     faces = [(0, 0, 1, 2, 3, 2), (1, 0, 1, 3, 2, 3), (0, 1, 2, 3, 0, 4), (0, 0, 2, 3, 1, 0)]
     write("object", "tetrahedron.3d", object_file(tetra, faces))

@@ -5,7 +5,8 @@
 #
 # Each target first runs its regression inputs (fuzz/regressions/<target>/)
 # once, then fuzzes for SECONDS on a scratch copy of its seed corpus
-# (fuzz/corpus/<target>/), with PROCESSES processes in libFuzzer's fork mode
+# (the hand-made seeds of fuzz/corpus/<target>/ and the shipped data files
+# the build copied to BUILD/fuzz/seeds/<target>/), with PROCESSES processes in libFuzzer's fork mode
 # when more than 1. The targets run at once as far as the machine's cores
 # go (nproc, or FUZZ_JOBS): at most that many processes at a time, so a
 # 2-core machine runs two targets, then the next ones as those end. A crash,
@@ -65,6 +66,7 @@ run_target() {
 
   mkdir -p "$scratch/$target"
   cp -r "$here/corpus/$target/." "$scratch/$target/"
+  if [ -d "$build/fuzz/seeds/$target" ]; then cp -r "$build/fuzz/seeds/$target/." "$scratch/$target/"; fi
   echo "== $target: fuzzing for $seconds s ($processes process(es))" >>"$out"
   local fork=()
   if [ "$processes" -gt 1 ]; then fork=(-fork="$processes"); fi

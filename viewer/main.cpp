@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "viewer/viewer.h"
 
 int main(int argc, char** argv) {

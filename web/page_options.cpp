@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/options.h"
 #include "dos/host/page_address.h"
 #include "dos/host/run.h"

@@ -139,8 +139,7 @@ namespace {
 // the application could not be saved, in words.
 void SayWhyNotSaved(const char* name, const std::string& reason) {
   const std::string line = "cannot save " + dos::shown_name(name) + ": " + reason;
-  dos::report(line);
-  dos::transcript_line(line);
+  dos::report_and_say(line);
 }
 
 // Why the acronym's file name cannot be a file that a user will find, or "":
@@ -189,8 +188,7 @@ bool KeepChangedOpenedFile(const std::string& path, const char* name) {
                            " changed since it was opened (another run saved it?); what it held "
                            "is kept as " +
                            dos::shown_name(backup);
-  dos::report(line);
-  dos::transcript_line(line);
+  dos::report_and_say(line);
   return true;
 }
 

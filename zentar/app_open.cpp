@@ -111,8 +111,7 @@ void WarnIfSaveFolderUnwritable() {
   }
   const std::string line =
       named + " cannot be written (" + reason + "): the application cannot be saved there";
-  dos::report(line);
-  dos::transcript_line(line);
+  dos::report_and_say(line);
 }
 
 void CloseApplication() { g_opened = Opened{}; }

@@ -68,7 +68,8 @@ void DispObject(int aSlot, int aShowSides) {
   using namespace render;
   if (GetNumVals(kVertexList) == 0) return;
   // The renderer reads the main loop's CurAction and the intro's
-  // CurSubAction (zentar.h), as the design has it: what to draw depends on
+  // CurSubAction (zentar.h), as the program always has (COMPATIBILITY.md,
+  // "The intro, step for step"): what to draw depends on
   // the phase, not on arguments. In intro phases 2 and 3 the shadow pass has
   // just ordered the faces for the same camera: the object pass draws that
   // order; in the sweep the light is marked.

@@ -73,7 +73,7 @@ bool DrawnBefore(const TOrder& a, const TOrder& b);
 
 // The two ways of drawing. The views' way answers false, having changed
 // nothing, when the lists are not as it needs them; the calls' way always
-// draws (or stops where the design says).
+// draws (or stops after a work list that cannot grow, COMPATIBILITY.md).
 bool DrawThroughViews(const Pass& pass);
 void DrawThroughCalls(const Pass& pass);
 

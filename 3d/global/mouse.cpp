@@ -12,19 +12,9 @@ int16_t Button;
 
 namespace {
 
-// Driver functions (AX).
-constexpr int16_t kFnReset = 0;
-constexpr int16_t kFnShow = 1;
-constexpr int16_t kFnHide = 2;
-constexpr int16_t kFnPosition = 3;
-constexpr int16_t kFnSetPosition = 4;
-constexpr int16_t kFnPressData = 5;
-constexpr int16_t kFnReleaseData = 6;
-constexpr int16_t kFnMotion = 11;
-
-// Button selectors.
-constexpr int16_t kLeft = 0;
-constexpr int16_t kRight = 1;
+// Button selectors: the driver's buttons, or either.
+constexpr int16_t kLeft = dos::mouse::kLeftButton;
+constexpr int16_t kRight = dos::mouse::kRightButton;
 constexpr int16_t kEither = 2;
 
 // Input codes of GetInput for button events.
@@ -58,7 +48,7 @@ void Mouse(int16_t* PM1, int16_t* PM2, int16_t* PM3, int16_t* PM4) {
 }
 
 int16_t ResetMouse() {
-  int16_t ax = kFnReset;
+  int16_t ax = dos::mouse::kReset;
   int16_t bx = 0;
   int16_t cx = 0;
   int16_t dx = 0;
@@ -77,21 +67,21 @@ int16_t InitMouse() {
 
 void MoveMouse(int16_t PX, int16_t PY) {
   int16_t bx = 0;
-  CallDriver(kFnSetPosition, &bx, &PX, &PY);
+  CallDriver(dos::mouse::kSetPosition, &bx, &PX, &PY);
 }
 
 void HideMouse() {
   int16_t bx = 0;
   int16_t cx = 0;
   int16_t dx = 0;
-  CallDriver(kFnHide, &bx, &cx, &dx);
+  CallDriver(dos::mouse::kHide, &bx, &cx, &dx);
 }
 
 void ShowMouse() {
   int16_t bx = 0;
   int16_t cx = 0;
   int16_t dx = 0;
-  CallDriver(kFnShow, &bx, &cx, &dx);
+  CallDriver(dos::mouse::kShow, &bx, &cx, &dx);
 }
 
 // x is read in frame pixels (half the driver's x), y as the driver gives it.
@@ -99,8 +89,8 @@ void GetMouseCoords(int16_t* PX, int16_t* PY) {
   int16_t bx = 0;
   int16_t cx = 0;
   int16_t dx = 0;
-  CallDriver(kFnPosition, &bx, &cx, &dx);
-  *PX = static_cast<int16_t>(cx / 2);  // signed, toward zero
+  CallDriver(dos::mouse::kPosition, &bx, &cx, &dx);
+  *PX = static_cast<int16_t>(cx / dos::mouse::kUnitsPerPixelAcross);  // signed, toward zero
   *PY = dx;
 }
 
@@ -108,7 +98,7 @@ void GetMouseMovement(int16_t* PX, int16_t* PY) {
   int16_t bx = 0;
   int16_t cx = 0;
   int16_t dx = 0;
-  CallDriver(kFnMotion, &bx, &cx, &dx);
+  CallDriver(dos::mouse::kMotion, &bx, &cx, &dx);
   *PX = cx;
   *PY = dx;
 }
@@ -131,10 +121,12 @@ int16_t TestButton(int16_t PTestType, int16_t PWhichButton) {
   return 0;
 }
 
-int16_t MouseButtonPressed(int16_t PWhichButton) { return TestButton(kFnPressData, PWhichButton); }
+int16_t MouseButtonPressed(int16_t PWhichButton) {
+  return TestButton(dos::mouse::kPressData, PWhichButton);
+}
 
 int16_t MouseButtonReleased(int16_t PWhichButton) {
-  return TestButton(kFnReleaseData, PWhichButton);
+  return TestButton(dos::mouse::kReleaseData, PWhichButton);
 }
 
 int16_t MInB(int16_t PLeft, int16_t PTop, int16_t PRight, int16_t PBottom, int16_t PX, int16_t PY) {

@@ -13,8 +13,6 @@
 // run, so that the two can be compared as ratios.
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +27,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/pseudo_terminal.h"
 
 namespace {
 
@@ -108,105 +108,42 @@ Stillness Watch(pid_t pid, int ms, Read read) {
 
 // ---- A program in a pseudo-terminal -----------------------------------------
 
-// The environment of a run in a terminal of its own: an xterm in 24-bit
-// colour, outside any multiplexer and any X server.
-std::vector<char*> TerminalEnvironment() {
-  static char term[] = "TERM=xterm-256color", colour[] = "COLORTERM=truecolor";
-  std::vector<char*> env = {term, colour};
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string name(*e, std::strcspn(*e, "="));
-    if (name != "TERM" && name != "COLORTERM" && name != "DISPLAY" && name != "TMUX" &&
-        name != "STY")
-      env.push_back(*e);
-  }
-  env.push_back(nullptr);
-  return env;
-}
-
-class PtyRun {
+// A program in a pseudo-terminal (the tests' own,
+// tests/support/pseudo_terminal.h) of kColumns x kRows cells of kCellW x
+// kCellH pixels: an xterm in 24-bit colour outside any multiplexer and any
+// X server, answering the device attributes as a VT340 does.
+class PtyRun : public PseudoTerminal {
  public:
-  explicit PtyRun(const std::vector<std::string>& argv) {
-    struct winsize size {};
-    size.ws_col = kColumns;
-    size.ws_row = kRows;
-    size.ws_xpixel = kColumns * kCellW;
-    size.ws_ypixel = kRows * kCellH;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      std::vector<char*> args;
-      for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      execve(args[0], args.data(), TerminalEnvironment().data());
-      _exit(127);
-    }
-  }
-  ~PtyRun() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  PtyRun(const PtyRun&) = delete;
-  PtyRun& operator=(const PtyRun&) = delete;
+  explicit PtyRun(const std::vector<std::string>& argv) : PtyRun(argv, Clock::now()) {}
 
-  pid_t pid() const { return pid_; }
   Clock::time_point started() const { return started_; }
-
-  // Reads what comes within ms; false at the end of the output.
-  bool Read(int ms) {
-    struct pollfd p {
-      master_, POLLIN, 0
-    };
-    if (poll(&p, 1, ms) <= 0) return true;
-    char buffer[65536];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) return false;
-    out_.append(buffer, static_cast<size_t>(n));
-    last_byte_ = Clock::now();
-    if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
-      answered_ = true;
-      Type(kDeviceAttributes);
-    }
-    return true;
-  }
-  // Reads until piece has come (after from); the moment it was seen, or
-  // none within seconds.
-  bool ReadUntil(const std::string& piece, size_t from, int seconds) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (out_.find(piece, from) == std::string::npos) {
-      if (Clock::now() > end || !Read(1)) return false;
-    }
-    return true;
-  }
-  // Reads until nothing came for still_ms (at most seconds).
-  void ReadUntilStill(int still_ms, int seconds) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    last_byte_ = Clock::now();
-    while (Clock::now() < end && MsSince(last_byte_) < still_ms)
-      if (!Read(10)) return;
-  }
   // Writes the key and reads until its first byte back: the milliseconds
   // between, or -1 when none came within a second.
   double KeyToBytes(const std::string& key) {
-    const size_t before = out_.size();
+    const size_t before = output().size();
     const auto typed = Clock::now();
     Type(key);
-    while (out_.size() == before) {
-      if (MsSince(typed) > 1000 || !Read(1)) return -1;
-    }
-    return std::chrono::duration<double, std::milli>(last_byte_ - typed).count();
+    if (!ReadUntil([&] { return output().size() > before; }, 1)) return -1;
+    return std::chrono::duration<double, std::milli>(arrival(before) - typed).count();
   }
-  void Type(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
-  const std::string& out() const { return out_; }
 
  private:
-  pid_t pid_ = -1;
-  int master_ = -1;
-  std::string out_;
-  bool answered_ = false;
-  Clock::time_point started_, last_byte_;
+  PtyRun(const std::vector<std::string>& argv, Clock::time_point started)
+      : PseudoTerminal(Start(argv)), started_(started) {}
+  static TerminalStart Start(const std::vector<std::string>& argv) {
+    TerminalStart start;
+    start.argv = argv;
+    start.columns = kColumns;
+    start.rows = kRows;
+    start.cell_width = kCellW;
+    start.cell_height = kCellH;
+    start.environment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+    start.unset = {"DISPLAY", "TMUX", "STY"};
+    start.question = "\x1b[c";
+    start.answer = kDeviceAttributes;
+    return start;
+  }
+  Clock::time_point started_;
 };
 
 double Median(std::vector<double> v) {
@@ -221,7 +158,7 @@ double ReportMs(const std::vector<std::string>& argv) {
   std::vector<double> runs;
   for (int i = 0; i < 7; ++i) {
     PtyRun run(argv);
-    if (run.ReadUntil(kReportEnd, 0, 10)) runs.push_back(MsSince(run.started()));
+    if (run.WaitForOutput(kReportEnd, 10)) runs.push_back(MsSince(run.started()));
   }
   return Median(runs);
 }
@@ -243,21 +180,21 @@ TerminalFigures MeasureTerminal(const std::string& binary, const std::string& da
   const std::vector<std::string> argv = TerminalArgv(binary, data_dir, graphics);
   f.report_ms = ReportMs(argv);
   PtyRun run(argv);
-  auto read = [&run](int ms) { run.Read(ms); };
-  if (!run.ReadUntil(kReportEnd, 0, 10)) return f;
-  run.ReadUntilStill(500, 5);
+  auto read = [&run](int ms) { run.ReadFor(ms / 1000.0); };
+  if (!run.WaitForOutput(kReportEnd, 10)) return f;
+  run.ReadUntilStill(0.5, 5);
   f.at_report = Watch(run.pid(), kSampleMs, read);
   run.Type("x");
-  run.ReadUntilStill(1500, 60);  // the intro, to its still credits
+  run.ReadUntilStill(1.5, 60);  // the intro, to its still credits
   run.Type(" ");
-  run.ReadUntilStill(1000, 10);
+  run.ReadUntilStill(1, 10);
   f.at_form = Watch(run.pid(), kSampleMs, read);
   std::vector<double> keys;
   for (int i = 0; i < kKeys; ++i) {
     for (const char* key : {"a", "\x7f"}) {
       const double ms = run.KeyToBytes(key);
       if (ms >= 0) keys.push_back(ms);
-      run.ReadUntilStill(300, 5);
+      run.ReadUntilStill(0.3, 5);
     }
   }
   if (!keys.empty()) {

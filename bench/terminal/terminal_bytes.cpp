@@ -8,177 +8,41 @@
 // Then the same over a 2 Mbit/s link (the pseudo-terminal read no faster):
 // how long after the form's last key the link still carries its screen,
 // the lag a user feels.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <utmp.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/form_keys.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace {
 
 constexpr int kColumns = 120, kRows = 40, kCellW = 10, kCellH = 20;
 // The intro is over when nothing has been written for this long.
-constexpr int kStillMs = 1500;
+constexpr double kStillSeconds = 1.5;
 
 // 2 Mbit/s.
 constexpr long kSlowLinkBytesPerSecond = 250000;
 
-class Pty {
- public:
-  // bytes_per_second: how fast it is read (0: as fast as it comes).
-  Pty(const std::string& graphics, long bytes_per_second) : bytes_per_second_(bytes_per_second) {
-    struct winsize size {};
-    size.ws_col = kColumns;
-    size.ws_row = kRows;
-    size.ws_xpixel = kColumns * kCellW;
-    size.ws_ypixel = kRows * kCellH;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      setenv("COLORTERM", "truecolor", 1);
-      unsetenv("DISPLAY");
-      unsetenv("TMUX");
-      unsetenv("STY");
-      execl(ZENTAR_BINARY, ZENTAR_BINARY, "--terminal", "--terminal-graphics", graphics.c_str(),
-            "--data-dir", ZENTAR_DATA_DIR, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Pty() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    close(master_);
-  }
-  bool ok() const { return pid_ > 0 && master_ >= 0; }
-  const std::string& out() const { return out_; }
-
-  // Reads for up to ms; false at the end of the output.
-  bool Read(int ms) {
-    struct pollfd p {
-      master_, POLLIN, 0
-    };
-    if (poll(&p, 1, ms) <= 0) return true;
-    char buffer[65536];
-    size_t want = sizeof buffer;
-    if (bytes_per_second_ > 0) {
-      // What the link carries meanwhile; an idle link saves up no more
-      // than a few milliseconds' worth.
-      const auto now = std::chrono::steady_clock::now();
-      credit_ += std::chrono::duration<double>(now - credited_).count() *
-                 static_cast<double>(bytes_per_second_);
-      credit_ = std::min(credit_, static_cast<double>(bytes_per_second_) * kBurstSeconds);
-      credited_ = now;
-      if (credit_ < 1) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return true;
-      }
-      want = std::min(want, static_cast<size_t>(credit_));
-    }
-    const ssize_t n = read(master_, buffer, want);
-    if (n <= 0) return false;
-    credit_ -= static_cast<double>(n);
-    out_.append(buffer, static_cast<size_t>(n));
-    last_byte_ = std::chrono::steady_clock::now();
-    // The front end asks the terminal what it is: answer as xterm as a
-    // VT340 does (its sixel images have colour registers of their own
-    // until told otherwise).
-    if (!answered_ && out_.find("\x1b[c") != std::string::npos) {
-      answered_ = true;
-      Type("\x1b[?1;0;256S\x1b[?1070;1$y\x1b[?63;1;2;4;6;9;15;22c");
-    }
-    return true;
-  }
-  bool ReadUntil(const std::string& piece, size_t from, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (out_.find(piece, from) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > end || !Read(50)) return false;
-    }
-    return true;
-  }
-  // Reads until nothing came for still_ms.
-  void ReadUntilStill(int still_ms, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    size_t seen = out_.size();
-    auto quiet_since = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() < end) {
-      if (!Read(20)) return;
-      if (out_.size() != seen) {
-        seen = out_.size();
-        quiet_since = std::chrono::steady_clock::now();
-      } else if (std::chrono::steady_clock::now() - quiet_since >
-                 std::chrono::milliseconds(still_ms)) {
-        return;
-      }
-    }
-  }
-  void Type(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0)
-        done += static_cast<size_t>(n);
-      else
-        Read(10);
-    }
-  }
-  int Wait(int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      Read(20);
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        while (Read(50)) {
-        }
-        return status;
-      }
-    }
-    return -1;
-  }
-
-  std::chrono::steady_clock::time_point last_byte() const { return last_byte_; }
-
- private:
-  static constexpr double kBurstSeconds = 0.005;
-  long bytes_per_second_;
-  double credit_ = 0;
-  std::chrono::steady_clock::time_point credited_ = std::chrono::steady_clock::now(), last_byte_;
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string out_;
-  bool answered_ = false;
-};
-
-std::string FormBytes() {
-  std::ifstream in(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
-  std::stringstream s;
-  s << in.rdbuf();
-  const std::string keys = s.str();
-  std::string bytes;
-  for (size_t i = 0; i < keys.size();) {
-    if (keys.compare(i, 2, "{{") == 0)
-      bytes += '{', i += 2;
-    else if (keys.compare(i, 7, "{Enter}") == 0)
-      bytes += '\r', i += 7;
-    else if (keys[i] == '\n' || keys[i] == '\r')
-      ++i;
-    else
-      bytes += keys[i++];
-  }
-  return bytes;
+// The program in a pseudo-terminal of cells of kCellW x kCellH pixels, as
+// xterm-256color with true colour, read at bytes_per_second (0: as fast as
+// it comes). It asks the terminal what it is: answered as xterm as a VT340
+// does (its sixel images have colour registers of their own until told
+// otherwise).
+TerminalStart ProgramStart(const std::string& graphics, long bytes_per_second) {
+  TerminalStart start;
+  start.argv = {ZENTAR_BINARY, "--terminal", "--terminal-graphics",
+                graphics,      "--data-dir", ZENTAR_DATA_DIR};
+  start.columns = kColumns;
+  start.rows = kRows;
+  start.cell_width = kCellW;
+  start.cell_height = kCellH;
+  start.environment = {{"TERM", "xterm-256color"}, {"COLORTERM", "truecolor"}};
+  start.bytes_per_second = bytes_per_second;
+  start.question = "\x1b[c";
+  start.answer = "\x1b[?1;0;256S\x1b[?1070;1$y\x1b[?63;1;2;4;6;9;15;22c";
+  return start;
 }
 
 struct Figures {
@@ -189,22 +53,22 @@ struct Figures {
 
 Figures Measure(const std::string& graphics, long bytes_per_second) {
   Figures f;
-  Pty pty(graphics, bytes_per_second);
-  if (!pty.ok() || !pty.ReadUntil("Hit any key...", 0, 20)) return f;
-  const size_t report_end = pty.out().size();
+  PseudoTerminal pty(ProgramStart(graphics, bytes_per_second));
+  if (!pty.ok() || !pty.WaitForOutput("Hit any key...", 20)) return f;
+  const size_t report_end = pty.output().size();
   pty.Type("x");
   // Graphics begin with a cleared screen.
-  if (!pty.ReadUntil("\x1b[2J", report_end, 20)) return f;
-  const size_t intro_start = pty.out().find("\x1b[2J", report_end);
-  pty.ReadUntilStill(kStillMs, 60);
-  const size_t intro_end = pty.out().size();
-  pty.Type(" " + FormBytes());
+  if (!pty.WaitForOutput("\x1b[2J", 20, report_end)) return f;
+  const size_t intro_start = pty.output().find("\x1b[2J", report_end);
+  pty.ReadUntilStill(kStillSeconds, 60);
+  const size_t intro_end = pty.output().size();
+  pty.Type(" " + TerminalBytes(GoldenFormKeys()));
   const auto typed = std::chrono::steady_clock::now();
-  pty.ReadUntilStill(kStillMs, 300);
+  pty.ReadUntilStill(kStillSeconds, 300);
   f.lag_seconds = std::chrono::duration<double>(pty.last_byte() - typed).count();
   pty.Type("y");
   const int status = pty.Wait(120);
-  const size_t farewell = pty.out().rfind("\x1b[2J");
+  const size_t farewell = pty.output().rfind("\x1b[2J");
   if (status != 0 || farewell == std::string::npos || farewell < intro_end) return f;
   f.startup = intro_start;
   f.intro = intro_end - intro_start;

@@ -32,7 +32,7 @@
 #include "dos/door/inbox.h"
 #include "dos/door/keep_unfinished.h"
 #include "dos/exit.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/screen/real_time.h"

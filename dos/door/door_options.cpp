@@ -6,7 +6,7 @@
 #include "dos/door/door_settings.h"
 #include "dos/door/drop_file.h"
 #include "dos/door/inbox.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/start_file.h"
 
 namespace dos {

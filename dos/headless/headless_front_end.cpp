@@ -7,7 +7,7 @@
 #include "dos/screen/console_text.h"
 #include "dos/exit.h"
 #include "dos/headless/headless.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/keyboard.h"
 #include "dos/system/report.h"
 #include "dos/host/script_cursor.h"

@@ -1,10 +1,10 @@
 // The host's option rows: the choice of front end, the machine, the key
-// script and the outputs. The front ends bring their own (front_ends.h).
+// script and the outputs. The front ends bring their own (front_end_registry.h).
 #include <string>
 
 #include "dos/cpu_probe.h"
 #include "dos/far_heap.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
 
 namespace dos {

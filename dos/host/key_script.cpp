@@ -126,7 +126,9 @@ Outcome Item(const std::string& inside, ScriptEvent* event, uint64_t* wait) {
     return set(ScriptEventKind::kMove, static_cast<int>(a), static_cast<int>(b));
   }
   if ((Is(head, "Press") || Is(head, "Release")) && one_argument) {
-    int button = Is(words[1], "L") ? 0 : Is(words[1], "R") ? 1 : -1;
+    int button = Is(words[1], "L")   ? mouse::kLeftButton
+                 : Is(words[1], "R") ? mouse::kRightButton
+                                     : -1;
     if (button < 0) return Outcome::kUnknown;
     return set(Is(head, "Press") ? ScriptEventKind::kPress : ScriptEventKind::kRelease, button);
   }

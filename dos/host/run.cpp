@@ -14,7 +14,7 @@
 #include "dos/front_end.h"
 #include "dos/host/dumps.h"
 #include "dos/host/front_end_modules.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/screen_reader.h"
 #include "dos/host/recorder.h"
 #include "dos/host/settings_file.h"

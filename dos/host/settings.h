@@ -1,6 +1,6 @@
 // The run's settings, as the host's option rows fill them. Each front end
 // reads its own part, which its own rows fill (the window's WindowSettings,
-// dos/sdl/window_settings.h), and is handed the key script already parsed.
+// dos/front_end_settings/window_settings.h), and is handed the key script already parsed.
 #pragma once
 #include <any>
 #include <map>
@@ -74,7 +74,7 @@ struct FrontEndStart {
   KeyScript script;                       // parsed once, by the host
   double refresh_hz = kDefaultRefreshHz;  // 0: unpaced
   // Where report_no_display() and report_no_terminal() leave why the front
-  // end did not start (dos/host/front_ends.h), while it is being made only;
+  // end did not start (dos/host/front_end_registry.h), while it is being made only;
   // null when the host is not asking.
   FrontEndMade* made = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "dos/screen/screen.h"
+#include "dos/mouse_driver.h"
 
 namespace dos {
 namespace {
@@ -16,8 +17,8 @@ constexpr uint32_t kTextColours[16] = {
 // The adapter's cursor: scan lines 13 and 14 of the 16-line cell.
 constexpr int kCursorFirstLine = 13, kCursorLastLine = 14;
 constexpr uint8_t kBlinkBit = 0x80;
-// Driver units of the mouse across and down.
-constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+using mouse::kUnitsAcross;
+using mouse::kUnitsDown;
 
 }  // namespace
 

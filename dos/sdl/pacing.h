@@ -10,8 +10,8 @@
 // A frame shown after the screen has been still for more than one refresh (a
 // key typed in the form) is presented at once, not at the clock's next tick.
 #pragma once
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/screen/frame_pacer.h"
-#include "dos/sdl/window_settings.h"
 
 namespace dos {
 

@@ -22,7 +22,7 @@
 
 #include "dos/exit.h"
 #include "dos/system/data_files.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/host/window_icon.h"
 #include "dos/keyboard.h"
@@ -70,9 +70,10 @@ bool BuiltInFont(const WindowSettings& options, ConsoleFont* font) {
 constexpr const char* kDefaultTitle = "ZENTAR-NET Application";
 // The window's size at --scale 1; the default start size is twice that.
 constexpr int kBaseWidth = 320, kBaseHeight = 240, kDefaultScale = 2;
-// Mouse buttons of the driver, and its units across and down.
-constexpr int kLeftButton = 0, kRightButton = 1;
-constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+using mouse::kLeftButton;
+using mouse::kRightButton;
+using mouse::kUnitsAcross;
+using mouse::kUnitsDown;
 
 // A texture and its size.
 struct Texture {

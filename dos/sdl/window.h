@@ -5,7 +5,7 @@
 
 #include "dos/front_end.h"
 #include "dos/host/settings.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 
 namespace dos {
 

@@ -1,6 +1,6 @@
 // Stand-in for the window front end in builds without SDL2: "window" is
 // still a front end's name, and choosing it says what the build lacks.
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/system/report.h"
 #include "dos/sdl/window.h"
 

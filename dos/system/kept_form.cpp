@@ -163,7 +163,9 @@ void kept_form_resumed() { g_resumed = !g_path.empty(); }
 bool kept_form_finish() {
   if (g_armed) kept_form_write();
   StopKeeping();
-  return g_written || g_resumed;
+  // A run that keeps nothing (--no-keep, headless without --keep) leaves an
+  // earlier kept form as it was, but what it typed is not in it: no line.
+  return g_written || (g_resumed && g_on);
 }
 
 std::string kept_form_line() {

@@ -37,6 +37,11 @@ void report(const std::string& line) {
   std::fflush(stderr);
 }
 
+void report_and_say(const std::string& line) {
+  if (!transcript_shares_standard_error()) report(line);
+  transcript_line(line);
+}
+
 void write_standard_output(const std::string& text) {
   errno = 0;
   const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;

@@ -11,6 +11,9 @@ const std::string& program_name();
 
 // Writes "NAME: line" and a line feed on standard error.
 void report(const std::string& line);
+// A line for the user on standard error and in the transcript; once, in the
+// transcript, where the transcript is written where standard error goes.
+void report_and_say(const std::string& line);
 
 // Flushes standard output: "" when all that was written to it went out, or
 // the line to report ("cannot write the standard output: No space left on

@@ -7,11 +7,13 @@
 #include "dos/screen/screen.h"
 #include "dos/terminal/symbol_cells.h"
 #include "dos/terminal/terminal_parts.h"
+#include "dos/mouse_driver.h"
 
 namespace dos::terminal {
 namespace {
 
-constexpr int kUnitsAcross = 640, kUnitsDown = 200;
+using mouse::kUnitsAcross;
+using mouse::kUnitsDown;
 }  // namespace
 
 CellArea picture_cells(int columns, int rows, int cell_w, int cell_h, bool reserve_bottom_row) {

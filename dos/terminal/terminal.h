@@ -7,7 +7,7 @@
 
 #include "dos/front_end.h"
 #include "dos/host/settings.h"
-#include "dos/terminal/terminal_settings.h"
+#include "dos/front_end_settings/terminal_settings.h"
 
 namespace dos {
 

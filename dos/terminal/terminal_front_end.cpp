@@ -20,7 +20,7 @@
 
 #include "dos/screen/console_text.h"
 #include "dos/exit.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -41,7 +41,8 @@ namespace {
 
 // How long the terminal may take to answer the start-up questions.
 constexpr int kAnswerTimeoutMs = 1500;
-constexpr int kLeftButton = 0, kRightButton = 1;
+using mouse::kLeftButton;
+using mouse::kRightButton;
 
 // The answers to the start-up questions, read until DA1's answer comes or
 // the time is up.

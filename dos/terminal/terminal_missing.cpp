@@ -1,7 +1,7 @@
 // Stand-in for the terminal front end in builds without libchafa or
 // libtermkey: "terminal" is still a front end's name, and choosing it says
 // what the build lacks.
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/system/report.h"
 #include "dos/terminal/terminal.h"
 

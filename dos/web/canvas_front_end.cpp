@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dos/screen/console_text.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/paste.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
@@ -28,7 +28,7 @@
 #include "dos/screen/screen.h"
 #include "dos/screen/real_time.h"
 #include "dos/screen/shown_screen.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/shown_picture.h"
 #include "dos/web/canvas.h"
 #include "dos/web/page_words.h"
@@ -43,6 +43,32 @@ EM_JS(void, js_finish, (int status, const char* text), {
   Module.zentar.finish(status, UTF8ToString(text));
 });
 EM_JS(void, js_waiting_for_key, (), { Module.zentar.waiting(); });
+// The program's sleep, which the page's input ends early: a key, a text, a
+// paste or the mouse is taken at once, not when the sleep would have ended
+// (up to a second at the form, where nothing changes by itself). It is
+// emscripten_sleep's own way (the wake-up as a callback of the runtime, so
+// that the program's exit on waking ends the run as it should), with a wake
+// the input calls; that wake waits for the event's handler to return, as
+// the program cannot go on while the page's script is inside it. Listed in
+// ASYNCIFY_IMPORTS (web/CMakeLists.txt).
+EM_JS(void, js_sleep, (int ms), {
+  Asyncify.handleSleep((wakeUp) => {
+    let done = false;
+    let timer = 0;
+    const wake = () => {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      Module.zentarWake = null;
+      runtimeKeepalivePop();
+      callUserCallback(wakeUp);
+    };
+    runtimeKeepalivePush();
+    timer = setTimeout(wake, ms);
+    Module.zentarWake = () => Promise.resolve().then(wake);
+  });
+});
+EM_JS(void, js_wake, (), { if (Module.zentarWake) Module.zentarWake(); });
 // clang-format on
 
 namespace dos {
@@ -94,8 +120,9 @@ void Publish(Canvas& c, const TextLook& look) {
   js_present(c.rgba.data(), c.width, c.height);
 }
 
-// Lets the browser run for ms milliseconds (0: one turn of its event loop).
-void Yield(double ms) { emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(ms)))); }
+// Lets the browser run for ms milliseconds (0: one turn of its event loop),
+// or until the page's input comes.
+void Yield(double ms) { js_sleep(static_cast<int>(std::max(0.0, std::ceil(ms)))); }
 
 // The canvas on the real-time core: the page's events arrive while the
 // program sleeps, so its input is a sleep.
@@ -201,6 +228,7 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
   const dos::BiosKey bios =
       dos::bios_key_for_physical_key(usage, letter, {ctrl != 0, left_alt != 0, num_lock != 0});
   dos::push_bios_key(bios);
+  js_wake();
   return bios.kind != dos::BiosKey::kNone ? 1 : 0;
 }
 
@@ -211,12 +239,15 @@ EMSCRIPTEN_KEEPALIVE int web_key(const char* code, const char* key, int ctrl, in
 EMSCRIPTEN_KEEPALIVE int web_text(const char* utf8) {
   const std::string text = utf8 != nullptr ? utf8 : "";
   const int typed = static_cast<int>(dos::type_input_text(text));
+  js_wake();
   return typed == 0 && !text.empty() ? -1 : typed;
 }
 
 // The browser's paste: the text typed as keys, as the window pastes.
 EMSCRIPTEN_KEEPALIVE int web_paste(const char* utf8) {
-  return static_cast<int>(dos::type_text(utf8 != nullptr ? utf8 : ""));
+  const int typed = static_cast<int>(dos::type_text(utf8 != nullptr ? utf8 : ""));
+  js_wake();
+  return typed;
 }
 // How many characters of the last paste the field had no room for.
 EMSCRIPTEN_KEEPALIVE int web_paste_cut() { return static_cast<int>(dos::last_paste_cut()); }
@@ -239,10 +270,14 @@ EMSCRIPTEN_KEEPALIVE void web_mouse_move(int px, int py, int output_w, int outpu
   int x = 0, y = 0;
   dos::driver_units_at(dos::AreaFor(output_w, output_h), px, py, &x, &y);
   dos::mouse_move_to(x, y);
+  js_wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int pressed) {
-  if (button == 0 || button == 1) dos::mouse_button_event(button, pressed != 0);
+  // The page sends the driver's button numbers (zentar-page.js).
+  if (button == dos::mouse::kLeftButton || button == dos::mouse::kRightButton)
+    dos::mouse_button_event(button, pressed != 0);
+  js_wake();
 }
 
 EMSCRIPTEN_KEEPALIVE int web_pointer_shown() { return dos::mouse_pointer_shown() ? 1 : 0; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -14,17 +15,9 @@ namespace {
 
 const fs::path kGolden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden";
 
-// Past "Hit any key...", a key later that skips the intro.
-const std::string kToForm = "x{wait 300} ";
 // A key far enough in the future to arrive after everything before it was
 // typed and shown (each keystroke shows a frame).
 const std::string kLater = "{wait 60000}";
-
-std::string FillForm() {
-  std::string keys = ReadFile(kGolden / "fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return keys;
-}
 
 std::vector<std::string> AppFiles(const fs::path& dir) {
   std::vector<std::string> names;
@@ -49,7 +42,8 @@ int CountInRect(const IndexedImage& image, int left, int top, int right, int bot
 TEST(Form, FilledConfirmedAndSavedOnEveryMachine) {
   for (const char* machine : {"486", "386sx"}) {
     fs::path dir = ScratchDir(std::string("form-") + machine);
-    ProgramRun run = RunZentar({"--machine", machine, "--keys", kToForm + FillForm() + "y"}, dir);
+    ProgramRun run =
+        RunZentar({"--machine", machine, "--keys", kToForm + GoldenFormKeys() + "y"}, dir);
     EXPECT_EQ(run.status, 0) << machine << run.err;
     EXPECT_EQ(AppFiles(dir), std::vector<std::string>{"ZBBS.APP"}) << machine;
     EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP")) << machine;
@@ -81,7 +75,8 @@ TEST(Form, AnEmptyAcronymIsAskedForAndNothingIsSaved) {
 TEST(Form, AnyKeyButYAtTheConfirmationReturnsToTheLastField) {
   // N, then (after the typed-ahead keys were dropped) an edit of the last
   // field, and the confirmation again with y.
-  std::string keys = kToForm + FillForm() + "n" + kLater + "{Bksp}{Bksp}{Bksp}Nest/207{Enter}y";
+  std::string keys =
+      kToForm + GoldenFormKeys() + "n" + kLater + "{Bksp}{Bksp}{Bksp}Nest/207{Enter}y";
   fs::path dir = ScratchDir("form-n");
   ProgramRun run = RunZentar({"--machine", "486", "--keys", keys}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -133,11 +128,7 @@ TEST(Form, WithoutACoprocessorTheNameStandsInPlaceOfTheObject) {
 }
 
 TEST(Form, APercentInTheAcronymIsWrittenLiterally) {
-  std::string keys = kToForm;
-  for (int i = 0; i < 14; ++i) keys += "{Down}";
-  keys += "5%s%d";
-  for (int i = 14; i < 25; ++i) keys += "{Down}";
-  keys += "Y";
+  const std::string keys = kToForm + AcronymThenConfirmation("5%s%d") + "Y";
   fs::path dir = ScratchDir("form-percent");
   ProgramRun run = RunZentar({"--machine", "486", "--keys", keys}, dir);
   EXPECT_EQ(run.status, 0) << run.err;

@@ -21,6 +21,7 @@
 
 #include "tests/support/run_zentar.h"
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -88,8 +89,6 @@ std::vector<std::string> Headless(std::vector<std::string> args) {
   args.insert(args.begin(), {"--headless", "--machine", "486", "--data-dir", ZENTAR_DATA_DIR});
   return args;
 }
-
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 // The intro shows graphics frames, then Esc leaves: status 0.
 const std::string kThroughTheIntro = "x{wait 2000}{Esc}";
@@ -200,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GifOutput, AnExistingFileIsReplacedWholeOrLeftAsItWas) {
   const fs::path dir = ScratchDir("gif-keeps");
-  Write(dir / "out.gif", "precious");
+  WriteFile(dir / "out.gif", "precious");
   chmod((dir / "out.gif").c_str(), 0640);
   // No graphics frame shown: no GIF, and the old file stays.
   ProgramRun none = RunChild(Headless({"--heap", "64", "--keys", "x", "--gif", "out.gif"}), dir);
@@ -310,11 +309,7 @@ TEST(FileSizeLimit, ASaveOverItFailsAsAnyFailedSave) {
   setup.file_limit = 512;
   // Through the start-up and the intro to the form, the acronym, then down
   // past the last field and Y at the confirmation.
-  std::string keys = "x{wait 300} ";
-  for (int i = 0; i < 14; ++i) keys += "{Down}";
-  keys += "zb";
-  for (int i = 0; i < 11; ++i) keys += "{Down}";
-  keys += "y";
+  const std::string keys = kToForm + AcronymThenConfirmation("zb") + "y";
   ProgramRun run = RunChild(Headless({"--keys", keys, "--dump", "dump"}), dir, setup);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_EQ(run.text_rows().at(0), " Cannot write file: ZB.APP (File too large)");
@@ -375,7 +370,7 @@ TEST(SettingsFile, ActionsAndInputsThereAreRefusedWithTheirLine) {
                {"keys {Esc}", "keys"},
                {"keys-file k.txt", "keys-file"}};
   for (const auto& c : cases) {
-    Write(conf, std::string("heap 500\n") + c.line + "\n");
+    WriteFile(conf, std::string("heap 500\n") + c.line + "\n");
     for (const std::vector<std::string>& args :
          {Headless({"--keys", kThroughTheIntro}),
           Headless({"--keys", kThroughTheIntro, "ZBBS.APP"})}) {
@@ -388,7 +383,7 @@ TEST(SettingsFile, ActionsAndInputsThereAreRefusedWithTheirLine) {
     }
   }
   // Lasting preferences stay; the command line's value replaces the file's.
-  Write(conf, "heap 64\n");
+  WriteFile(conf, "heap 64\n");
   ProgramRun small = RunChild(Headless({"--keys", kThroughTheIntro, "--dump", "dump"}), dir, setup);
   EXPECT_EQ(small.text_rows().at(8), "InitBuf failed:") << small.err;
   ProgramRun given = RunChild(Headless({"--keys", kThroughTheIntro, "--heap", "500"}), dir, setup);

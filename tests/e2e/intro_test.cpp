@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -134,11 +135,7 @@ TEST(Intro, TraceShowsTheCopiesAndTheFlashDelayInOrder) {
 
 TEST(Intro, KeysDuringTheAnimationAndAtTheCredits) {
   // Then the acronym and the end of the form, to see what reached field 0.
-  std::string finish;
-  for (int i = 0; i < 14; ++i) finish += "{Down}";
-  finish += "ab";
-  for (int i = 14; i < 25; ++i) finish += "{Down}";
-  finish += "y";
+  const std::string finish = AcronymThenConfirmation("ab") + "y";
   struct Case {
     const char* name;
     std::string keys;

@@ -3,6 +3,7 @@
 // --resume gives it back, a save removes it; a failed save says why; the
 // folder that cannot be written is said at the start.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 #include "tests/support/missing_tool.h"
 #include "tests/support/run_zentar.h"
 
@@ -22,19 +24,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kGolden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden";
-const std::string kToForm = "x{wait 300} ";
 const std::string kKeptLine = "what you typed is kept: zentar --resume continues it\n";
-
-std::string Repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
 
 // The first field typed, the acronym (field 15) typed, down past the last
 // field and Y at the confirmation.
 std::string FormWithAcronym(const std::string& acronym) {
-  return kToForm + "Zirconia" + Repeat("{Down}", 14) + acronym + Repeat("{Down}", 11) + "y";
+  return kToForm + "Zirconia" + AcronymThenConfirmation(acronym) + "y";
 }
 
 // The state folder of the case's own, for the runs that follow.
@@ -130,7 +125,8 @@ TEST(KeptForm, ResumeGivesItBackByteForByteAndASaveRemovesIt) {
   ASSERT_NE(kept.find("Best Time to Call ------: 8pm\r\n"), std::string::npos) << kept;
 
   ProgramRun second = RunZentar(
-      {"--machine", "486", "--resume", "--keys", kToForm + Repeat("{Down}", 25) + "y"}, dir);
+      {"--machine", "486", "--resume", "--keys", kToForm + Repeat("{Down}", kFormFields) + "y"},
+      dir);
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.err, "");
   EXPECT_EQ(ReadFile(dir / "ZIR.APP"), kept);
@@ -188,6 +184,26 @@ TEST(KeptForm, TheTranscriptSaysWhySavingFailedAndThatTheFormIsKept) {
   EXPECT_EQ(run.out.substr(run.out.size() - kKeptLine.size()), kKeptLine) << run.out;
   EXPECT_EQ(run.out.find("what you typed is kept"), run.out.size() - kKeptLine.size())
       << "said twice";
+}
+
+// Where the transcript and standard error are one file (a terminal that a
+// screen reader reads, 2>&1), the failed save's reason is said once.
+TEST(KeptForm, TheReasonIsSaidOnceWhereTheTranscriptIsStandardError) {
+  const fs::path dir = ScratchDir("kept-transcript-one-file");
+  OwnStateFolder(dir);
+  std::string command = "cd '" + dir.string() + "' &&";
+  for (const std::string& word : ProgramCommand()) command += " '" + word + "'";
+  command += " --headless --data-dir '" + std::string(ZENTAR_DATA_DIR) +
+             "' --machine 486 --keep --screen-reader --keys '" + FormWithAcronym("N/A") +
+             "' >both.txt 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string both = ReadFile(dir / "both.txt");
+  const std::string reason = "cannot save N/A.APP: '/' cannot be in a file name\n";
+  const size_t first = both.find(reason);
+  ASSERT_NE(first, std::string::npos) << both;
+  EXPECT_EQ(both.find(reason, first + 1), std::string::npos) << "said twice:\n" << both;
 }
 
 // An application opened from another folder is saved in that folder, over

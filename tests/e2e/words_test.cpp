@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_zentar.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Past "Hit any key...", a key later that skips the intro.
-const std::string kToForm = "x{wait 300} ";
-
 struct Word {
   bool field;
   int x, y, colour;
@@ -69,11 +68,7 @@ TEST(Words, AfterThreeFieldsTheDumpListsLabelsValuesTheHelpLineAndTheField) {
   EXPECT_LT(Find(words, "BBS Name:")->x, Find(words, "Zircon")->x);
 }
 
-std::string DownToTheEnd() {
-  std::string keys = kToForm;
-  for (int i = 0; i < 25; ++i) keys += "{Down}";
-  return keys;
-}
+std::string DownToTheEnd() { return kToForm + Repeat("{Down}", kFormFields); }
 
 TEST(Words, TheAcronymsMessageIsListedWhileUpAndGoneOnceTakenDown) {
   ProgramRun up = RunZentar({"--keys", DownToTheEnd()}, ScratchDir("words_message_up"));
@@ -108,9 +103,7 @@ TEST(Words, TheHelpNamesEveryFileOfTheDump) {
 // Headless, --screen-reader makes the transcript the output: the golden form
 // as lines, each said once (the farewell is not printed again after it).
 TEST(Words, HeadlessTheTranscriptIsTheOutputAndTheFarewellIsSaidOnce) {
-  std::string keys = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  ProgramRun run = RunZentar({"--screen-reader", "--keys", kToForm + keys + "y"},
+  ProgramRun run = RunZentar({"--screen-reader", "--keys", kToForm + GoldenFormKeys() + "y"},
                              ScratchDir("words_transcript"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);

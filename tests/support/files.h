@@ -1,4 +1,5 @@
-// Files for the tests: a file's bytes whole, a folder's names, a scratch
+// Files for the tests: a file's bytes whole, a file written whole, a
+// current folder for a while, a folder's names, a scratch
 // folder of the test's own, made empty, and its removal. Every test folder uses these, so a
 // change of how a fixture reads or cleans up is made once.
 #pragma once
@@ -17,6 +18,16 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// Writes text as the file's whole bytes, making its folder first when it is
+// missing; a test that cannot write its fixture fails where it reads it.
+inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
+  if (path.has_parent_path()) {
+    std::error_code ignored;  // an unwritable folder shows as the file missing
+    std::filesystem::create_directories(path.parent_path(), ignored);
+  }
+  std::ofstream(path, std::ios::binary) << text;
 }
 
 // The names in a folder, sorted.
@@ -43,6 +54,25 @@ inline void RemoveFolder(const std::filesystem::path& dir) {
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
+
+// The current folder made dir while this lives; the one before comes back
+// when it goes, so a test that works in a folder of its own leaves the next
+// where it was.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& dir) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InFolder() {
+    std::error_code ignored;  // the folder before is the test's, and stays
+    std::filesystem::current_path(before_, ignored);
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
 
 // An empty folder for the named case in the temporary folder, under one of
 // this test process's own (zentar-test-PID), so programs run side by side.

@@ -97,11 +97,12 @@ ProgramRun RunCommand(std::vector<std::string> argv_s, const std::vector<std::st
   posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   // The child runs in the scratch directory.
-  std::string old = fs::current_path();
-  fs::current_path(dir);
   pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  fs::current_path(old);
+  int spawned = 0;
+  {
+    const InFolder in_dir(dir);
+    spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  }
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << argv[0];

@@ -43,6 +43,14 @@ void SceneTest::SetUp() {
   SetBufReport(Capture);
 }
 
+void DrawingSceneTest::SetUp() {
+  SceneTest::SetUp();
+  AllocGraphicsBuf();
+  ASSERT_NE(Frame, nullptr);
+  InitSystemBufs();
+  GSetClip(0, 0, 319, 199);
+}
+
 void SceneTest::TearDown() {
   UninitBufs();
   FreeGraphicsBuf();

@@ -27,6 +27,13 @@ class SceneTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// A scene test that draws: the frame allocated, the start-up's buffers and
+// the whole screen as the clip.
+class DrawingSceneTest : public SceneTest {
+ protected:
+  void SetUp() override;
+};
+
 // An object file image: the 104 header bytes, the counts and the records.
 struct ObjectImage {
   int16_t numVertexes = 0, numPlanes = 0;

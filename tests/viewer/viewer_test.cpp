@@ -55,13 +55,37 @@ class Library : public testing::Environment {
 };
 const auto* const kLibrary = testing::AddGlobalTestEnvironment(new Library);
 
-// The band's rows as DispObject draws the scene, with the view window of
-// its size, from the camera by angles and the light by position.
+// The view window of a size, written down by hand from the layout's rule
+// (viewer/layout.h) rather than worked out as the viewer does: at 100 the
+// whole band, 320 x 151; a smaller size that share of the band's width and
+// height, cut to whole pixels, centred with the odd pixel to the right and
+// below.
+struct Window {
+  int16_t left, top, right, bottom;
+  bool operator==(const Window& o) const {
+    return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+  }
+};
+const struct {
+  uint16_t size;
+  Window window;
+} kWindows[] = {
+    {100, {0, 0, 319, 150}},  {90, {16, 8, 303, 142}},  {50, {80, 38, 239, 112}},
+    {33, {107, 51, 211, 99}}, {10, {144, 68, 175, 82}},
+};
+Window WindowOfSize(uint16_t size) {
+  for (const auto& w : kWindows)
+    if (w.size == size) return w.window;
+  ADD_FAILURE() << "no window written down for size " << size;
+  return kWindows[0].window;
+}
+
+// The band's rows as the 3D library's DispObject draws the scene in the
+// window of its size, from the camera by angles and the light by position.
 std::vector<uint8_t> ReferenceBand(const Scene& s) {
   GFillBox(0, 0, kFrameWidth - 1, kFrameHeight - 1, kColorBlack);
-  int16_t left, top, right, bottom;
-  view::ViewWindow(s.size, &left, &top, &right, &bottom);
-  SetView(left, top, right, bottom);
+  const Window w = WindowOfSize(s.size);
+  SetView(w.left, w.top, w.right, w.bottom);
   Init3D();
   CalcPosition(s.h, s.v, s.dist, &From);
   Light = {s.light_x, s.light_y, s.light_z};
@@ -218,6 +242,24 @@ TEST_P(SceneChange, FrameEqualsDispObjectsWithThatScene) {
   ASSERT_EQ(band.size(), static_cast<size_t>(kBandRows * kFrameWidth));
   EXPECT_TRUE(band == ReferenceBand(expected));
   EXPECT_FALSE(band == ReferenceBand(kStart));  // the change is seen
+  // Nothing is drawn outside the window.
+  const Window w = WindowOfSize(expected.size);
+  int outside = 0;
+  for (int y = 0; y < kBandRows; ++y)
+    for (int x = 0; x < kFrameWidth; ++x)
+      if ((x < w.left || x > w.right || y < w.top || y > w.bottom) &&
+          band[y * kFrameWidth + x] != kColorBlack)
+        ++outside;
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(Viewer, TheViewWindowIsTheSizesShareOfTheBandCentred) {
+  for (const auto& c : kWindows) {
+    Window w{};
+    view::ViewWindow(c.size, &w.left, &w.top, &w.right, &w.bottom);
+    EXPECT_TRUE(w == c.window) << c.size << ": " << w.left << "," << w.top << " " << w.right << ","
+                               << w.bottom;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, SceneChange, testing::ValuesIn(kSceneCases),

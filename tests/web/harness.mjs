@@ -239,34 +239,13 @@ export function copySite(siteDir) {
 
 // Types the characters and named keys of a key script ({wait MS} waits).
 export async function typeScript(page, script) {
-  let text = '';
-  const flush = async () => {
-    if (text) await page.keyboard.type(text);
-    text = '';
-  };
-  for (let i = 0; i < script.length; ++i) {
-    const c = script[i];
-    if (c === '\r' || c === '\n') continue;
-    if (c !== '{') {
-      text += c;
-      continue;
-    }
-    if (script[i + 1] === '{') {
-      text += '{';
-      ++i;
-      continue;
-    }
-    const end = script.indexOf('}', i);
-    const name = script.slice(i + 1, end);
-    i = end;
-    await flush();
-    const wait = /^wait (\d+)$/i.exec(name);
-    if (wait) await sleep(Number(wait[1]));
-    else if (/^F([1-9]|1[0-2])$/i.test(name)) await page.keyboard.press(name.toUpperCase());
-    else if (NAMED[name.toLowerCase()]) await page.keyboard.press(NAMED[name.toLowerCase()]);
-    else throw new Error(`the test cannot type {${name}}`);
+  for (const part of parseScript(script)) {
+    if (part.text !== undefined) await page.keyboard.type(part.text);
+    else if (part.wait !== undefined) await sleep(part.wait);
+    else if (/^F([1-9]|1[0-2])$/i.test(part.key)) await page.keyboard.press(part.key.toUpperCase());
+    else if (NAMED[part.key.toLowerCase()]) await page.keyboard.press(NAMED[part.key.toLowerCase()]);
+    else throw new Error(`the test cannot type {${part.key}}`);
   }
-  await flush();
 }
 
 // ---- The native program ----------------------------------------------------------

@@ -247,6 +247,26 @@ test('Backspace and F1 stay with the PC: the page does not navigate away', async
   await closePage(page);
 });
 
+// At the form nothing changes by itself, so the program sleeps up to a
+// second between looks at its input: a key must end that sleep. Here the
+// page's long timers never fire, so only the key's own wake can show it.
+test('a key at the still form is taken at once, not when the program\'s sleep ends', async () => {
+  const page = await openPage(browser);
+  await page.evaluateOnNewDocument(() => {
+    const setTimer = window.setTimeout;
+    window.setTimeout = function (f, ms, ...rest) {
+      return setTimer.call(this, f, ms >= 500 ? 2 ** 30 : ms, ...rest);
+    };
+  });
+  await page.goto(address({}));
+  await waitUntilIdle(page);
+  await toForm(page);
+  const before = await page.evaluate(() => window.zentarPage.picture().rgb);
+  await page.keyboard.type('Z');
+  await page.waitForFunction((b) => window.zentarPage.picture().rgb !== b, { polling: 20 }, before);
+  await closePage(page);
+});
+
 test('a bad option in the address shows its one-line error, the program\'s own', async () => {
   const page = await openPage(browser);
   const errorShown = () => page.$eval('#error', (e) => (e.hidden ? '' : e.textContent));

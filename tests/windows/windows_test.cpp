@@ -11,30 +11,16 @@
 
 #include "tests/support/run_zentar.h"
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kGolden = fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden";
-// Past "Hit any key...", a key later that skips the intro.
-const std::string kToForm = "x{wait 300} ";
-
-std::string Repeat(const std::string& key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
-
-std::string FillForm() {
-  std::string keys = ReadFile(kGolden / "fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return keys;
-}
-
 // The keys that put ACRONYM in the acronym field of an empty form and save.
 std::string SaveAs(const std::string& acronym) {
-  return kToForm + Repeat("{Down}", 14) + acronym + Repeat("{Down}", 11) + "y";
+  return kToForm + AcronymThenConfirmation(acronym) + "y";
 }
 
 // What every run leaves beside what the program itself writes.
@@ -54,7 +40,7 @@ bool RunsTheWindowsProgram() {
 
 TEST(OnWindows, TheGoldenFormSavesTheGoldenFileAndNothingElse) {
   fs::path dir = ScratchDir("windows-form");
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + GoldenFormKeys() + "y"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
@@ -65,7 +51,7 @@ TEST(OnWindows, TheGoldenFormSavesTheGoldenFileAndNothingElse) {
 TEST(OnWindows, AnOldFileIsReplacedWhole) {
   fs::path dir = ScratchDir("windows-replace");
   std::ofstream(dir / "ZBBS.APP", std::ios::binary) << "an older application\r\n";
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + GoldenFormKeys() + "y"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(dir / "ZBBS.APP"), ReadFile(kGolden / "ZBBS.APP"));
   EXPECT_EQ(Entries(dir), RunFilesAnd({"ZBBS.APP"}));
@@ -160,7 +146,7 @@ TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
   std::ofstream(dir / "ZBBS.APP", std::ios::binary) << old;
   fs::permissions(dir / "ZBBS.APP",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + GoldenFormKeys() + "y"}, dir);
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_FALSE(run.text_rows().empty());
   EXPECT_EQ(run.text_rows()[0], " Cannot open file: ZBBS.APP");
@@ -173,7 +159,7 @@ TEST(OnWindows, AReadOnlyOldFileIsNotReplaced) {
 TEST(OnWindows, AFailedSaveLeavesNoTemporaryFile) {
   fs::path dir = ScratchDir("windows-failed-save");
   fs::create_directory(dir / "ZBBS.APP");
-  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + FillForm() + "y"}, dir);
+  ProgramRun run = RunZentar({"--machine", "486", "--keys", kToForm + GoldenFormKeys() + "y"}, dir);
   EXPECT_EQ(run.status, 1) << run.err;
   ASSERT_FALSE(run.text_rows().empty());
   EXPECT_EQ(run.text_rows()[0], " Cannot write file: ZBBS.APP (Is a directory)");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,23 +44,19 @@ void SetField(int i, const char* value) { std::strcpy(Flds[i], value); }
 class InScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
     dir_ = ScratchDir(std::string("app-") +
                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::current_path(dir_);
+    in_dir_.emplace(dir_);
     ClearFields();
   }
   void TearDown() override {
-    fs::current_path(old_);
+    in_dir_.reset();
     fs::permissions(dir_, fs::perms::owner_all);
     fs::remove_all(dir_);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
-  fs::path old_, dir_;
+  std::vector<std::string> Entries() const { return ::Entries(dir_); }
+  fs::path dir_;
+  std::optional<InFolder> in_dir_;
 };
 
 // Fatal errors end the process: report the console's first row on stderr so a

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,17 +24,17 @@ const std::string kSound = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/gol
 class OpenedApplication : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
     dir_ = ScratchDir("open");
-    fs::current_path(dir_);
+    in_dir_.emplace(dir_);
     std::memset(Flds, 0, sizeof Flds);
   }
   void TearDown() override {
     CloseApplication();
-    fs::current_path(old_);
+    in_dir_.reset();
     fs::remove_all(dir_);
   }
-  fs::path old_, dir_;
+  fs::path dir_;
+  std::optional<InFolder> in_dir_;
 };
 
 }  // namespace

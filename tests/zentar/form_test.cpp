@@ -101,13 +101,13 @@ TEST_F(FormSteps, TheLastFieldAsksForTheAcronymThenForConfirmation) {
   EXPECT_FALSE(dos::key_waiting());
 
   fs::path dir = ScratchDir("form");
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
-  dos::push_extended_key(kScanDown);
-  dos::push_key('Y');
-  EXPECT_EQ(FormStep(), 1);
-  EXPECT_EQ(Done, 1);
-  EXPECT_TRUE(fs::exists(dir / "   .APP"));
-  fs::current_path(old);
+  {
+    const InFolder in_dir(dir);
+    dos::push_extended_key(kScanDown);
+    dos::push_key('Y');
+    EXPECT_EQ(FormStep(), 1);
+    EXPECT_EQ(Done, 1);
+    EXPECT_TRUE(fs::exists(dir / "   .APP"));
+  }
   fs::remove_all(dir);
 }

@@ -15,14 +15,11 @@ namespace {
 constexpr uint8_t kLit = 5;    // a face section
 constexpr uint8_t kOther = 6;  // another one
 
-class RenderTest : public SceneTest {
+class RenderTest : public DrawingSceneTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
-    AllocGraphicsBuf();
-    ASSERT_NE(Frame, nullptr);
-    InitSystemBufs();
-    GSetClip(0, 0, 319, 199);
+    DrawingSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     Sections[1] = 16;
     SectionSizes[1] = 4;
     Sections[kLit] = 64;

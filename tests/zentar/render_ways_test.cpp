@@ -50,14 +50,11 @@ Drawn Draw(int slot) {
   return d;
 }
 
-class RenderWaysTest : public SceneTest {
+class RenderWaysTest : public DrawingSceneTest {
  protected:
   void SetUp() override {
-    SceneTest::SetUp();
-    AllocGraphicsBuf();
-    ASSERT_NE(Frame, nullptr);
-    InitSystemBufs();
-    GSetClip(0, 0, 319, 199);
+    DrawingSceneTest::SetUp();
+    if (HasFatalFailure()) return;
     for (int s = 0; s < kNumSectionSlots; ++s) {
       Sections[s] = static_cast<int16_t>(16 + 32 * (s % 7));
       SectionSizes[s] = 4;

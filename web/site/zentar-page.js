@@ -478,9 +478,10 @@
   // The program's kept file (dos/system/kept_form.h) into the browser's
   // storage when it changed; gone after a save, so the browser's goes too.
   function keepUnfinished(m) {
-    // Before the program ran (a module that never loaded) nothing is kept.
-    const file = m && m.keptPath;
-    if (!file) return;
+    // Before the program ran (a module that never loaded, its load cut
+    // short by a navigation) nothing is kept, and there is nothing to ask.
+    if (!m || m.keptFile === undefined) return;
+    const file = m.keptFile;
     if (!file || !fileThere(m, file)) {
       if (unfinishedBytes) kept.forgetUnfinished();
       unfinishedBytes = null;
@@ -505,8 +506,16 @@
   }
 
   // The kept bytes put where the program's --resume reads them.
+  // The kept file's path, asked of the program once before it runs: at its
+  // end (onExit) the program's static strings are already destroyed, and
+  // asking it then read freed memory.
+  function keptFile(m) {
+    if (m.keptFile === undefined) m.keptFile = m.UTF8ToString(m._web_kept_path());
+    return m.keptFile;
+  }
+
   function putUnfinished(m, bytes) {
-    const file = m.keptPath;
+    const file = keptFile(m);
     m.FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
     m.FS.writeFile(file, bytes);
     unfinishedBytes = bytes;
@@ -692,10 +701,7 @@
         return;
       }
       const argv = line.argv;
-      // Where the program keeps the unfinished application, asked before it
-      // runs: once it has exited, its functions are not to be called again
-      // (the page still reads the file then, to say what is kept).
-      m.keptPath = m.UTF8ToString(m._web_kept_path());
+      keptFile(m);
       if (opened && opened.resume) {
         putUnfinished(m, opened.resume);
         argv.push('--resume');

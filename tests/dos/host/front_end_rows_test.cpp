@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
-#include "dos/terminal/terminal_settings.h"
+#include "dos/front_end_settings/window_settings.h"
+#include "dos/front_end_settings/terminal_settings.h"
 
 namespace {
 

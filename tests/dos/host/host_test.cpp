@@ -12,14 +12,15 @@
 #include "dos/clock.h"
 #include "dos/console.h"
 #include "dos/screen/console_text.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/keyboard.h"
 #include "dos/system/regular_file.h"
 #include "dos/system/report.h"
 #include "dos/host/script_cursor.h"
 #include "dos/vga.h"
+#include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
@@ -28,10 +29,6 @@ namespace {
 
 std::vector<int> g_keys;
 bool g_called = false;
-
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 InProcessRun Headless(std::vector<std::string> args, void (*program)()) {
   g_keys.clear();
@@ -83,14 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "directory"},
                     BadKeyFile{"too-large",
                                [](const fs::path& d) {
-                                 Write(d / "keys", std::string(dos::kMaxKeyFileBytes + 1, 'a'));
+                                 WriteFile(d / "keys", std::string(dos::kMaxKeyFileBytes + 1, 'a'));
                                  return (d / "keys").string();
                                },
                                "too large"},
                     BadKeyFile{"nul-byte",
                                [](const fs::path& d) {
-                                 Write(d / "keys",
-                                       std::string("ab\ncd") + '\0' + std::string(100, 'x'));
+                                 WriteFile(d / "keys",
+                                           std::string("ab\ncd") + '\0' + std::string(100, 'x'));
                                  return (d / "keys").string();
                                },
                                "character 0 cannot be typed (use {Ext N}) at line 2, character 3"},
@@ -99,14 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
                                "Input/output error"},
                     BadKeyFile{"unknown-key",
                                [](const fs::path& d) {
-                                 Write(d / "keys", "abc\n\nx{Nope}");
+                                 WriteFile(d / "keys", "abc\n\nx{Nope}");
                                  return (d / "keys").string();
                                },
                                "key script " /* then the path */}));
 
 TEST(KeyFiles, AnErrorNamesTheFileAndThePlaceInIt) {
   const fs::path dir = ScratchDir("key-file-place");
-  Write(dir / "keys", "abc\n\nx{Nope}");
+  WriteFile(dir / "keys", "abc\n\nx{Nope}");
   InProcessRun r =
       Headless({"--keys", "0123456789", "--keys-file", (dir / "keys").string()}, &ReadAllKeys);
   EXPECT_EQ(r.status, dos::kExitUsage);
@@ -116,8 +113,8 @@ TEST(KeyFiles, AnErrorNamesTheFileAndThePlaceInIt) {
 
 TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
   const fs::path dir = ScratchDir("two-key-files");
-  Write(dir / "one", "a{wait 100}");
-  Write(dir / "two", "b");
+  WriteFile(dir / "one", "a{wait 100}");
+  WriteFile(dir / "two", "b");
   static uint64_t arrival;
   InProcessRun r = Headless(
       {"--keys-file", (dir / "one").string(), "--keys-file", (dir / "two").string(), "--keys", "k"},
@@ -132,7 +129,7 @@ TEST(KeyFiles, EveryKeyFileIsTypedInTurnAndWaitsAddUp) {
 
 TEST(KeyFiles, ASymbolicLinkToARegularFileIsFine) {
   const fs::path dir = ScratchDir("key-file-link");
-  Write(dir / "keys", "xy");
+  WriteFile(dir / "keys", "xy");
   fs::create_symlink(dir / "keys", dir / "link");
   InProcessRun r = Headless({"--keys-file", (dir / "link").string()}, [] {
     dos::delay(0);
@@ -187,7 +184,7 @@ class OutputFails : public testing::TestWithParam<FailedOutput> {};
 
 TEST_P(OutputFails, TheRunFinishesAndEndsWithStatusFour) {
   const fs::path dir = ScratchDir(std::string("failed-output-") + GetParam().name);
-  Write(dir / "afile", "x");
+  WriteFile(dir / "afile", "x");
   std::vector<std::string> args = GetParam().args(dir);
   args.insert(args.end(), {"--trace", (dir / "t.txt").string()});
   if (std::string(GetParam().name) == "trace") args.resize(args.size() - 2);
@@ -236,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Outputs, ARefusedLineLeavesAnOldTraceAsItWas) {
   const fs::path dir = ScratchDir("refused-trace");
-  Write(dir / "afile", "x");
-  Write(dir / "old.txt", "old trace\n");
+  WriteFile(dir / "afile", "x");
+  WriteFile(dir / "old.txt", "old trace\n");
   for (const char* trace : {"old.txt", "new.txt"}) {
     InProcessRun r =
         Headless({"--trace", (dir / trace).string(), "--record", (dir / "afile" / "x").string()},
@@ -469,6 +466,17 @@ std::unique_ptr<dos::FrontEnd> MakePitchBox(const dos::RunSettings& settings, do
   return std::unique_ptr<dos::FrontEnd>(new EnterFrontEnd);
 }
 
+// The command line parsed as the program parses its own: its outcome, with
+// the settings and the error filled in.
+dos::CommandLine ParseCommandLine(std::vector<std::string> args, dos::RunSettings* settings,
+                                  std::string* error) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  dos::KeyScript script;
+  return dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), settings, &script,
+                                 error);
+}
+
 // A new front end brings its rows and its settings with its registration:
 // they are in --help, the command line and the settings file fill them, and
 // its make reads them, with no line of the host's files about it.
@@ -497,13 +505,8 @@ TEST(FrontEnds, OneBringsItsOwnRowsAndSettings) {
     EXPECT_EQ(g_pitch_seen, c.hz) << c.args.back();
   }
   dos::RunSettings settings;
-  dos::KeyScript script;
   std::string error;
-  std::vector<std::string> args = {"zentar", "--pitch", "330"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  ASSERT_EQ(ParseCommandLine({"zentar", "--pitch", "330"}, &settings, &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<PitchSettings>("pitch-box").hz, 330u);
@@ -527,21 +530,12 @@ void AddEchoOptions(dos::OptionTable* table, dos::RunSettings* settings) {
 TEST(FrontEnds, AModulesRowsAreReadBeforeItOpens) {
   dos::register_front_end_options(&AddEchoOptions);
   dos::RunSettings settings;
-  dos::KeyScript script;
   std::string error;
-  std::vector<std::string> args = {"zentar", "--echo-depth", "3"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  ASSERT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  ASSERT_EQ(ParseCommandLine({"zentar", "--echo-depth", "3"}, &settings, &error),
             dos::CommandLine::kRun)
       << error;
   EXPECT_EQ(settings.front_end_settings.get<unsigned long>("echo"), 3u);
-  args[2] = "12";
-  argv.clear();
-  for (std::string& a : args) argv.push_back(a.data());
-  EXPECT_EQ(dos::parse_command_line(static_cast<int>(argv.size()), argv.data(), &settings, &script,
-                                    &error),
+  EXPECT_EQ(ParseCommandLine({"zentar", "--echo-depth", "12"}, &settings, &error),
             dos::CommandLine::kError);
   EXPECT_EQ(error, "bad echo depth '12'");
 }
@@ -600,7 +594,7 @@ TEST(ScriptCursor, DeliversWhatIsDueInOrder) {
 
 TEST(RegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
   const fs::path dir = ScratchDir("regular-file");
-  Write(dir / "plain", "x");
+  WriteFile(dir / "plain", "x");
   fs::create_symlink(dir / "plain", dir / "link");
   mkfifo((dir / "fifo").c_str(), 0600);
   fs::create_symlink(dir / "fifo", dir / "fifo-link");

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
 
 namespace {

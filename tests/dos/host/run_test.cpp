@@ -14,7 +14,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
 #include "dos/vga.h"
 #include "tests/support/command.h"
 #include "tests/support/files.h"

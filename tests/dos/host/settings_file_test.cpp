@@ -12,19 +12,15 @@
 #include <string>
 
 #include "dos/console.h"
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 #include "dos/host/run.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/front_end_settings/window_settings.h"
+#include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void Write(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path) << text;
-}
 
 // Keeps the environment variable as it was.
 class SavedVariable {
@@ -62,16 +58,16 @@ TEST(SettingsFile, IsUnderTheConfigurationHome) {
 
 TEST(SettingsFile, LinesAreTheCommandLinesOptions) {
   const fs::path dir = ScratchDir("settings-good");
-  Write(dir / "z.conf",
-        "# the window\n"
-        "\n"
-        "scale 3\n"
-        "  fullscreen  \n"
-        "--vsync off\n"
-        "screenshot-dir /tmp/shots dir\r\n"
-        "heap\t100\n"
-        "close-at-end\n"
-        "headless");
+  WriteFile(dir / "z.conf",
+            "# the window\n"
+            "\n"
+            "scale 3\n"
+            "  fullscreen  \n"
+            "--vsync off\n"
+            "screenshot-dir /tmp/shots dir\r\n"
+            "heap\t100\n"
+            "close-at-end\n"
+            "headless");
   dos::RunSettings settings;
   dos::OptionTable table;
   dos::add_host_options(&table, &settings);
@@ -95,7 +91,7 @@ TEST(SettingsFile, AnEqualsSignBetweenNameAndValueIsABlank) {
   const fs::path dir = ScratchDir("settings-equals");
   for (const char* line :
        {"scale=3", "scale = 3", "scale= 3", "scale =3", "--scale=3", "scale\t=\t3"}) {
-    Write(dir / "z.conf", std::string(line) + "\nheap=100\n");
+    WriteFile(dir / "z.conf", std::string(line) + "\nheap=100\n");
     dos::RunSettings settings;
     dos::OptionTable table;
     dos::add_host_options(&table, &settings);
@@ -130,7 +126,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
       {"ZBBS.APP", "1: unknown setting 'ZBBS.APP'"},
   };
   for (const auto& c : cases) {
-    Write(dir / "z.conf", c.text);
+    WriteFile(dir / "z.conf", c.text);
     dos::RunSettings settings;
     dos::OptionTable table;
     dos::add_host_options(&table, &settings);
@@ -169,8 +165,8 @@ TEST(SettingsFile, ABadLineIsNamedWithItsNumber) {
 TEST(SettingsFile, AFolderThatCannotBeSearchedHoldsNoSettingsFile) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   const fs::path dir = ScratchDir("settings-unsearchable");
-  Write(dir / "locked" / "zentar" / "zentar.conf", "scale 3\n");
-  Write(dir / "unreadable" / "zentar.conf", "scale 3\n");
+  WriteFile(dir / "locked" / "zentar" / "zentar.conf", "scale 3\n");
+  WriteFile(dir / "unreadable" / "zentar.conf", "scale 3\n");
   fs::permissions(dir / "locked", fs::perms::none);
   fs::permissions(dir / "unreadable" / "zentar.conf", fs::perms::none);
   EXPECT_EXIT(ApplyAsAnotherUser(dir / "locked" / "zentar" / "zentar.conf"),
@@ -190,7 +186,7 @@ TEST(SettingsFile, TheRunReadsItAndTheCommandLineWins) {
   const fs::path dir = ScratchDir("settings-run");
   setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
   const fs::path file = dir / "zentar" / "zentar.conf";
-  Write(file, "headless\ndump " + (dir / "from-file").string() + "\n");
+  WriteFile(file, "headless\ndump " + (dir / "from-file").string() + "\n");
 
   InProcessRun r = RunInProcess({}, &ShowText);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -204,7 +200,7 @@ TEST(SettingsFile, TheRunReadsItAndTheCommandLineWins) {
 
   // A bad line ends the run with status 2 before anything runs; --help still
   // answers, and says where the file is.
-  Write(file, "headless\nscale 99\n");
+  WriteFile(file, "headless\nscale 99\n");
   r = RunInProcess({}, &ShowText);
   EXPECT_EQ(r.status, dos::kExitUsage);
   EXPECT_EQ(r.err.substr(0, r.err.find('\n')),

@@ -26,6 +26,7 @@
 #include "tests/support/missing_tool.h"
 #include "tests/support/files.h"
 #include "tests/support/command.h"
+#include "tests/support/form_keys.h"
 
 extern char** environ;
 
@@ -295,9 +296,7 @@ TEST_F(XServer, WithoutDirectRenderingNoOpenGLIsLoaded) {
 // output at once and stays in the window (2 s later it is still there, in
 // text mode) until a key, which ends the run with status 0.
 TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
-  std::string form = ReadFile(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
-  while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
-  StartZentar({"--keys", "x{wait 300} " + form + "y"});
+  StartZentar({"--keys", kToForm + GoldenFormKeys() + "y"});
   ASSERT_FALSE(FindWindow().empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
   ASSERT_TRUE(WaitUntil(
       60,

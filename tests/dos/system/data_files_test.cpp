@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/files.h"
 #include "tests/support/run_in_process.h"
 
 namespace fs = std::filesystem;
@@ -21,28 +23,27 @@ class Files : public testing::Test {
     root_ = ScratchDir(testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_ / "cwd");
     fs::create_directories(root_ / "data");
-    previous_ = fs::current_path();
-    fs::current_path(root_ / "cwd");
+    in_cwd_.emplace(root_ / "cwd");
     dos::set_data_dir((root_ / "data").string());
   }
   void TearDown() override {
-    fs::current_path(previous_);
+    in_cwd_.reset();
     dos::set_data_dir("");
   }
-  void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
   // The data file's bytes, or "(none)" when it is not read.
   static std::string Read(const char* name, size_t max_bytes = 64) {
     std::string bytes = "left over";
     if (!dos::read_data_file(name, max_bytes, &bytes)) return bytes.empty() ? "(none)" : "(kept)";
     return bytes;
   }
-  fs::path root_, previous_;
+  fs::path root_;
+  std::optional<InFolder> in_cwd_;
 };
 
 TEST_F(Files, TheCurrentDirectoryComesFirstThenTheDataDirectory) {
-  Write(root_ / "data" / "PALETTE.DAT", "data");
+  WriteFile(root_ / "data" / "PALETTE.DAT", "data");
   EXPECT_EQ(Read("PALETTE.DAT"), "data");
-  Write(root_ / "cwd" / "PALETTE.DAT", "here");
+  WriteFile(root_ / "cwd" / "PALETTE.DAT", "here");
   EXPECT_EQ(Read("PALETTE.DAT"), "here");
 }
 
@@ -91,7 +92,7 @@ TEST_F(Files, OnlyRegularFilesAreDataFilesAndNoneBlocks) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("./FONTLOW.DAT (not a regular file)"), std::string::npos) << err;
   EXPECT_NE(err.find("./ZENTAR.3D (not a regular file)"), std::string::npos) << err;
-  Write(root_ / "data" / "ZENTAR.3D", "object");
+  WriteFile(root_ / "data" / "ZENTAR.3D", "object");
   EXPECT_EQ(Read("ZENTAR.3D"), "object");
   fs::remove(root_ / "cwd" / "ZENTAR.3D");
   fs::create_symlink(root_ / "data" / "ZENTAR.3D", root_ / "cwd" / "ZENTAR.3D");
@@ -100,14 +101,14 @@ TEST_F(Files, OnlyRegularFilesAreDataFilesAndNoneBlocks) {
 
 // A loader asks for the bytes that can matter; a longer file gives those.
 TEST_F(Files, ALongerFileGivesItsFirstBytesOnly) {
-  Write(root_ / "data" / "ZENTAR.3D", "0123456789");
+  WriteFile(root_ / "data" / "ZENTAR.3D", "0123456789");
   EXPECT_EQ(Read("ZENTAR.3D", 4), "0123");
   EXPECT_EQ(Read("ZENTAR.3D", 10), "0123456789");
   EXPECT_EQ(Read("ZENTAR.3D", 100), "0123456789");
 }
 
 TEST_F(Files, AReadOnlyFileOpensForReadingOnly) {
-  Write(root_ / "cwd" / "RO.DAT", "ro");
+  WriteFile(root_ / "cwd" / "RO.DAT", "ro");
   fs::permissions(root_ / "cwd" / "RO.DAT", fs::perms::owner_read);
   EXPECT_EQ(Read("RO.DAT"), "ro");
 }

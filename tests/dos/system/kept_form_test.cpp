@@ -95,6 +95,21 @@ TEST_F(KeptFormService, OffKeepsNothingAndResumeWithNoneSaysSo) {
   EXPECT_EQ(reason, "no unfinished application is kept (" + Kept().string() + ")");
 }
 
+// A run that continues the kept form but keeps nothing (--no-keep, headless
+// without --keep) does not say that what it typed is kept.
+TEST_F(KeptFormService, AResumedRunThatKeepsNothingDoesNotSayItIsKept) {
+  struct Case {
+    bool on;
+    bool said;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    dos::kept_form_configure(c.on);
+    dos::kept_form_begin("A:\r\n");
+    dos::kept_form_resumed();
+    EXPECT_EQ(dos::kept_form_finish(), c.said) << "keeping " << c.on;
+  }
+}
+
 // The writer never follows a link at its temporary name: the file the link
 // names stays as it was, and so does the name.
 TEST(PrivateFile, ALinkAtTheTemporaryNameIsNotFollowed) {

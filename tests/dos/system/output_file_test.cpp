@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
 struct Target {
   const char* name;
   bool writable;
@@ -32,7 +30,7 @@ struct Target {
 
 TEST(OutputFile, OnlyARegularFileOrANewNameMayBeWritten) {
   const fs::path dir = ScratchDir("output-kinds");
-  Write(dir / "old", "old");
+  WriteFile(dir / "old", "old");
   fs::create_symlink(dir / "old", dir / "link-to-file");
   fs::create_symlink("/dev/null", dir / "link-to-device");
   fs::create_symlink(dir / "none", dir / "dangling");
@@ -65,7 +63,7 @@ TEST(OutputFile, OnlyARegularFileOrANewNameMayBeWritten) {
 TEST(OutputFile, IsWrittenBesideItsNameAndRenamedOverIt) {
   const fs::path dir = ScratchDir("output-replace");
   const fs::path path = dir / "out.gif";
-  Write(path, "old");
+  WriteFile(path, "old");
   chmod(path.c_str(), 0640);
   dos::ReplacingFile file;
   std::string reason;
@@ -110,16 +108,16 @@ TEST(OutputFile, IsWrittenBesideItsNameAndRenamedOverIt) {
 
 TEST(OutputFileDeathTest, ASignalRemovesTheUnfinishedFilesOnly) {
   const fs::path dir = ScratchDir("output-signal");
-  Write(dir / "out.gif", "old");
+  WriteFile(dir / "out.gif", "old");
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     EXPECT_EXIT(
         {
           dos::ReplacingFile file;
           std::string reason;
           if (!file.open((dir / "out.gif").string(), &reason)) std::exit(1);
-          Write(dir / "capture.gif", "partial");
+          WriteFile(dir / "capture.gif", "partial");
           dos::note_unfinished_file((dir / "capture.gif").string());
-          Write(dir / "finished.gif", "whole");
+          WriteFile(dir / "finished.gif", "whole");
           dos::note_unfinished_file((dir / "finished.gif").string());
           dos::forget_unfinished_file((dir / "finished.gif").string());
           std::raise(sig);

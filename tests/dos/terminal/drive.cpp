@@ -2,11 +2,6 @@
 #include "tests/dos/terminal/drive.h"
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <utmp.h>
-#include <signal.h>
-#include <sys/ioctl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -35,31 +29,13 @@ bool WaitFor(double seconds, const std::function<bool()>& done) {
   return done();
 }
 
-std::string GoldenFormKeys() {
-  std::string keys = ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests/e2e/golden/fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return keys;
-}
-
-std::vector<std::string> ScriptKeys(const std::string& script) {
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < script.size();) {
-    if (script.compare(i, 2, "{{") == 0)
-      keys.push_back("{"), i += 2;
-    else if (script.compare(i, 7, "{Enter}") == 0)
-      keys.push_back("\r"), i += 7;
-    else if (script[i] == '\n' || script[i] == '\r')
-      ++i;
-    else
-      keys.push_back(std::string(1, script[i++]));
-  }
-  return keys;
-}
-
-std::string TerminalBytes(const std::string& script) {
-  std::string bytes;
-  for (const std::string& key : ScriptKeys(script)) bytes += key;
-  return bytes;
+bool HasBlockSymbols(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i)
+    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
+        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
+      return true;
+  return false;
 }
 
 bool IntroUnderWay(const fs::path& dir) {
@@ -70,112 +46,29 @@ bool IntroUnderWay(const fs::path& dir) {
 
 // ---- A pseudo-terminal ----------------------------------------------------
 
+namespace {
+
+TerminalStart ZentarStart(const std::vector<std::string>& args, const fs::path& dir, int columns,
+                          int rows, const PtyStart& how) {
+  TerminalStart start;
+  start.argv = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
+  start.argv.insert(start.argv.end(), args.begin(), args.end());
+  if (!how.shell_script.empty()) start.argv = {"/bin/bash", "-c", how.shell_script};
+  start.dir = dir;
+  start.columns = columns;
+  start.rows = rows;
+  start.environment.push_back({"ZENTAR_BINARY", ZENTAR_BINARY});
+  start.environment.push_back({"ZENTAR_DATA_DIR", ZENTAR_DATA_DIR});
+  start.dead_stderr = how.dead_stderr;
+  start.bytes_per_second = how.bytes_per_second;
+  return start;
+}
+
+}  // namespace
+
 PtyRun::PtyRun(const std::vector<std::string>& args, const fs::path& dir, int columns, int rows,
-               const PtyStart& how) {
-  struct winsize size {};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  std::vector<std::string> argv_text = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  if (!how.shell_script.empty()) argv_text = {"/bin/bash", "-c", how.shell_script};
-  std::vector<char*> argv;
-  for (std::string& a : argv_text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int slave = -1;
-  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
-  tcgetattr(slave, &before_);
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(master_);
-    if (login_tty(slave) != 0) _exit(126);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm", 1);
-    setenv("ZENTAR_BINARY", ZENTAR_BINARY, 1);
-    setenv("ZENTAR_DATA_DIR", ZENTAR_DATA_DIR, 1);
-    int dead[2];
-    if (how.dead_stderr && pipe(dead) == 0) {
-      dup2(dead[1], STDERR_FILENO);
-      close(dead[0]);
-      close(dead[1]);
-    }
-    unsetenv("COLORTERM");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(slave);
-  if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-}
-
-PtyRun::~PtyRun() {
-  if (pid_ > 0 && Wait(0) == -1) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (master_ >= 0) close(master_);
-}
-
-const std::string& PtyRun::output() {
-  char buffer[65536];
-  while (master_ >= 0) {
-    const ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n <= 0) break;
-    output_.append(buffer, static_cast<size_t>(n));
-  }
-  return output_;
-}
-
-void PtyRun::Resize(int columns, int rows) {
-  struct winsize size {};
-  size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = static_cast<unsigned short>(rows);
-  if (master_ >= 0) ioctl(master_, TIOCSWINSZ, &size);
-}
-
-bool PtyRun::WaitForOutput(const std::string& piece, double seconds) {
-  return WaitFor(seconds, [&] { return output().find(piece) != std::string::npos; });
-}
-
-void PtyRun::Type(const std::string& bytes) {
-  // The terminal takes a little at a time when the program is busy.
-  size_t done = 0;
-  WaitFor(60, [&] {
-    output();
-    if (master_ < 0) return true;
-    const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    return done == bytes.size();
-  });
-}
-
-void PtyRun::Signal(int sig) {
-  if (pid_ > 0) kill(pid_, sig);
-}
-
-void PtyRun::HangUp() {
-  output();
-  if (master_ >= 0) close(master_);
-  master_ = -1;
-}
-
-int PtyRun::Wait(double seconds) {
-  if (status_ != -1) return status_;
-  WaitFor(seconds, [&] {
-    output();  // keep the terminal drained, or the program blocks writing
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
-    return status_ != -1;
-  });
-  output();
-  return status_;
-}
-
-struct termios PtyRun::Settings() const {
-  struct termios t {};
-  if (master_ >= 0) tcgetattr(master_, &t);
-  return t;
-}
+               const PtyStart& how)
+    : PseudoTerminal(ZentarStart(args, dir, columns, rows, how)) {}
 
 // ---- tmux -----------------------------------------------------------------
 

@@ -1,28 +1,22 @@
 // Runs the real program in a terminal for the tests: in a pseudo-terminal of
-// the test's own, or in a detached tmux session.
+// the test's own (tests/support/pseudo_terminal.h), or in a detached tmux
+// session.
 #pragma once
-#include <sys/types.h>
-#include <termios.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
+#include "tests/support/pseudo_terminal.h"
 
 // A fresh scratch folder for the named case in the build folder.
 std::filesystem::path TerminalScratch(const std::string& name);
 // Waits up to seconds for done() to hold, looking every 20 ms.
 bool WaitFor(double seconds, const std::function<bool()>& done);
-// The key script of the golden form, as written in the file.
-std::string GoldenFormKeys();
-// A key script's keys one at a time as a terminal sends them: {{ and
-// {Enter} as their bytes, the script's line ends skipped as the script
-// reader skips them. Only the forms the golden form uses.
-std::vector<std::string> ScriptKeys(const std::string& script);
-// The same keys as one run of bytes.
-std::string TerminalBytes(const std::string& script);
+// Whether the text shows block elements (U+2580..U+259F), as chafa draws.
+bool HasBlockSymbols(const std::string& text);
 // Whether the run's trace (DIR/trace.txt) shows the intro under way: a second
 // frame. The first is the graphics screen's set-up, after which the program
 // drops the keys typed ahead, so a key typed before the second may be lost.
@@ -35,39 +29,17 @@ struct PtyStart {
   // Not empty: this bash script runs in the terminal in place of the
   // program, with ZENTAR_BINARY and ZENTAR_DATA_DIR in its environment.
   std::string shell_script;
+  // How many bytes a second the terminal reads; 0: as fast as they come.
+  long bytes_per_second = 0;
 };
 
-// The program in a pseudo-terminal: the test is the terminal.
-class PtyRun {
+// The program in a pseudo-terminal (tests/support/pseudo_terminal.h): the
+// test is the terminal.
+class PtyRun : public PseudoTerminal {
  public:
   // Starts zentar ARGS in dir, in a terminal of columns x rows, TERM=xterm.
   PtyRun(const std::vector<std::string>& args, const std::filesystem::path& dir, int columns = 100,
          int rows = 40, const PtyStart& how = {});
-  ~PtyRun();
-
-  // Reads what the program wrote so far; all of it.
-  const std::string& output();
-  // Waits until the output holds piece (true) or the time is up.
-  bool WaitForOutput(const std::string& piece, double seconds);
-  void Type(const std::string& bytes);
-  void Signal(int sig);
-  // Sets the terminal's size, which sends SIGWINCH to the program.
-  void Resize(int columns, int rows);
-  // Closes the terminal, as a dropped link does.
-  void HangUp();
-  // Waits for the program to end: its wait status, or -1 if it runs on.
-  int Wait(double seconds);
-  // The terminal's settings now, and before the program started.
-  struct termios Settings() const;
-  const struct termios& SettingsBefore() const { return before_; }
-  pid_t pid() const { return pid_; }
-
- private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  int status_ = -1;
-  std::string output_;
-  struct termios before_ {};
 };
 
 // The program in a detached tmux session of its own server.

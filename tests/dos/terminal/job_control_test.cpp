@@ -41,20 +41,28 @@ bool GivenBackIn(const std::string& output) {
   return true;
 }
 
-TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
-  const fs::path dir = TerminalScratch("job-control");
-  // The shell's job: the program itself (exec), its process id written
-  // first. A stopped job's status is 128 + SIGTSTP.
+// The program as a job of a shell with job control, in the terminal: the
+// job is the program itself (exec) with the given options, its process id
+// written first to pid.txt; the shell says STOPPED=N when it stops (128 +
+// SIGTSTP), reads a line, brings it back with fg and says STATUS=N.
+PtyStart AsAShellsJob(const std::string& options) {
   PtyStart how;
   how.shell_script =
       "set -m\n"
       "sh -c 'echo $$ > pid.txt; exec \"$ZENTAR_BINARY\" --data-dir \"$ZENTAR_DATA_DIR\" "
-      "--terminal --terminal-graphics symbols --trace trace.txt'\n"
+      "--terminal " +
+      options +
+      " --trace trace.txt'\n"
       "echo \"STOPPED=$?\"\n"
       "read line\n"
       "fg >/dev/null\n"
       "echo \"STATUS=$?\"\n";
-  PtyRun run({}, dir, 100, 40, how);
+  return how;
+}
+
+TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
+  const fs::path dir = TerminalScratch("job-control");
+  PtyRun run({}, dir, 100, 40, AsAShellsJob("--terminal-graphics symbols"));
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   const pid_t pid = std::stoi(ReadFile(dir / "pid.txt"));
 
@@ -95,16 +103,7 @@ TEST(JobControl, StoppedFromOutsideItGivesTheTerminalBackAndTakesItAgainOnFg) {
 // it holds now.
 TEST(JobControl, WithTheTranscriptFgSaysTheFieldWithWhatItHoldsNow) {
   const fs::path dir = TerminalScratch("job-control-plain");
-  PtyStart how;
-  how.shell_script =
-      "set -m\n"
-      "sh -c 'echo $$ > pid.txt; exec \"$ZENTAR_BINARY\" --data-dir \"$ZENTAR_DATA_DIR\" "
-      "--terminal --screen-reader --trace trace.txt'\n"
-      "echo \"STOPPED=$?\"\n"
-      "read line\n"
-      "fg >/dev/null\n"
-      "echo \"STATUS=$?\"\n";
-  PtyRun run({}, dir, 100, 40, how);
+  PtyRun run({}, dir, 100, 40, AsAShellsJob("--screen-reader"));
   ASSERT_TRUE(run.WaitForOutput("Hit any key", 20)) << run.output();
   const pid_t pid = std::stoi(ReadFile(dir / "pid.txt"));
   run.Type("x");

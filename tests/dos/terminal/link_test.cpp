@@ -3,12 +3,6 @@
 // every key and compared with the frame the program showed (its --record);
 // and a reader slower than the program (a 2 Mbit/s link): frames are lost,
 // never keys, and the last frame sent is the program's last.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "dos/terminal/terminal_parts.h"
@@ -146,98 +139,6 @@ TEST_P(KeyByKey, AfterEveryKeyTheRebuiltScreenIsTheProgramsFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Images, KeyByKey, testing::Values("sixel", "kitty"));
 
-// The program in a pseudo-terminal read at most bytes_per_second.
-class SlowLink {
- public:
-  SlowLink(const std::vector<std::string>& args, const fs::path& dir, long bytes_per_second)
-      : bytes_per_tick_(bytes_per_second / kTicksPerSecond) {
-    struct winsize size {};
-    size.ws_col = kColumns;
-    size.ws_row = kRows;
-    std::vector<std::string> argv_text = {ZENTAR_BINARY, "--data-dir", ZENTAR_DATA_DIR};
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argv_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm", 1);
-      for (const char* name : {"COLORTERM", "DISPLAY", "WAYLAND_DISPLAY", "TMUX", "STY"})
-        unsetenv(name);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~SlowLink() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  const std::string& output() const { return output_; }
-  // Reads for seconds at the link's rate; false once the program is gone.
-  bool Read(double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kTicksPerSecond));
-      std::vector<char> buffer(static_cast<size_t>(bytes_per_tick_));
-      const ssize_t n = read(master_, buffer.data(), buffer.size());
-      if (n > 0) output_.append(buffer.data(), static_cast<size_t>(n));
-      if (n < 0 && errno != EAGAIN) return false;
-    }
-    return true;
-  }
-  // Reads until piece came (true) or the time is up.
-  bool ReadUntil(const std::string& piece, double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.1) {
-      if (output_.find(piece) != std::string::npos) return true;
-      if (!Read(0.1)) break;
-    }
-    return output_.find(piece) != std::string::npos;
-  }
-  // Reads until nothing more came for still_seconds.
-  void ReadUntilStill(double still_seconds, double seconds) {
-    size_t seen = output_.size();
-    double still = 0;
-    for (double waited = 0; waited < seconds && still < still_seconds; waited += 0.1) {
-      if (!Read(0.1)) return;
-      still = output_.size() == seen ? still + 0.1 : 0;
-      seen = output_.size();
-    }
-  }
-  void Type(const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-      if (n > 0)
-        done += static_cast<size_t>(n);
-      else
-        Read(0.01);
-    }
-  }
-  int Wait(double seconds) {
-    for (double waited = 0; waited < seconds; waited += 0.1) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return status;
-      }
-      Read(0.1);
-    }
-    return -1;
-  }
-
- private:
-  static constexpr int kTicksPerSecond = 100;
-  long bytes_per_tick_;
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string output_;
-};
-
 // 2 Mbit/s.
 constexpr long kSlowLinkBytesPerSecond = 250000;
 
@@ -246,11 +147,13 @@ class SlowReader : public testing::TestWithParam<const char*> {};
 TEST_P(SlowReader, FramesAreLostNeverKeysAndTheLastFrameIsTheProgramsLast) {
   const std::string graphics = GetParam();
   const fs::path dir = TerminalScratch("link-slow-" + graphics);
-  SlowLink link({"--terminal", "--terminal-graphics", graphics, "--record", "frames"}, dir,
-                kSlowLinkBytesPerSecond);
-  ASSERT_TRUE(link.ReadUntil("Hit any key...", 30));
+  PtyStart slow;
+  slow.bytes_per_second = kSlowLinkBytesPerSecond;
+  PtyRun link({"--terminal", "--terminal-graphics", graphics, "--record", "frames"}, dir, kColumns,
+              kRows, slow);
+  ASSERT_TRUE(link.WaitForOutput("Hit any key...", 30));
   link.Type("x");
-  link.Read(4);  // some of the intro, its frames coming faster than the link takes them
+  link.ReadFor(4);  // some of the intro, its frames coming faster than the link takes them
   std::string form;
   form += TerminalBytes(GoldenFormKeys());
   link.Type(" " + form);

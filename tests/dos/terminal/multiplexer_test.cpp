@@ -1,13 +1,6 @@
 // Images past tmux: wrapped for its passthrough when tmux allows it (its
 // client's terminal then gets the images), else block symbols and one line
 // saying how to allow it; tmux's answers read; GNU screen named.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,8 +12,7 @@
 
 #include "dos/terminal/terminal_parts.h"
 #include "tests/dos/terminal/drive.h"
-
-extern char** environ;
+#include "tests/support/missing_tool.h"
 
 namespace fs = std::filesystem;
 using namespace dos::terminal;
@@ -237,51 +229,22 @@ TEST(Multiplexers, TmuxIsToldByItsSecondaryDeviceAttributes) {
 
 // A tmux client in a pseudo-terminal of the test's: what tmux sends to the
 // terminal outside it.
-class TmuxClient {
+class TmuxClient : public PseudoTerminal {
  public:
-  TmuxClient(const std::string& socket, int columns, int rows) {
-    struct winsize size {};
-    size.ws_col = static_cast<unsigned short>(columns);
-    size.ws_row = static_cast<unsigned short>(rows);
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      unsetenv("TMUX");
-      setenv("TERM", "xterm-256color", 1);
-      execl("/usr/bin/tmux", "tmux", "-S", socket.c_str(), "attach-session", "-t", "z",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (master_ >= 0) fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-  }
-  ~TmuxClient() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) close(master_);
-  }
-  const std::string& output() {
-    char buffer[65536];
-    ssize_t n;
-    while (master_ >= 0 && (n = read(master_, buffer, sizeof buffer)) > 0)
-      output_.append(buffer, static_cast<size_t>(n));
-    return output_;
-  }
+  TmuxClient(const std::string& socket, int columns, int rows)
+      : PseudoTerminal(ClientStart(socket, columns, rows)) {}
 
  private:
-  int master_ = -1;
-  pid_t pid_ = -1;
-  std::string output_;
+  static TerminalStart ClientStart(const std::string& socket, int columns, int rows) {
+    TerminalStart start;
+    start.argv = {"/usr/bin/tmux", "-S", socket, "attach-session", "-t", "z"};
+    start.columns = columns;
+    start.rows = rows;
+    start.environment = {{"TERM", "xterm-256color"}};
+    start.unset = {"TMUX"};
+    return start;
+  }
 };
-
-bool HasBlockSymbols(const std::string& text) {
-  for (size_t i = 0; i + 2 < text.size(); ++i)
-    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
-      return true;
-  return false;
-}
 
 struct TmuxCase {
   const char* name;
@@ -296,7 +259,7 @@ TEST_P(InTmux, WithPassthroughAllowedTheOuterTerminalGetsTheImages) {
   const fs::path dir = TerminalScratch(std::string("tmux-passthrough-") + c.name);
   TmuxRun tmux({"--terminal", "--terminal-graphics", c.graphics}, dir, 100, 40,
                "set -g allow-passthrough on\nset -g status off\n");
-  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux.ok()) ZENTAR_SKIP_WITHOUT_TOOL() << "tmux is not installed";
   TmuxClient client(tmux.socket(), 100, 40);
   ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
   // The client is attached once tmux has drawn the pane on it (tmux draws
@@ -315,7 +278,7 @@ TEST_P(InTmux, WithoutPassthroughBlockSymbolsAndOneLineSayingHowToAllowIt) {
   const TmuxCase& c = GetParam();
   const fs::path dir = TerminalScratch(std::string("tmux-no-passthrough-") + c.name);
   TmuxRun tmux({"--terminal", "--terminal-graphics", c.graphics}, dir, 100, 40);
-  if (!tmux.ok()) GTEST_SKIP() << "tmux is not installed";
+  if (!tmux.ok()) ZENTAR_SKIP_WITHOUT_TOOL() << "tmux is not installed";
   TmuxClient client(tmux.socket(), 100, 41);
   ASSERT_TRUE(tmux.WaitForText("Hit any key...", 20)) << tmux.Capture();
   tmux.SendText("x");

@@ -10,6 +10,7 @@
 
 #include "dos/terminal/terminal_parts.h"
 #include "tests/dos/terminal/screen_model.h"
+#include "tests/dos/terminal/sixel_reader.h"
 
 using namespace dos::terminal;
 
@@ -43,55 +44,21 @@ struct Sixel {
   std::vector<std::vector<int>> registers = std::vector<std::vector<int>>(256);
   bool ok = false;
 };
-Sixel ReadSixel(const std::string& s) {
+Sixel ReadImage(const std::string& s) {
   Sixel image;
-  size_t i = s.find('q');
-  if (s.compare(0, 2, "\x1bP") != 0 || i == std::string::npos) return image;
-  ++i;
-  auto number = [&] {
-    long v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-    return static_cast<int>(v);
+  SixelSink sink;
+  sink.raster = [&](int width, int height) {
+    image.width = width, image.height = height;
+    image.pixels.assign(static_cast<size_t>(width) * height, -1);
   };
-  auto numbers = [&] {
-    std::vector<int> v{number()};
-    while (i < s.size() && s[i] == ';') ++i, v.push_back(number());
-    return v;
+  sink.colour = [&](int reg, int red, int green, int blue) {
+    image.registers[reg] = {red, green, blue};
   };
-  int x = 0, band = 0, colour = 0;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (c == '\x1b') {
-      image.ok = s.compare(i, 2, "\x1b\\") == 0 && i + 2 == s.size();
-      break;
-    }
-    ++i;
-    if (c == '"') {
-      const std::vector<int> v = numbers();
-      if (v.size() != 4) return image;
-      image.width = v[2], image.height = v[3];
-      image.pixels.assign(static_cast<size_t>(image.width) * image.height, -1);
-    } else if (c == '#') {
-      const std::vector<int> v = numbers();
-      colour = v[0];
-      if (v.size() == 5 && v[1] == 2) image.registers[colour] = {v[2], v[3], v[4]};
-    } else if (c == '$') {
-      x = 0;
-    } else if (c == '-') {
-      x = 0, band += 6;
-    } else if (c == '!' || (c >= '?' && c <= '~')) {
-      const int count = c == '!' ? number() : 1;
-      const int bits = (c == '!' ? s[i++] : c) - '?';
-      for (int k = 0; k < count; ++k, ++x)
-        for (int r = 0; r < 6; ++r)
-          if (bits & (1 << r)) {
-            if (x >= image.width || band + r >= image.height) return image;  // outside the raster
-            image.pixels[(band + r) * image.width + x] = colour;
-          }
-    } else {
-      return image;
-    }
-  }
+  sink.pixel = [&](int x, int y, int reg) {
+    image.pixels[static_cast<size_t>(y) * image.width + x] = reg;
+    return true;
+  };
+  image.ok = ReadSixel(s, sink);
   return image;
 }
 
@@ -120,7 +87,7 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
   for (const PixelRect& part : parts) {
     std::string out;
     append_sixel_part(screen.memory.data(), screen.dac, 1040, 780, part, &out);
-    const Sixel image = ReadSixel(out);
+    const Sixel image = ReadImage(out);
     ASSERT_TRUE(image.ok) << part.left;
     ASSERT_EQ(image.width, part.width);
     ASSERT_EQ(image.height, part.height);
@@ -135,7 +102,7 @@ TEST(SixelImage, EveryPixelIsTheNearestPcPixelInItsDacColour) {
   for (const Case& c : cases) {
     std::string out;
     append_sixel_image(screen.memory.data(), screen.dac, c.width, c.height, c.top, c.band, &out);
-    const Sixel image = ReadSixel(out);
+    const Sixel image = ReadImage(out);
     const std::string name =
         std::to_string(c.width) + "x" + std::to_string(c.height) + "+" + std::to_string(c.top);
     ASSERT_TRUE(image.ok) << name;
@@ -178,20 +145,6 @@ bool ReadKitty(const std::string& s, std::string* keys, std::string* base64) {
     at = end + 2;
   }
   return at == s.size();
-}
-
-std::string FromBase64(const std::string& text) {
-  const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t v = 0;
-  int bits = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    v = (v << 6) | static_cast<uint32_t>(digits.find(c));
-    bits += 6;
-    if (bits >= 8) bits -= 8, out += static_cast<char>((v >> bits) & 0xFF);
-  }
-  return out;
 }
 
 TEST(KittyImage, AnIndexedPngAtTheCellsPixelsWholeOrAPartOverItsOwnCells) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "tests/dos/terminal/sixel_reader.h"
+
 namespace {
 
 constexpr uint32_t kNothing = 0xFF000000;
@@ -18,21 +20,6 @@ uint32_t Rgb(int r, int g, int b) {
 }
 uint32_t FromPercent(int p) {
   return static_cast<uint32_t>((std::clamp(p, 0, 100) * 255 + 50) / 100);
-}
-
-std::string FromBase64(const std::string& text) {
-  static const std::string digits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  uint32_t v = 0;
-  int bits = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    v = (v << 6) | static_cast<uint32_t>(digits.find(c));
-    bits += 6;
-    if (bits >= 8) bits -= 8, out += static_cast<char>((v >> bits) & 0xFF);
-  }
-  return out;
 }
 
 // "a=T,s=10" as keys and values.
@@ -58,6 +45,21 @@ uint32_t BigEndian(const std::string& d, size_t at) {
 }
 
 }  // namespace
+
+std::string FromBase64(const std::string& text) {
+  static const std::string digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  uint32_t v = 0;
+  int bits = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    v = (v << 6) | static_cast<uint32_t>(digits.find(c));
+    bits += 6;
+    if (bits >= 8) bits -= 8, out += static_cast<char>((v >> bits) & 0xFF);
+  }
+  return out;
+}
 
 bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint32_t>* rgb) {
   if (png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return false;
@@ -268,60 +270,28 @@ void ScreenModel::Sequence(const std::string& s) {
 }
 
 void ScreenModel::Sixel(const std::string& s) {
-  size_t i = s.find('q');
-  if (i == std::string::npos) return void(++errors_);
-  ++i;
-  auto number = [&] {
-    long v = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
-    return static_cast<int>(v);
-  };
-  auto numbers = [&] {
-    std::vector<int> v{number()};
-    while (i < s.size() && s[i] == ';') ++i, v.push_back(number());
-    return v;
-  };
   // Each image's registers of its own, or the terminal's shared ones.
   uint32_t own[256];
   std::fill_n(own, 256, kUndefined);
   uint32_t* registers = shared_registers_ ? shared_ : own;
   const int canvas_w = columns_ * cell_w_, canvas_h = rows_ * cell_h_;
   const int left = cursor_column_ * cell_w_, top = cursor_row_ * cell_h_;
-  int x = 0, band = 0, colour = 0, width = 0, height = 0;
-  while (i < s.size() - 2) {
-    const char c = s[i++];
-    if (c == '"') {
-      const std::vector<int> v = numbers();
-      if (v.size() != 4) return void(++errors_);
-      width = v[2], height = v[3];
-    } else if (c == '#') {
-      const std::vector<int> v = numbers();
-      colour = v[0] & 255;
-      if (v.size() == 5 && v[1] == 2)
-        registers[colour] =
-            (FromPercent(v[2]) << 16) | (FromPercent(v[3]) << 8) | FromPercent(v[4]);
-    } else if (c == '$') {
-      x = 0;
-    } else if (c == '-') {
-      x = 0, band += 6;
-    } else if (c == '!' || (c >= '?' && c <= '~')) {
-      const int count = c == '!' ? number() : 1;
-      const int bits = (c == '!' ? s[i++] : c) - '?';
-      if (registers[colour] == kUndefined) return void(++errors_);
-      for (int k = 0; k < count; ++k, ++x)
-        for (int r = 0; r < 6; ++r) {
-          if ((bits & (1 << r)) == 0) continue;
-          const int px = left + x, py = top + band + r;
-          if (x >= width || band + r >= height || px >= canvas_w || py >= canvas_h)
-            return void(++errors_);
-          const size_t at = static_cast<size_t>(py) * canvas_w + px;
-          sixel_[at] = registers[colour];
-          sixel_register_[at] = static_cast<int16_t>(shared_registers_ ? colour : -1);
-        }
-    } else {
-      return void(++errors_);
-    }
-  }
+  int height = 0;
+  SixelSink sink;
+  sink.raster = [&](int, int h) { height = h; };
+  sink.colour = [&](int reg, int red, int green, int blue) {
+    registers[reg] = (FromPercent(red) << 16) | (FromPercent(green) << 8) | FromPercent(blue);
+  };
+  sink.command = [&](int reg) { return registers[reg] != kUndefined; };
+  sink.pixel = [&](int x, int y, int reg) {
+    const int px = left + x, py = top + y;
+    if (px >= canvas_w || py >= canvas_h) return false;
+    const size_t at = static_cast<size_t>(py) * canvas_w + px;
+    sixel_[at] = registers[reg];
+    sixel_register_[at] = static_cast<int16_t>(shared_registers_ ? reg : -1);
+    return true;
+  };
+  if (!ReadSixel(s, sink)) return void(++errors_);
   // The cursor goes to the text row of the image's last pixel row (as
   // xterm with sixel scrolling does).
   if (height > 0) cursor_row_ = (top + height - 1) / cell_h_, cursor_column_ = 0;

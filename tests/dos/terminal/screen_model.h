@@ -52,6 +52,9 @@ class ScreenModel {
   int errors_ = 0;
 };
 
+// Base64 text's bytes, as kitty's images carry them.
+std::string FromBase64(const std::string& text);
+
 // An 8-bit indexed PNG's pixels as 0xRRGGBB (false if it is no such PNG or
 // is damaged).
 bool DecodePng(const std::string& png, int* width, int* height, std::vector<uint32_t>* rgb);

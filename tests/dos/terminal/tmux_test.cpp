@@ -39,16 +39,6 @@ int Cells(const std::string& line) {
   return cells;
 }
 
-// Whether the text shows block elements (U+2580..U+259F), as chafa draws.
-bool HasBlockSymbols(const std::string& text) {
-  for (size_t i = 0; i + 2 < text.size(); ++i)
-    if (text[i] == '\xe2' && text[i + 1] == '\x96' &&
-        static_cast<unsigned char>(text[i + 2]) >= 0x80 &&
-        static_cast<unsigned char>(text[i + 2]) <= 0x9F)
-      return true;
-  return false;
-}
-
 size_t KeysRead(const fs::path& dir) {
   size_t n = 0;
   for (const std::string& line : Lines(ReadFile(dir / "trace.txt")))

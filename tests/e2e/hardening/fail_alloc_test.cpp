@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/e2e/hardening/run_checks.h"
+#include "tests/support/form_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -33,11 +34,9 @@ class FailingAllocation : public testing::Test {
  protected:
   // An application saved by a run of its own, placed beside every later run.
   void SetUp() override {
-    std::string keys = "x{wait 5} ";  // the blank leaves the intro
-    for (int i = 0; i < 14; ++i) keys += "{Down}";
-    keys += "OLD";
-    for (int i = 0; i < 10; ++i) keys += "{Down}";
-    keys += "{Enter}y";
+    // The blank leaves the intro; Enter on the last field asks as Down does.
+    const std::string keys = "x{wait 5} " + Repeat("{Down}", kAcronymField) + "OLD" +
+                             Repeat("{Down}", kFormFields - kAcronymField - 1) + "{Enter}y";
     ProgramRun saved = RunZentar({"--machine", "486", "--refresh", "0", "--keys", keys},
                                  ScratchDir("alloc-saved"));
     ASSERT_EQ(saved.status, 0) << saved.err;

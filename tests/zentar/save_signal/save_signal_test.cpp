@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,23 +58,19 @@ namespace {
 class SaveSignalDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
     dir_ = ScratchDir("save-signal");
-    fs::current_path(dir_);
+    in_dir_.emplace(dir_);
     std::memset(Flds, 0, sizeof Flds);
     std::strcpy(Flds[kAcronymField], "abc");
     std::strcpy(Flds[0], "The new board");
   }
   void TearDown() override {
-    fs::current_path(old_);
+    in_dir_.reset();
     fs::remove_all(dir_);
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
-    return names;
-  }
-  fs::path old_, dir_;
+  std::vector<std::string> Entries() const { return ::Entries(dir_); }
+  fs::path dir_;
+  std::optional<InFolder> in_dir_;
 };
 
 TEST_F(SaveSignalDeathTest, AtTheWriteOrTheFlushTheTemporaryFileGoesAndTheOldFileStays) {

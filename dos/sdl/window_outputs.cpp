@@ -1,5 +1,6 @@
-// The window's text screen for a terminal and its screenshot names (the
-// pictures themselves are the shown screen's, dos/screen/draw.cpp).
+// What the window writes besides its picture: the last text screen on
+// standard output, and the names of its capture files (the pictures
+// themselves are the shown screen's, dos/screen/draw.cpp).
 #include <unistd.h>
 
 #include <cerrno>

@@ -3,8 +3,8 @@
 // before the module opens.
 #include <string>
 
-#include "dos/host/front_ends.h"
-#include "dos/sdl/window_settings.h"
+#include "dos/host/front_end_registry.h"
+#include "dos/front_end_settings/window_settings.h"
 
 namespace dos {
 namespace {

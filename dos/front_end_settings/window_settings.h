@@ -33,7 +33,7 @@ WindowSettings& window_settings(RunSettings* settings);
 // The same as the rows left it, or the defaults when none ran.
 WindowSettings window_settings(const RunSettings& settings);
 
-// The window's rows, registered with the host (front_ends.h) by its source.
+// The window's rows, registered with the host (front_end_registry.h) by its source.
 void add_window_options(OptionTable* table, RunSettings* settings);
 
 }  // namespace dos

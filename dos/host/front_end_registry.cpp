@@ -1,5 +1,5 @@
 // The registry of front ends.
-#include "dos/host/front_ends.h"
+#include "dos/host/front_end_registry.h"
 
 #include <algorithm>
 #include <cstring>

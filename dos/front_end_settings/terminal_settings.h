@@ -20,7 +20,7 @@ struct TerminalSettings {
 // the host's --screen-reader.
 TerminalSettings terminal_settings(const RunSettings& settings);
 
-// The terminal's row, registered with the host (front_ends.h) by its source.
+// The terminal's row, registered with the host (front_end_registry.h) by its source.
 void add_terminal_options(OptionTable* table, RunSettings* settings);
 
 }  // namespace dos
