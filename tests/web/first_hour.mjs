@@ -113,15 +113,10 @@ export function firstHourTests(env) {
     await page.tap('#screen');
     await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
     await page.tap('#screen');
-    // The form takes keys once its first field is edited (what comes while the
-    // intro gives way is dropped with the keys typed ahead).
-    await page.waitForFunction(() => document.body.innerText.includes('field 1 of 25'), { polling: 10 });
-    // A tap in the form brings up the soft keyboard (the page before this
-    // one, closed while it asked about leaving, may have taken the focus back
-    // from it in the browser).
-    await page.tap('#screen');
-    await page.waitForFunction(() => document.activeElement.id === 'soft-keyboard', { polling: 10 });
     await waitUntilIdle(page);
+    // As the form waits for its first key, the soft keyboard is up: what is
+    // typed at once reaches the form.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'soft-keyboard');
     const session = await page.createCDPSession();
     for (const [i, c] of cases.entries()) {
       if (i > 0) await page.tap('#touch-keys button[data-code="Enter"]');

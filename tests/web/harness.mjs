@@ -101,9 +101,15 @@ export async function closeBrowser(browser) {
   if (browser.downloadDir) fs.rmSync(browser.downloadDir, { recursive: true, force: true });
 }
 
-// A page whose downloads land in their own folder.
+// A page whose downloads land in their own folder. Each page starts from a
+// clean state, in a browser context of its own (a private window's): no
+// storage, kept list, service worker or focus left by an earlier test.
+// options.sharedProfile opens it in the browser's own profile instead, for
+// what a private window is refused (being offered to install the site).
 export async function openPage(browser, options = {}) {
-  const page = await browser.newPage();
+  const context = options.sharedProfile ? null : await browser.createBrowserContext();
+  const page = await (context || browser).newPage();
+  page.ownContext = context;
   await page.setViewport({ width: 1024, height: 900 });
   let downloads;
   if (browser.kind === 'firefox') {
@@ -113,7 +119,8 @@ export async function openPage(browser, options = {}) {
   } else {
     downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentar-downloads-'));
     const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+      ...(context ? { browserContextId: context.id } : {}) });
   }
   if (options.captureFrames)
     await page.evaluateOnNewDocument((frames) => { window.zentarCaptureFrames = frames; }, options.captureFrames);
@@ -132,11 +139,37 @@ export async function openPage(browser, options = {}) {
   return page;
 }
 
+// Closes a page and the browser context it was opened in.
+export async function closeOwnPage(page) {
+  await page.close();
+  if (page.ownContext) await page.ownContext.close();
+}
+
+// Waits until the page has asked its count-th question (a dialog).
+export async function waitForDialog(page, count, timeoutMs = 10000) {
+  const until = Date.now() + timeoutMs;
+  while (page.dialogs.length < count) {
+    if (Date.now() >= until) throw new Error(`no dialog ${count}: ${JSON.stringify(page.dialogs)}`);
+    await sleep(20);
+  }
+  return page.dialogs[count - 1];
+}
+
+// A download once it is whole. Firefox makes the file empty under its own
+// name as the download starts and fills it from NAME.part, chromium writes
+// a .crdownload and renames it: whole is there, not empty, and no part left
+// (every file the tests download has bytes).
+function downloaded(dir, name) {
+  const file = path.join(dir, name);
+  if (!fs.existsSync(file) || fs.statSync(file).size === 0) return false;
+  return !fs.readdirSync(dir).some((n) => n.startsWith(name) && /\.(part|crdownload)$/.test(n));
+}
+
 export async function waitForFile(dir, name, timeoutMs = 20000) {
   const file = path.join(dir, name);
   const until = Date.now() + timeoutMs;
   while (Date.now() < until) {
-    if (fs.existsSync(file)) return fs.readFileSync(file);
+    if (downloaded(dir, name)) return fs.readFileSync(file);
     await sleep(50);
   }
   throw new Error(`no download ${name} in ${dir}: ${fs.readdirSync(dir).join(', ')}`);

@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { openPage, runNative, sleep, typeScript, waitUntilIdle } from './harness.mjs';
+import { openPage, runNative, typeScript, waitForDialog, waitUntilIdle } from './harness.mjs';
 
 // The unfinished application kept in the page's browser storage, as bytes.
 function keptUnfinished(page) {
@@ -90,12 +90,14 @@ export function keptTests(env) {
     await page.waitForFunction(() => window.zentarPage.frames() >= 21, { polling: 10 });
     await page.tap('#screen');
     await waitUntilIdle(page);
-    await page.keyboard.sendCharacter('Zir');
+    // The soft keyboard's text, a character at a time (as WebDriver BiDi sends it).
+    for (const c of 'Zir') await page.keyboard.sendCharacter(c);
     await waitUntilIdle(page);
 
     const esc = '#touch-keys button[data-code="Escape"]';
     await page.tap(esc);
-    await sleep(300);
+    // An Esc that reached the PC would have ended the run by the time it waits again.
+    await waitUntilIdle(page);
     assert.equal(await page.evaluate(() => window.zentarPage.status), null, 'one tap left the form');
     assert.equal(await page.$eval('#esc-notice', (e) => e.hidden ? '' : e.textContent),
       'Tap Esc again to leave without saving');
@@ -112,10 +114,11 @@ export function keptTests(env) {
 
     const remove = '#kept-list li[data-name="unfinished.APP"] button:nth-of-type(3)';
     page.dismissDialogs = true;
+    const questions = page.dialogs.length;
     await page.click(remove);
-    await sleep(300);
-    assert.equal(page.dialogs.at(-1).type, 'confirm');
-    assert.match(page.dialogs.at(-1).message, /^Delete the unfinished application kept in this browser\?/);
+    const asked = await waitForDialog(page, questions + 1);
+    assert.equal(asked.type, 'confirm');
+    assert.match(asked.message, /^Delete the unfinished application kept in this browser\?/);
     assert.equal(await page.evaluate(() => window.zentarPage.unfinished), true, 'a No deleted it');
     page.dismissDialogs = false;
     await page.click(remove);

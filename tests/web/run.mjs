@@ -14,7 +14,7 @@ import { parseArgs } from 'node:util';
 import zlib from 'node:zlib';
 
 import {
-  closeBrowser, copySite, launchBrowser, parseScript, openPage, pagePicture, pictureDifference, readIndexedPng,
+  closeBrowser, closeOwnPage, copySite, launchBrowser, parseScript, openPage, pagePicture, pictureDifference, readIndexedPng,
   runNative, serveSite, sleep, typeScript, waitForFile, waitUntilIdle,
 } from './harness.mjs';
 import { a11yTests } from './a11y.mjs';
@@ -50,7 +50,7 @@ async function closePage(page, { navigatedAway = false } = {}) {
   const errors = navigatedAway && cli.browser === 'firefox'
     ? page.errors.filter((e) => !CUT_SHORT.test(e)) : page.errors;
   assert.deepEqual(errors, [], 'errors thrown in the page');
-  await page.close();
+  await closeOwnPage(page);
 }
 
 function address(query) {
@@ -462,7 +462,8 @@ test('the served site, visited once, starts again with the network gone; a new v
 });
 
 test('the manifest is valid: names, display, start URL and icons that exist at their sizes', chromiumOnly('the manifest is read over DevTools'), async () => {
-  const page = await openPage(browser);
+  // A private window is never offered to install a site: the browser's own profile.
+  const page = await openPage(browser, { sharedProfile: true });
   await page.goto(address({}));
   await waitUntilIdle(page);
   const session = await page.createCDPSession();

@@ -478,8 +478,10 @@
   // The program's kept file (dos/system/kept_form.h) into the browser's
   // storage when it changed; gone after a save, so the browser's goes too.
   function keepUnfinished(m) {
-    if (!m || !m._web_kept_path) return;
-    const file = keptFile(m);
+    // Before the program ran (a module that never loaded, its load cut
+    // short by a navigation) nothing is kept, and there is nothing to ask.
+    if (!m || m.keptFile === undefined) return;
+    const file = m.keptFile;
     if (!file || !fileThere(m, file)) {
       if (unfinishedBytes) kept.forgetUnfinished();
       unfinishedBytes = null;
@@ -668,9 +670,14 @@
           el.parentElement.hidden = !text;
         },
         waiting: () => {
+          if (m !== mod) return;
           // The first wait in the text console is the start-up report's.
-          if (m !== mod || page.startupReportAt !== null || m._web_video_mode() !== 3) return;
-          page.startupReportAt = performance.now();
+          if (page.startupReportAt === null && m._web_video_mode() === 3) page.startupReportAt = performance.now();
+          // The page catches up with the run whenever it wants a key, not
+          // only at the next frame: as the form first waits, a touch user's
+          // soft keyboard already has the focus, so nothing typed at once
+          // goes to the screen and is lost.
+          followRun();
         },
       },
     };
