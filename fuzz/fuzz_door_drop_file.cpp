@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos/door/drop_file.h"
+#include "dos/system/drop_file.h"
 
 namespace {
 

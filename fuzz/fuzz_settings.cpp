@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos/door/door_settings.h"
+#include "dos/front_end_settings/door_settings.h"
 #include "dos/far_heap.h"
 #include "dos/host/run.h"
 #include "dos/host/settings_file.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/cp437.h"
-#include "dos/door/inbox.h"
+#include "dos/system/inbox.h"
 #include "dos/system/report.h"
 #include "dos/system/shown_name.h"
 #include "zentar/zentar.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "dos/door/inbox.h"
+#include "dos/system/inbox.h"
 #include "dos/system/output_file.h"
 #include "dos/system/unfinished_text.h"
 

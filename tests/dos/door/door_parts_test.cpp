@@ -6,7 +6,7 @@
 
 #include "dos/door/caller_replies.h"
 #include "dos/door/half_blocks.h"
-#include "dos/door/inbox.h"
+#include "dos/system/inbox.h"
 #include "dos/door/telnet_link.h"
 #include "dos/terminal/encoders.h"
 

@@ -1,5 +1,5 @@
 // Drop files as each board writes them, and the faults that are refused.
-#include "dos/door/drop_file.h"
+#include "dos/system/drop_file.h"
 
 #include <gtest/gtest.h>
 

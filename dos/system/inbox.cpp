@@ -1,5 +1,5 @@
 // The inbox's folders and files, through the standard library's file system.
-#include "dos/door/inbox.h"
+#include "dos/system/inbox.h"
 
 #include <algorithm>
 #include <cctype>

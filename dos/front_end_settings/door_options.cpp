@@ -3,9 +3,9 @@
 // before the module opens.
 #include <string>
 
-#include "dos/door/door_settings.h"
-#include "dos/door/drop_file.h"
-#include "dos/door/inbox.h"
+#include "dos/front_end_settings/door_settings.h"
+#include "dos/system/drop_file.h"
+#include "dos/system/inbox.h"
 #include "dos/host/front_end_registry.h"
 #include "dos/host/start_file.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/door/drop_file.h"
+#include "dos/system/drop_file.h"
 
 namespace dos::door {
 

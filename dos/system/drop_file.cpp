@@ -1,6 +1,6 @@
 // The three drop file formats, read leniently (see drop_file.h). Lines are
 // numbered from 1 as the formats' descriptions number them.
-#include "dos/door/drop_file.h"
+#include "dos/system/drop_file.h"
 
 #include <algorithm>
 #include <cctype>
