@@ -207,12 +207,7 @@ class DoorFrontEnd : public RealTimeFrontEnd, private terminal::InputEvents {
   // and goes out as soon as it changes (present() sends only once the link
   // took the last).
   static RealTimeStart Start(FrontEndStart start) {
-    RealTimeStart real_time;
-    real_time.refresh_hz = start.refresh_hz;
-    real_time.draws_blink = false;
-    real_time.text_at_once = true;
-    real_time.script = ScriptCursor(std::move(start.script));
-    return real_time;
+    return self_blinking_start(start.refresh_hz, ScriptCursor(std::move(start.script)));
   }
 
   void Close() {

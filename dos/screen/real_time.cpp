@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dos/keyboard.h"
 #include "dos/screen/shown_screen.h"
@@ -31,6 +32,15 @@ double RefreshClock::tick_start_ms(uint64_t tick) const {
 }
 
 TextLook RefreshClock::look_now() const { return text_look_at(tick_at(now_ms())); }
+
+RealTimeStart self_blinking_start(double refresh_hz, ScriptCursor script) {
+  RealTimeStart start;
+  start.refresh_hz = refresh_hz;
+  start.draws_blink = false;
+  start.text_at_once = true;
+  start.script = std::move(script);
+  return start;
+}
 
 RealTimeFrontEnd::RealTimeFrontEnd(RealTimeStart start)
     : pacer_(start.pacing, start.refresh_hz > 0 ? 1000 / start.refresh_hz : 0),

@@ -67,6 +67,10 @@ struct RealTimeStart {
   ScriptCursor script;  // the key script's keys, in real time beside the host's
 };
 
+// The start of a host that blinks the cursor and the blinking characters
+// itself and takes a changed text screen at once: a terminal, a caller's.
+RealTimeStart self_blinking_start(double refresh_hz, ScriptCursor script);
+
 class RealTimeFrontEnd : public FrontEnd {
  public:
   explicit RealTimeFrontEnd(RealTimeStart start);

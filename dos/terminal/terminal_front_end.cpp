@@ -109,12 +109,7 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
   // a text screen costs little to send (the writer takes only the newest):
   // text goes out as soon as it changes, and a still screen sleeps.
   static RealTimeStart Start(FrontEndStart start) {
-    RealTimeStart real_time;
-    real_time.refresh_hz = start.refresh_hz;
-    real_time.draws_blink = false;
-    real_time.text_at_once = true;
-    real_time.script = ScriptCursor(std::move(start.script));
-    return real_time;
+    return self_blinking_start(start.refresh_hz, ScriptCursor(std::move(start.script)));
   }
 
   void Close() {
