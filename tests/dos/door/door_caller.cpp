@@ -41,13 +41,6 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-std::string GoldenFormKeys() {
-  std::string keys =
-      ReadFile(fs::path(ZENTAR_SOURCE_DIR) / "tests" / "e2e" / "golden" / "fill_form.keys");
-  while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
-  return keys;
-}
-
 CallerReport Call(const CallerSide& side, const fs::path& dir) {
   CallerReport report;
   report.dir = dir;

@@ -43,5 +43,3 @@ bool PyteThere();
 CallerReport Call(const CallerSide& side, const std::filesystem::path& dir);
 // A JSON string.
 std::string JsonString(const std::string& text);
-// The golden form's keys (tests/e2e/golden/fill_form.keys).
-std::string GoldenFormKeys();

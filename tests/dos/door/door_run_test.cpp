@@ -12,6 +12,7 @@
 #include "tests/dos/door/door_caller.h"
 #include "tests/support/command.h"
 #include "tests/support/files.h"
+#include "tests/support/form_keys.h"
 #include "tests/support/missing_tool.h"
 
 namespace fs = std::filesystem;

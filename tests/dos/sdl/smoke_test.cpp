@@ -326,9 +326,7 @@ TEST_F(XServer, TheFarewellStaysAfterTheSaveUntilAKey) {
 // farewell stays: Alt+Enter goes to full screen and back, Ctrl+Shift+F5
 // starts and stops a recording; only another key ends it.
 TEST_F(XServer, WindowCommandsOnTheFarewellDoNotEndIt) {
-  std::string form = ReadFile(std::string(ZENTAR_SOURCE_DIR) + "/tests/e2e/golden/fill_form.keys");
-  while (!form.empty() && (form.back() == '\n' || form.back() == '\r')) form.pop_back();
-  StartZentar({"--keys", "x{wait 300} " + form + "y"});
+  StartZentar({"--keys", kToForm + GoldenFormKeys() + "y"});
   const std::string id = FindWindow();
   ASSERT_FALSE(id.empty()) << "no window: " << ReadFile(dir_ + "/err.txt");
   xtest::Geometry windowed;
