@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 #include <map>
+#include <mutex>
 
 #include "dos/platform/platform.h"
 
@@ -56,7 +57,67 @@ std::string Extension(const std::string& file) {
   return dot == std::string::npos || dot == 0 ? "" : file.substr(dot);
 }
 
+// The parts registered, by "front_end/part", and why one that is not could
+// not be had.
+struct Parts {
+  std::mutex mutex;
+  std::map<std::string, FrontEndPart> entries;
+  std::map<std::string, std::string> failures;
+};
+Parts& TheParts() {
+  static Parts parts;
+  return parts;
+}
+
+FrontEndPart KnownPart(const std::string& key, std::string* failure) {
+  Parts& parts = TheParts();
+  std::lock_guard<std::mutex> lock(parts.mutex);
+  if (auto it = parts.entries.find(key); it != parts.entries.end()) return it->second;
+  if (auto it = parts.failures.find(key); it != parts.failures.end()) *failure = it->second;
+  return nullptr;
+}
+
 }  // namespace
+
+void register_front_end_part(const std::string& front_end, const std::string& part,
+                             FrontEndPart entry) {
+  Parts& parts = TheParts();
+  std::lock_guard<std::mutex> lock(parts.mutex);
+  parts.entries[front_end + "/" + part] = entry;
+}
+
+FrontEndPart front_end_part(const std::string& front_end, const std::string& part,
+                            std::string* error) {
+  const std::string key = front_end + "/" + part;
+  std::string failure;
+  if (FrontEndPart entry = KnownPart(key, &failure)) return entry;
+  if (failure.empty()) {
+    // Opened without the lock: the module registers itself as it opens.
+    std::string path;
+    if (SoundName(front_end) && SoundName(part)) {
+      for (const std::string& dir : front_end_module_dirs()) {
+        const std::string file = dir + "/" + key + platform::module_suffix();
+        if (platform::is_readable(file)) {
+          path = file;
+          break;
+        }
+      }
+    }
+    std::string why;
+    if (path.empty())
+      failure = "this build has no " + part + " part of the " + front_end + " front end (no " +
+                key + platform::module_suffix() + " in " + front_end_module_dirs().back() + ")";
+    else if (!platform::load_module(path, &why))
+      failure = "cannot open the " + front_end + " front end's " + part + " part: " + why;
+    if (FrontEndPart entry = KnownPart(key, &failure)) return entry;
+    if (failure.empty()) failure = path + " registers no " + part + " part";
+    Parts& parts = TheParts();
+    std::lock_guard<std::mutex> lock(parts.mutex);
+    parts.failures[key] = failure;
+  }
+  if (error != nullptr) *error = failure;
+  return nullptr;
+}
 
 std::vector<std::string> front_end_module_dirs() {
   const std::string exe_dir = platform::executable_dir();

@@ -8,6 +8,12 @@
 // relative to the running program: lib/zentar/modules beside it (a build),
 // then ../lib/zentar/modules (an install, the program in bin/), so that a
 // moved install still finds its own.
+//
+// A front end's own heavy part that not every run of it needs (the
+// terminal's symbols, which bring libchafa with GLib) is a module of its own
+// too, PART.so in the folder of the front end's name beside the front end's
+// module, opened when first asked for; in a build without modules it is
+// linked in. Either way it registers itself with a FrontEndPartRegistration.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,5 +30,21 @@ std::string front_end_module_path(const std::string& name);
 // one line in *error when there is no module of that name or it cannot be
 // opened.
 bool open_front_end_module(const std::string& name, std::string* error);
+
+// What a part gives its front end: a function the front end casts back to
+// the part's own type.
+using FrontEndPart = void (*)();
+void register_front_end_part(const std::string& front_end, const std::string& part,
+                             FrontEndPart entry);
+struct FrontEndPartRegistration {
+  FrontEndPartRegistration(const char* front_end, const char* part, FrontEndPart entry) {
+    register_front_end_part(front_end, part, entry);
+  }
+};
+// The part, its module opened on the first call; null with one line in
+// *error when it is not there or does not open (later calls answer the
+// same). Any thread may ask.
+FrontEndPart front_end_part(const std::string& front_end, const std::string& part,
+                            std::string* error);
 
 }  // namespace dos

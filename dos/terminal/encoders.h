@@ -128,6 +128,9 @@ class MouseReports {
 
 // ---- Pictures --------------------------------------------------------------
 
+// The nearest colour of the 256-colour palette (its cube and its greys).
+uint32_t indexed_256(int r, int g, int b);
+
 // A sixel image of width x height pixels showing the whole screen (nearest
 // PC pixel; colour registers numbered as the colours come), or of its pixel rows top
 // .. top + band_height - 1 only, written with the cursor where they go.

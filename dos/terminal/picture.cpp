@@ -1,13 +1,15 @@
 // The graphics screen on the terminal: where it goes, and the encoder that
-// turns it into symbols (through libchafa, symbol_cells.cpp), a sixel image
-// or a kitty image (pixel_images.cpp).
+// turns it into symbols (through libchafa, the symbols part:
+// symbol_picture.h), a sixel image or a kitty image (pixel_images.cpp).
 #include <algorithm>
 #include <cmath>
 
-#include "dos/screen/screen.h"
-#include "dos/terminal/symbol_cells.h"
-#include "dos/terminal/terminal_parts.h"
+#include "dos/host/front_end_modules.h"
 #include "dos/mouse_driver.h"
+#include "dos/screen/screen.h"
+#include "dos/system/report.h"
+#include "dos/terminal/symbol_picture.h"
+#include "dos/terminal/terminal_parts.h"
 
 namespace dos::terminal {
 namespace {
@@ -74,20 +76,59 @@ void graphics_rgba(const uint8_t* memory, const DacEntry* dac, uint8_t* rgba) {
   }
 }
 
-// The symbols of the present area (symbol_cells.h).
-struct PictureEncoder::Chafa {
-  explicit Chafa(bool truecolor) : cells(truecolor) {}
-  SymbolCells cells;
+// The picture in upper half blocks, each cell the pixels at the middle of
+// its two halves: what a run shows when the symbols part cannot be had.
+class HalfBlockPicture final : public SymbolPicture {
+ public:
+  explicit HalfBlockPicture(bool truecolor) : truecolor_(truecolor) {}
+  void draw(const uint8_t* rgba, int columns, int rows) override {
+    columns_ = columns;
+    cells_.resize(static_cast<size_t>(columns) * rows);
+    for (int row = 0; row < rows; ++row)
+      for (int column = 0; column < columns; ++column) {
+        const int x = (2 * column + 1) * kVgaWidth / (2 * columns);
+        SymbolCell& cell = cells_[static_cast<size_t>(row) * columns + column];
+        cell.ch = 0x2580;
+        cell.fg = Pixel(rgba, x, (4 * row + 1) * kVgaHeight / (4 * rows));
+        cell.bg = Pixel(rgba, x, (4 * row + 3) * kVgaHeight / (4 * rows));
+      }
+  }
+  const SymbolCell& at(int column, int row) const override {
+    return cells_[static_cast<size_t>(row) * columns_ + column];
+  }
+
+ private:
+  int32_t Pixel(const uint8_t* rgba, int x, int y) const {
+    const uint8_t* p = rgba + 4 * (static_cast<size_t>(y) * kVgaWidth + x);
+    return static_cast<int32_t>(truecolor_ ? p[0] << 16 | p[1] << 8 | p[2]
+                                           : indexed_256(p[0], p[1], p[2]));
+  }
+  bool truecolor_;
+  int columns_ = 0;
+  std::vector<SymbolCell> cells_;
 };
 
 PictureEncoder::PictureEncoder(Graphics graphics, bool truecolor)
-    : graphics_(graphics), truecolor_(truecolor), chafa_(std::make_unique<Chafa>(truecolor)) {}
+    : graphics_(graphics), truecolor_(truecolor) {}
 
 PictureEncoder::~PictureEncoder() = default;
 
+SymbolPicture& PictureEncoder::Symbols() {
+  if (symbols_ != nullptr) return *symbols_;
+  std::string why;
+  if (FrontEndPart entry = front_end_part("terminal", "symbols", &why))
+    symbols_ = reinterpret_cast<MakeSymbolPicture>(entry)(truecolor_);
+  if (symbols_ == nullptr) {
+    // Said when the terminal is given back, with anything else kept for then.
+    report(why + "; the pictures were drawn in half blocks");
+    symbols_ = std::make_unique<HalfBlockPicture>(truecolor_);
+  }
+  return *symbols_;
+}
+
 void PictureEncoder::draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen) {
   if (area.columns <= 0 || area.rows <= 0) return;
-  SymbolCells& cells = chafa_->cells;
+  SymbolPicture& cells = Symbols();
   cells.draw(rgba, area.columns, area.rows);
   const Colour::Kind kind = truecolor_ ? Colour::kRgb : Colour::kIndexed;
   for (int row = 0; row < area.rows; ++row) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "dos/host/front_end_modules.h"
 #include "dos/vga.h"
 
 namespace dos::terminal {
@@ -294,5 +295,16 @@ std::vector<SymbolCell> SymbolCells::whole_picture(const uint8_t* rgba, int colu
   chafa_canvas_unref(canvas);
   return cells;
 }
+
+namespace {
+
+std::unique_ptr<SymbolPicture> MakeSymbolCells(bool truecolor) {
+  return std::make_unique<SymbolCells>(truecolor);
+}
+
+const FrontEndPartRegistration kPart("terminal", "symbols",
+                                     reinterpret_cast<FrontEndPart>(&MakeSymbolCells));
+
+}  // namespace
 
 }  // namespace dos::terminal

@@ -20,28 +20,21 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dos/terminal/symbol_picture.h"
+
 namespace dos::terminal {
 
-// One cell as libchafa gives it: a character and its colours (packed 0xRRGGBB
-// in 24-bit colour, a palette index in 256 colours; -1 where chafa leaves one
-// unset).
-struct SymbolCell {
-  uint32_t ch = ' ';
-  int32_t fg = -1, bg = -1;
-  bool operator==(const SymbolCell&) const = default;
-};
-
-class SymbolCells {
+class SymbolCells final : public SymbolPicture {
  public:
   explicit SymbolCells(bool truecolor);
-  ~SymbolCells();
+  ~SymbolCells() override;
   SymbolCells(const SymbolCells&) = delete;
   SymbolCells& operator=(const SymbolCells&) = delete;
 
   // Converts the 320 x 200 RGBA picture into columns x rows cells, again
   // only where it differs from the last picture of that size.
-  void draw(const uint8_t* rgba, int columns, int rows);
-  const SymbolCell& at(int column, int row) const {
+  void draw(const uint8_t* rgba, int columns, int rows) override;
+  const SymbolCell& at(int column, int row) const override {
     return cells_[static_cast<size_t>(row) * columns_ + column];
   }
   // The cells libchafa converted at the last draw (the rest were kept or known).

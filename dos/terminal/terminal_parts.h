@@ -14,6 +14,7 @@
 #include "dos/console.h"
 #include "dos/screen_words.h"
 #include "dos/terminal/encoders.h"
+#include "dos/terminal/symbol_picture.h"
 #include "dos/vga.h"
 
 namespace dos::terminal {
@@ -289,10 +290,11 @@ class PictureEncoder {
                          int cell_w, int cell_h, int first_row, int rows, std::string* out);
 
  private:
-  struct Chafa;
+  // The symbols converter, made at the first picture drawn in symbols.
+  SymbolPicture& Symbols();
   Graphics graphics_;
   bool truecolor_;
-  std::unique_ptr<Chafa> chafa_;
+  std::unique_ptr<SymbolPicture> symbols_;
   std::vector<uint8_t> scratch_;  // the kitty image's pixels and their compressed form
 };
 

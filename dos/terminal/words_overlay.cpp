@@ -31,24 +31,11 @@ uint8_t Behind(const ScreenWord& w, const uint8_t* memory) {
 int CubeStep(int v8) { return v8 < 48 ? 0 : v8 < 115 ? 1 : (v8 - 35) / 40; }
 int CubeLevel(int step) { return step == 0 ? 0 : 55 + 40 * step; }
 
-// The nearest colour of the 256-colour palette (its cube and its greys).
-uint32_t Indexed256(int r, int g, int b) {
-  const int cr = CubeStep(r), cg = CubeStep(g), cb = CubeStep(b);
-  auto distance = [&](int pr, int pg, int pb) {
-    return (pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b);
-  };
-  const int cube = distance(CubeLevel(cr), CubeLevel(cg), CubeLevel(cb));
-  const int grey_step = std::clamp(((r + g + b) / 3 - 3) / 10, 0, 23);
-  const int grey = 8 + 10 * grey_step;
-  if (distance(grey, grey, grey) < cube) return static_cast<uint32_t>(232 + grey_step);
-  return static_cast<uint32_t>(16 + 36 * cr + 6 * cg + cb);
-}
-
 Colour TerminalColour(uint8_t index, const DacEntry* dac, bool truecolor) {
   const int r = dac_to_8bit(dac[index].red), g = dac_to_8bit(dac[index].green),
             b = dac_to_8bit(dac[index].blue);
   if (truecolor) return {Colour::kRgb, static_cast<uint32_t>(r << 16 | g << 8 | b)};
-  return {Colour::kIndexed, Indexed256(r, g, b)};
+  return {Colour::kIndexed, indexed_256(r, g, b)};
 }
 
 // Where a word goes on the terminal: its text's row and columns, the rows its
@@ -133,6 +120,18 @@ void put_words(const std::vector<ScreenWord>& words, const uint8_t* memory, cons
       ++column;
     }
   }
+}
+
+uint32_t indexed_256(int r, int g, int b) {
+  const int cr = CubeStep(r), cg = CubeStep(g), cb = CubeStep(b);
+  auto distance = [&](int pr, int pg, int pb) {
+    return (pr - r) * (pr - r) + (pg - g) * (pg - g) + (pb - b) * (pb - b);
+  };
+  const int cube = distance(CubeLevel(cr), CubeLevel(cg), CubeLevel(cb));
+  const int grey_step = std::clamp(((r + g + b) / 3 - 3) / 10, 0, 23);
+  const int grey = 8 + 10 * grey_step;
+  if (distance(grey, grey, grey) < cube) return static_cast<uint32_t>(232 + grey_step);
+  return static_cast<uint32_t>(16 + 36 * cr + 6 * cg + cb);
 }
 
 }  // namespace dos::terminal
