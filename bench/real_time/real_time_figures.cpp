@@ -3,7 +3,7 @@
 // the X server of DISPLAY, e.g. under xvfb-run), measured from outside
 // through /proc as a user's machine sees it:
 //   - the start-up report's first appearance, against /bin/echo writing the
-//     same words to the same kind of pseudo-terminal;
+//     same words to the same kind of pseudo-terminal, the two in turn;
 //   - wake-ups a second (context switches of all the process's threads) and
 //     the processor's time at each still screen: the start-up report, the
 //     form, the kept farewell (the window's; the terminal's run ends there);
@@ -152,19 +152,41 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Milliseconds from the start of the program to the report's last words on
-// the terminal (median of runs).
+// Milliseconds from the start of a program to the report's last words on
+// the terminal, or -1 when they did not come.
 double ReportMs(const std::vector<std::string>& argv) {
-  std::vector<double> runs;
-  for (int i = 0; i < 7; ++i) {
-    PtyRun run(argv);
-    if (run.WaitForOutput(kReportEnd, 10)) runs.push_back(MsSince(run.started()));
+  PtyRun run(argv);
+  return run.WaitForOutput(kReportEnd, 10) ? MsSince(run.started()) : -1;
+}
+
+// The start-up report against /bin/echo writing the same words, the two
+// started in turn so that a drift of the machine's speed falls on both:
+// the medians of each and of the ratios pair by pair.
+struct ReportFigure {
+  double ms = -1, echo_ms = -1, ratio = -1;
+};
+constexpr int kReportPairs = 61;
+
+ReportFigure MeasureReport(const std::vector<std::string>& argv) {
+  std::vector<double> runs, echoes, ratios;
+  for (int i = 0; i < kReportPairs; ++i) {
+    const double echo = ReportMs({"/bin/echo", kReportEnd});
+    const double ms = ReportMs(argv);
+    if (echo <= 0 || ms <= 0) continue;
+    echoes.push_back(echo);
+    runs.push_back(ms);
+    ratios.push_back(ms / echo);
   }
-  return Median(runs);
+  return {Median(runs), Median(echoes), Median(ratios)};
+}
+
+void PrintReport(const ReportFigure& r) {
+  std::printf("    start-up report        %8.2f ms (/bin/echo %.2f ms: %.1f x, pair by pair)\n",
+              r.ms, r.echo_ms, r.ratio);
 }
 
 struct TerminalFigures {
-  double report_ms = -1;
+  ReportFigure report;
   Stillness at_report, at_form;
   double key_median_ms = -1, key_worst_ms = -1;
 };
@@ -178,7 +200,7 @@ TerminalFigures MeasureTerminal(const std::string& binary, const std::string& da
                                 const std::string& graphics) {
   TerminalFigures f;
   const std::vector<std::string> argv = TerminalArgv(binary, data_dir, graphics);
-  f.report_ms = ReportMs(argv);
+  f.report = MeasureReport(argv);
   PtyRun run(argv);
   auto read = [&run](int ms) { run.ReadFor(ms / 1000.0); };
   if (!run.WaitForOutput(kReportEnd, 10)) return f;
@@ -247,19 +269,23 @@ void PrintStill(const char* what, const Stillness& s) {
 }
 
 void Measure(const char* name, const std::string& binary, const std::string& data_dir,
-             const std::vector<std::string>& modes) {
+             const std::vector<std::string>& modes, bool report_only) {
   std::printf("%s: %s\n", name, binary.c_str());
-  const double echo_ms = ReportMs({"/bin/echo", kReportEnd});
   for (const std::string& mode : modes) {
+    if (report_only) {
+      std::printf("  terminal, %s\n", mode.c_str());
+      PrintReport(MeasureReport(TerminalArgv(binary, data_dir, mode)));
+      continue;
+    }
     const TerminalFigures t = MeasureTerminal(binary, data_dir, mode);
     std::printf("  terminal, %s\n", mode.c_str());
-    std::printf("    start-up report        %8.2f ms (/bin/echo %.2f ms: %.1f x)\n", t.report_ms,
-                echo_ms, t.report_ms / echo_ms);
+    PrintReport(t.report);
     PrintStill("at the start-up report", t.at_report);
     PrintStill("at the form", t.at_form);
     std::printf("    key to bytes at form   %8.2f ms median, %.2f ms worst\n", t.key_median_ms,
                 t.key_worst_ms);
   }
+  if (report_only) return;
   const WindowFigures w = MeasureWindow(binary, data_dir);
   std::printf("  window\n");
   PrintStill("at the start-up report", w.at_report);
@@ -269,19 +295,30 @@ void Measure(const char* name, const std::string& binary, const std::string& dat
 
 }  // namespace
 
-// zentar_real_time_figures [--before BINARY] [MODE...]: MODE symbols, sixel,
-// kitty (all three when none is named).
+// zentar_real_time_figures [--before BINARY] [--report-only] [MODE...]: MODE
+// symbols, sixel, kitty (all three when none is named); --report-only
+// measures the start-up report alone (a few seconds a build).
 int main(int argc, char** argv) {
   std::string before;
+  bool report_only = false;
   std::vector<std::string> modes;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc)
+    if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
       before = argv[++i];
-    else
+    } else if (std::strcmp(argv[i], "--report-only") == 0) {
+      report_only = true;
+    } else if (std::strcmp(argv[i], "symbols") == 0 || std::strcmp(argv[i], "sixel") == 0 ||
+               std::strcmp(argv[i], "kitty") == 0) {
       modes.push_back(argv[i]);
+    } else {
+      std::fprintf(stderr,
+                   "usage: %s [--before OTHER-ZENTAR] [--report-only] [symbols|sixel|kitty]...\n",
+                   argv[0]);
+      return 2;
+    }
   }
   if (modes.empty()) modes = {"symbols", "sixel", "kitty"};
-  if (!before.empty()) Measure("before", before, ZENTAR_DATA_DIR, modes);
-  Measure("this build", ZENTAR_BINARY, ZENTAR_DATA_DIR, modes);
+  if (!before.empty()) Measure("before", before, ZENTAR_DATA_DIR, modes, report_only);
+  Measure("this build", ZENTAR_BINARY, ZENTAR_DATA_DIR, modes, report_only);
   return 0;
 }

@@ -44,10 +44,13 @@ constexpr int kAnswerTimeoutMs = 1500;
 using mouse::kLeftButton;
 using mouse::kRightButton;
 
-// The answers to the start-up questions, read until DA1's answer comes or
-// the time is up.
-TerminalReplies AskTerminal(const std::string& questions = kStartupQuestions) {
+void Ask(const std::string& questions) {
   (void)!::write(STDOUT_FILENO, questions.data(), questions.size());
+}
+
+// The answers to the questions asked, read until DA1's answer comes or the
+// time is up.
+TerminalReplies Answers() {
   std::string answers;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
   for (;;) {
@@ -291,13 +294,25 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;
   }
+  const bool asking = !forced || graphics != Graphics::kSymbols;
+  if (asking) Ask(kStartupQuestions);
+  // Made while the terminal answers (over SSH, a round trip).
+  auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
+  if (!input->ok()) {
+    if (asking) Answers();  // not left to be read as keys
+    restore_terminal();
+    remove_signal_handlers();
+    report("cannot read keys from this terminal");
+    return nullptr;
+  }
   TerminalReplies replies;
-  if (!forced || graphics != Graphics::kSymbols) replies = AskTerminal();
+  if (asking) replies = Answers();
   Multiplexer multiplexer =
       find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
   // Past tmux, the terminal outside answers for itself through the passthrough.
-  if (outer_terminal_to_ask(multiplexer) && (!forced || graphics != Graphics::kSymbols)) {
-    const TerminalReplies outer = AskTerminal(outer_terminal_questions());
+  if (outer_terminal_to_ask(multiplexer) && asking) {
+    Ask(outer_terminal_questions());
+    const TerminalReplies outer = Answers();
     replies.other += outer.other;
     take_outer_answers(outer, &multiplexer);
   }
@@ -309,13 +324,6 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   set_graphics_undo(graphics_undo(graphics, multiplexer, sharing));
   // Kept with standard error until the terminal is given back, then seen.
   if (!why_symbols.empty()) report(why_symbols);
-  auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
-  if (!input->ok()) {
-    restore_terminal();
-    remove_signal_handlers();
-    report("cannot read keys from this terminal");
-    return nullptr;
-  }
   return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
                                             std::move(start), replies, multiplexer, sharing);
