@@ -165,7 +165,7 @@ double ReportMs(const std::vector<std::string>& argv) {
 struct ReportFigure {
   double ms = -1, echo_ms = -1, ratio = -1;
 };
-constexpr int kReportPairs = 61;
+constexpr int kReportPairs = 101;
 
 ReportFigure MeasureReport(const std::vector<std::string>& argv) {
   std::vector<double> runs, echoes, ratios;

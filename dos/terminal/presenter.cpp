@@ -41,7 +41,6 @@ void read_terminal_size(Snapshot* s) {
 Presenter::Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer,
                      RegisterSharing sharing)
     : encoder_(graphics, truecolor), updates_(graphics, multiplexer, sharing) {
-  rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -95,6 +94,8 @@ void Presenter::Render(const Snapshot& s, std::string* out) {
   bool cursor = false;
   if (s.mode == kModeGraphics) {
     if (graphics() == Graphics::kSymbols) {
+      // Made at the first picture: a text screen has no use for it.
+      rgba_.resize(static_cast<size_t>(kVgaBytes) * 4);
       graphics_rgba(s.memory, s.dac, rgba_.data());
       encoder_.draw_symbols(rgba_.data(), where, &screen_);
       put_words(s.words, s.memory, s.dac, where, encoder_.truecolor(), &screen_);

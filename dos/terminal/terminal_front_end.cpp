@@ -208,6 +208,11 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
   // Bytes from the terminal. A paste's wait starts again with each of its
   // pieces.
   void Input(const std::string& bytes) {
+    if (bytes.empty()) return;
+    if (!input_->ok()) {
+      ending_message_ = "cannot read keys from this terminal";
+      exit_program(kExitUsage);
+    }
     input_->take(bytes, this);
     if (input_->waiting()) escape_due_ = now_ms() + input_->wait_ms();
   }
@@ -295,18 +300,11 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     return nullptr;
   }
   const bool asking = !forced || graphics != Graphics::kSymbols;
-  if (asking) Ask(kStartupQuestions);
-  // Made while the terminal answers (over SSH, a round trip).
-  auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
-  if (!input->ok()) {
-    if (asking) Answers();  // not left to be read as keys
-    restore_terminal();
-    remove_signal_handlers();
-    report("cannot read keys from this terminal");
-    return nullptr;
-  }
   TerminalReplies replies;
-  if (asking) replies = Answers();
+  if (asking) {
+    Ask(kStartupQuestions);
+    replies = Answers();
+  }
   Multiplexer multiplexer =
       find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
   // Past tmux, the terminal outside answers for itself through the passthrough.
@@ -324,6 +322,8 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
   set_graphics_undo(graphics_undo(graphics, multiplexer, sharing));
   // Kept with standard error until the terminal is given back, then seen.
   if (!why_symbols.empty()) report(why_symbols);
+  // It reads the terminal's description when the first keys come.
+  auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
   return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
                                             truecolor_terminal(std::getenv("COLORTERM")),
                                             std::move(start), replies, multiplexer, sharing);

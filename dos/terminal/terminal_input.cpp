@@ -18,13 +18,17 @@ constexpr size_t kKeyBufferBytes = 4096;
 
 }  // namespace
 
-TerminalInput::TerminalInput(const char* term)
-    : keys_(termkey_new_abstract(term != nullptr ? term : "xterm",
-                                 TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP)) {
-  if (keys_ == nullptr) return;
+TerminalInput::TerminalInput(const char* term) : term_(term != nullptr ? term : "xterm") {}
+
+TermKey* TerminalInput::Keys() const {
+  if (keys_made_) return keys_;
+  keys_made_ = true;
+  keys_ = termkey_new_abstract(term_.c_str(), TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP);
+  if (keys_ == nullptr) return nullptr;
   termkey_set_canonflags(keys_, TERMKEY_CANON_DELBS);
   termkey_set_waittime(keys_, kEscapeWaitMs);
   termkey_set_buffer_size(keys_, kKeyBufferBytes);
+  return keys_;
 }
 
 TerminalInput::~TerminalInput() {
@@ -65,16 +69,17 @@ void TerminalInput::Hand(const std::vector<InputPiece>& pieces, InputEvents* eve
 // A piece is whole, so what libtermkey would wait for more of is read as it
 // is (a lone Esc is the Esc key).
 void TerminalInput::Keys(const std::string& bytes, InputEvents* events) {
-  if (keys_ == nullptr) return;
+  TermKey* keys = Keys();
+  if (keys == nullptr) return;
   size_t done = 0;
   while (done < bytes.size()) {
-    const size_t taken = termkey_push_bytes(keys_, bytes.data() + done, bytes.size() - done);
+    const size_t taken = termkey_push_bytes(keys, bytes.data() + done, bytes.size() - done);
     done += taken;
     bool any = false;
     for (;;) {
       TermKeyKey key{};
-      if (termkey_getkey(keys_, &key) != TERMKEY_RES_KEY &&
-          termkey_getkey_force(keys_, &key) != TERMKEY_RES_KEY)
+      if (termkey_getkey(keys, &key) != TERMKEY_RES_KEY &&
+          termkey_getkey_force(keys, &key) != TERMKEY_RES_KEY)
         break;
       any = true;
       if (typed_as_text(key)) {

@@ -26,13 +26,14 @@ class InputEvents {
 
 class TerminalInput {
  public:
-  // Reads keys through libtermkey for this terminal (TERM); ok() is false
-  // when libtermkey cannot.
+  // Reads keys through libtermkey for this terminal (TERM). libtermkey reads
+  // the terminal's description when the first keys come, or at ok(), so that
+  // a start need not wait for it; ok() is false when libtermkey cannot.
   explicit TerminalInput(const char* term);
   ~TerminalInput();
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
-  bool ok() const { return keys_ != nullptr; }
+  bool ok() const { return Keys() != nullptr; }
 
   // Hands on what the bytes complete.
   void take(const std::string& bytes, InputEvents* events);
@@ -47,7 +48,10 @@ class TerminalInput {
   void Hand(const std::vector<InputPiece>& pieces, InputEvents* events);
   void Keys(const std::string& bytes, InputEvents* events);
 
-  TermKey* keys_ = nullptr;
+  TermKey* Keys() const;
+  std::string term_;
+  mutable bool keys_made_ = false;
+  mutable TermKey* keys_ = nullptr;
   InputFilter filter_;
   MouseReports mouse_reports_;
 };
