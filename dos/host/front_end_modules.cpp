@@ -77,6 +77,30 @@ FrontEndPart KnownPart(const std::string& key, std::string* failure) {
   return nullptr;
 }
 
+// The part's module file, or "" when there is none.
+std::string PartModulePath(const std::string& front_end, const std::string& part) {
+  if (!SoundName(front_end) || !SoundName(part)) return "";
+  for (const std::string& dir : front_end_module_dirs()) {
+    const std::string path = dir + "/" + front_end + "/" + part + platform::module_suffix();
+    if (platform::is_readable(path)) return path;
+  }
+  return "";
+}
+
+// Opens the part's module, which registers the part as it opens (so the
+// lock is not held here); why it could not be had, when it was not.
+std::string OpenPart(const std::string& front_end, const std::string& part) {
+  const std::string path = PartModulePath(front_end, part);
+  if (path.empty())
+    return "this build has no " + part + " part of the " + front_end + " front end (no " +
+           front_end + "/" + part + platform::module_suffix() + " in " +
+           front_end_module_dirs().back() + ")";
+  std::string why;
+  if (!platform::load_module(path, &why))
+    return "cannot open the " + front_end + " front end's " + part + " part: " + why;
+  return path + " registers no " + part + " part";
+}
+
 }  // namespace
 
 void register_front_end_part(const std::string& front_end, const std::string& part,
@@ -92,25 +116,8 @@ FrontEndPart front_end_part(const std::string& front_end, const std::string& par
   std::string failure;
   if (FrontEndPart entry = KnownPart(key, &failure)) return entry;
   if (failure.empty()) {
-    // Opened without the lock: the module registers itself as it opens.
-    std::string path;
-    if (SoundName(front_end) && SoundName(part)) {
-      for (const std::string& dir : front_end_module_dirs()) {
-        const std::string file = dir + "/" + key + platform::module_suffix();
-        if (platform::is_readable(file)) {
-          path = file;
-          break;
-        }
-      }
-    }
-    std::string why;
-    if (path.empty())
-      failure = "this build has no " + part + " part of the " + front_end + " front end (no " +
-                key + platform::module_suffix() + " in " + front_end_module_dirs().back() + ")";
-    else if (!platform::load_module(path, &why))
-      failure = "cannot open the " + front_end + " front end's " + part + " part: " + why;
+    failure = OpenPart(front_end, part);
     if (FrontEndPart entry = KnownPart(key, &failure)) return entry;
-    if (failure.empty()) failure = path + " registers no " + part + " part";
     Parts& parts = TheParts();
     std::lock_guard<std::mutex> lock(parts.mutex);
     parts.failures[key] = failure;
