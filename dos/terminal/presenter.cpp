@@ -38,9 +38,7 @@ void read_terminal_size(Snapshot* s) {
   bound_terminal_size(&s->columns, &s->rows);
 }
 
-Presenter::Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer,
-                     RegisterSharing sharing)
-    : encoder_(graphics, truecolor), updates_(graphics, multiplexer, sharing) {
+Presenter::Presenter(bool truecolor) : encoder_(Graphics::kSymbols, truecolor) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -51,6 +49,18 @@ void Presenter::Post(const Snapshot& s) {
   pending_.redraw = pending_.redraw || redraw;
   has_pending_ = true;
   wake_.notify_one();
+}
+
+void Presenter::configure(Graphics graphics, const Multiplexer& multiplexer,
+                          RegisterSharing sharing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  configuration_ = Configuration{graphics, multiplexer, sharing};
+  graphics_ = graphics;
+}
+
+void Presenter::TakeConfiguration(const Configuration& c) {
+  encoder_.set_graphics(c.graphics);
+  updates_.emplace(c.graphics, c.multiplexer, c.sharing);
 }
 
 void Presenter::Stop() {
@@ -75,6 +85,10 @@ void Presenter::Run() {
       if (stopping_) return;
       std::swap(work_, pending_);
       has_pending_ = false;
+      if (configuration_) {
+        TakeConfiguration(*configuration_);
+        configuration_.reset();
+      }
     }
     std::string bytes;
     Render(work_, &bytes);
@@ -86,7 +100,7 @@ void Presenter::Render(const Snapshot& s, std::string* out) {
   if (s.redraw || s.mode != mode_ || s.columns != screen_.columns || s.rows != screen_.rows) {
     *out += "\x1b[0m\x1b[2J";
     shown_.reset(0, 0);
-    updates_.forget();
+    if (updates_) updates_->forget();
     mode_ = s.mode;
   }
   screen_.reset(s.columns, s.rows, Margin());
@@ -112,7 +126,7 @@ void Presenter::Render(const Snapshot& s, std::string* out) {
              ++column)
           shown_.at(column, row) = screen_.at(column, row);
       append_changes(screen_, &shown_, out);
-      updates_.append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
+      if (updates_) updates_->append(s.memory, s.dac, where, s.cell_w, s.cell_h, out);
     }
   } else if (const int rows = console_rows_in_use(s.cells, s.cursor_row);
              s.columns < kConsoleColumns || s.rows < rows) {

@@ -4,8 +4,10 @@
 // a slow terminal or link drops frames rather than queueing them, and the
 // program keeps its pace: the newest frame is the one shown.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,8 +42,8 @@ void read_terminal_size(Snapshot* s);
 // The writer thread and what it knows the terminal shows.
 class Presenter {
  public:
-  Presenter(Graphics graphics, bool truecolor, const Multiplexer& multiplexer,
-            RegisterSharing sharing);
+  // Text only until configure() tells how pictures are sent.
+  explicit Presenter(bool truecolor);
   ~Presenter() { Stop(); }
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
@@ -50,8 +52,11 @@ class Presenter {
   void Post(const Snapshot& s);
   // Lets the frame being written finish; what was not taken is not shown.
   void Stop();
+  // How pictures are sent, from the next snapshot taken on (the first
+  // picture is handed over after it).
+  void configure(Graphics graphics, const Multiplexer& multiplexer, RegisterSharing sharing);
 
-  Graphics graphics() const { return encoder_.graphics(); }
+  Graphics graphics() const { return graphics_; }
   // Where the snapshot's console or picture goes on the terminal.
   CellArea area(const Snapshot& s) const;
 
@@ -63,8 +68,16 @@ class Presenter {
   TermCell Margin() const;
   void Write(const std::string& bytes);
 
+  struct Configuration {
+    Graphics graphics;
+    Multiplexer multiplexer;
+    RegisterSharing sharing;
+  };
+  void TakeConfiguration(const Configuration& c);
+
+  std::atomic<Graphics> graphics_{Graphics::kSymbols};
   PictureEncoder encoder_;
-  ImageUpdates updates_;
+  std::optional<ImageUpdates> updates_;  // sixel and kitty, once configured
   std::vector<uint8_t> rgba_;
   CellScreen screen_, shown_;  // what to show, and what the terminal shows
   int mode_ = -1;
@@ -78,6 +91,7 @@ class Presenter {
   std::condition_variable wake_;
   Snapshot pending_, work_;
   bool has_pending_ = false;
+  std::optional<Configuration> configuration_;  // not yet taken by the writer
   bool stopping_ = false;
   std::thread thread_;
 };

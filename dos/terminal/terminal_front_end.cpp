@@ -29,6 +29,7 @@
 #include "dos/system/report.h"
 #include "dos/shown_picture.h"
 #include "dos/terminal/presenter.h"
+#include "dos/terminal/start_answers.h"
 #include "dos/terminal/terminal.h"
 #include "dos/terminal/terminal_input.h"
 #include "dos/terminal/terminal_parts.h"
@@ -39,56 +40,22 @@ namespace dos {
 namespace terminal {
 namespace {
 
-// How long the terminal may take to answer the start-up questions.
-constexpr int kAnswerTimeoutMs = 1500;
 using mouse::kLeftButton;
 using mouse::kRightButton;
 
-void Ask(const std::string& questions) {
-  (void)!::write(STDOUT_FILENO, questions.data(), questions.size());
-}
-
-// The answers to the questions asked, read until DA1's answer comes or the
-// time is up.
-TerminalReplies Answers() {
-  std::string answers;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          end - std::chrono::steady_clock::now())
-                          .count();
-    if (left <= 0) break;
-    struct pollfd in {
-      STDIN_FILENO, POLLIN, 0
-    };
-    const int ready = ::poll(&in, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
-    char buffer[256];
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n <= 0) break;
-    answers.append(buffer, static_cast<size_t>(n));
-    if (parse_replies(answers).attributes) break;
-  }
-  return parse_replies(answers);
-}
-
 class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
  public:
-  TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics graphics, bool truecolor,
-                   FrontEndStart start, const TerminalReplies& replies,
-                   const Multiplexer& multiplexer, RegisterSharing sharing)
+  TerminalFrontEnd(std::unique_ptr<TerminalInput> input, Graphics asked, bool forced,
+                   bool truecolor, FrontEndStart start)
       : RealTimeFrontEnd(Start(std::move(start))),
         input_(std::move(input)),
-        presenter_(graphics, truecolor, multiplexer, sharing) {
-    if (replies.cell_w > 0 && replies.cell_h > 0) {
-      answered_cell_w_ = replies.cell_w;
-      answered_cell_h_ = replies.cell_h;
-    }
-    Input(replies.other);
+        presenter_(truecolor),
+        answers_(asked, forced, now_ms()) {
     UpdateSize();
+    if (answers_.settled()) Settled();
     // The first screen goes out at the first look (nothing was handed over
-    // yet, so it differs): with the program's first text at once.
+    // yet, so it differs): with the program's first text at once, whether
+    // or not the terminal has answered yet.
   }
 
   ~TerminalFrontEnd() override { Close(); }
@@ -118,6 +85,7 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
   void Close() {
     if (input_ == nullptr) return;
     presenter_.Stop();
+    AwaitAnswers();
     restore_terminal();
     remove_signal_handlers();
     input_.reset();
@@ -132,12 +100,58 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
     bound_cell_size(snapshot_.columns, snapshot_.rows, &snapshot_.cell_w, &snapshot_.cell_h);
   }
 
+  // The terminal's answers came, or its time to answer is over: the
+  // pictures' kind is known, and what was typed meanwhile is taken.
+  void Settled() {
+    const Graphics graphics = answers_.graphics();
+    set_graphics_undo(graphics_undo(graphics, answers_.multiplexer(), answers_.sharing()));
+    // Kept with standard error until the terminal is given back, then seen.
+    if (!answers_.why_symbols().empty()) report(answers_.why_symbols());
+    const TerminalReplies& replies = answers_.replies();
+    if (replies.cell_w > 0 && replies.cell_h > 0) {
+      answered_cell_w_ = replies.cell_w;
+      answered_cell_h_ = replies.cell_h;
+    }
+    UpdateSize();
+    presenter_.configure(graphics, answers_.multiplexer(), answers_.sharing());
+    Input(replies.other);
+    if (picture_held_) {
+      picture_held_ = false;
+      present_now();
+    }
+  }
+
+  // A run that ends before the terminal answered reads the answers still
+  // to come, so that they do not reach the shell after it as typed keys.
+  void AwaitAnswers() {
+    while (!answers_.settled()) {
+      struct pollfd in {
+        STDIN_FILENO, POLLIN, 0
+      };
+      const int ready = ::poll(&in, 1, answers_.wait_ms(now_ms()));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready > 0 && (in.revents & POLLIN) != 0) {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) return;
+        answers_.take(std::string(buffer, static_cast<size_t>(n)), now_ms());
+      } else if (ready != 0 || answers_.take_time(now_ms())) {
+        return;
+      }
+    }
+  }
+
   // Hands what the screen shows now to the writer.
   void present() override {
     if (terminal_taken_plain()) return;  // --screen-reader: the transcript is all there is
     // The terminal blinks the cursor and the blinking characters itself:
     // their phases are never part of what changed.
     shown_.take(text_look_at(0));
+    // No picture before the terminal has told which kind it shows.
+    if (!answers_.settled() && video_mode() == kModeGraphics) {
+      picture_held_ = true;
+      return;
+    }
     Snapshot& s = snapshot_;
     s.mode = video_mode();
     std::memcpy(s.cells, console_cells(), sizeof s.cells);
@@ -176,6 +190,7 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
       const int left = static_cast<int>(std::ceil(escape_due_ - now_ms()));
       timeout_ms = std::clamp(left, 0, timeout_ms);
     }
+    if (!answers_.settled()) timeout_ms = std::min(timeout_ms, answers_.wait_ms(now_ms()));
     struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
     const int ready = ::poll(fds, wake_fd() >= 0 ? 2 : 1, timeout_ms);
     if (ready > 0) {
@@ -183,7 +198,9 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
       if ((fds[0].revents & POLLIN) != 0) {
         char buffer[4096];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n > 0) {
+        if (n > 0 && !answers_.settled()) {
+          if (answers_.take(std::string(buffer, static_cast<size_t>(n)), now_ms())) Settled();
+        } else if (n > 0) {
           Input(std::string(buffer, static_cast<size_t>(n)));
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
           hung_up_ = true;
@@ -192,6 +209,7 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
         hung_up_ = true;
       }
     }
+    if (!answers_.settled() && answers_.take_time(now_ms())) Settled();
     TakeKeys();
     if (take_interrupt()) End(SIGINT);
     if (hung_up_) End(SIGHUP);
@@ -255,9 +273,11 @@ class TerminalFrontEnd : public RealTimeFrontEnd, private InputEvents {
 
   std::unique_ptr<TerminalInput> input_;
   Presenter presenter_;
-  Snapshot snapshot_;    // the last one handed over (and the terminal's size)
-  ShownScreen shown_;    // the same, for the change check
-  bool redraw_ = false;  // the next snapshot sends everything
+  StartAnswers answers_;       // the terminal's answers to the start-up questions
+  bool picture_held_ = false;  // a picture waits for them
+  Snapshot snapshot_;          // the last one handed over (and the terminal's size)
+  ShownScreen shown_;          // the same, for the change check
+  bool redraw_ = false;        // the next snapshot sends everything
   int answered_cell_w_ = 0, answered_cell_h_ = 0;
   double escape_due_ = -1;  // when what is kept back is read as it is (ms; -1 none)
   bool hung_up_ = false;
@@ -299,34 +319,11 @@ std::unique_ptr<FrontEnd> make_terminal_front_end(const TerminalSettings& settin
     report(std::string("cannot set up the terminal: ") + std::strerror(errno));
     return nullptr;
   }
-  const bool asking = !forced || graphics != Graphics::kSymbols;
-  TerminalReplies replies;
-  if (asking) {
-    Ask(kStartupQuestions);
-    replies = Answers();
-  }
-  Multiplexer multiplexer =
-      find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies.tmux, &ask_tmux);
-  // Past tmux, the terminal outside answers for itself through the passthrough.
-  if (outer_terminal_to_ask(multiplexer) && asking) {
-    Ask(outer_terminal_questions());
-    const TerminalReplies outer = Answers();
-    replies.other += outer.other;
-    take_outer_answers(outer, &multiplexer);
-  }
-  std::string why_symbols;
-  graphics = graphics_for_run(graphics, forced, replies, &multiplexer, &why_symbols);
-  const RegisterSharing sharing = graphics == Graphics::kSixel
-                                      ? register_sharing(replies, multiplexer)
-                                      : RegisterSharing::kPrivate;
-  set_graphics_undo(graphics_undo(graphics, multiplexer, sharing));
-  // Kept with standard error until the terminal is given back, then seen.
-  if (!why_symbols.empty()) report(why_symbols);
   // It reads the terminal's description when the first keys come.
   auto input = std::make_unique<TerminalInput>(std::getenv("TERM"));
-  return std::make_unique<TerminalFrontEnd>(std::move(input), graphics,
+  return std::make_unique<TerminalFrontEnd>(std::move(input), graphics, forced,
                                             truecolor_terminal(std::getenv("COLORTERM")),
-                                            std::move(start), replies, multiplexer, sharing);
+                                            std::move(start));
 }
 
 }  // namespace dos

@@ -275,6 +275,7 @@ class PictureEncoder {
   PictureEncoder& operator=(const PictureEncoder&) = delete;
 
   Graphics graphics() const { return graphics_; }
+  void set_graphics(Graphics graphics) { graphics_ = graphics; }
   bool truecolor() const { return truecolor_; }
   // Symbols: draws the 320 x 200 RGBA picture into the area's cells.
   void draw_symbols(const uint8_t* rgba, const CellArea& area, CellScreen* screen);
