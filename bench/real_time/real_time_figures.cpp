@@ -40,6 +40,9 @@ constexpr char kReportEnd[] = "Hit any key...";
 constexpr char kDeviceAttributes[] = "\x1b[?63;1;2;4;6;9;15;22c";
 constexpr int kSampleMs = 3000;  // each still screen is watched this long
 constexpr int kKeys = 15;        // keys typed at the form, each way
+// How late the terminal answers the start-up questions (--answer-ms): 0 at
+// once, as a terminal on this machine; over SSH, a round trip.
+int g_answer_ms = 0;
 
 double MsSince(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
@@ -141,6 +144,7 @@ class PtyRun : public PseudoTerminal {
     start.unset = {"DISPLAY", "TMUX", "STY"};
     start.question = "\x1b[c";
     start.answer = kDeviceAttributes;
+    start.answer_after_ms = g_answer_ms;
     return start;
   }
   Clock::time_point started_;
@@ -295,9 +299,10 @@ void Measure(const char* name, const std::string& binary, const std::string& dat
 
 }  // namespace
 
-// zentar_real_time_figures [--before BINARY] [--report-only] [MODE...]: MODE
-// symbols, sixel, kitty (all three when none is named); --report-only
-// measures the start-up report alone (a few seconds a build).
+// zentar_real_time_figures [--before BINARY] [--report-only] [--answer-ms MS]
+// [MODE...]: MODE symbols, sixel, kitty (all three when none is named);
+// --report-only measures the start-up report alone (a few seconds a build);
+// --answer-ms has the terminal answer the start-up questions that late.
 int main(int argc, char** argv) {
   std::string before;
   bool report_only = false;
@@ -307,17 +312,21 @@ int main(int argc, char** argv) {
       before = argv[++i];
     } else if (std::strcmp(argv[i], "--report-only") == 0) {
       report_only = true;
+    } else if (std::strcmp(argv[i], "--answer-ms") == 0 && i + 1 < argc) {
+      g_answer_ms = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "symbols") == 0 || std::strcmp(argv[i], "sixel") == 0 ||
                std::strcmp(argv[i], "kitty") == 0) {
       modes.push_back(argv[i]);
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--before OTHER-ZENTAR] [--report-only] [symbols|sixel|kitty]...\n",
+                   "usage: %s [--before OTHER-ZENTAR] [--report-only] [--answer-ms MS] "
+                   "[symbols|sixel|kitty]...\n",
                    argv[0]);
       return 2;
     }
   }
   if (modes.empty()) modes = {"symbols", "sixel", "kitty"};
+  if (g_answer_ms > 0) std::printf("the terminal answers %d ms late\n", g_answer_ms);
   if (!before.empty()) Measure("before", before, ZENTAR_DATA_DIR, modes, report_only);
   Measure("this build", ZENTAR_BINARY, ZENTAR_DATA_DIR, modes, report_only);
   return 0;

@@ -51,7 +51,8 @@ PseudoTerminal::PseudoTerminal(const TerminalStart& start)
       cell_height_(start.cell_height),
       credited_(Clock::now()),
       question_(start.question),
-      answer_(start.answer) {
+      answer_(start.answer),
+      answer_after_ms_(start.answer_after_ms) {
   struct winsize size {};
   size.ws_col = static_cast<unsigned short>(start.columns);
   size.ws_row = static_cast<unsigned short>(start.rows);
@@ -86,7 +87,21 @@ PseudoTerminal::~PseudoTerminal() {
   if (master_ >= 0) close(master_);
 }
 
+int PseudoTerminal::PollMs() const {
+  int ms = bytes_per_second_ > 0 ? 1 : 20;
+  if (answer_due_) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*answer_due_ - Clock::now()).count();
+    ms = std::clamp(static_cast<int>(left), 0, ms);
+  }
+  return ms;
+}
+
 bool PseudoTerminal::ReadWithin(int wait_ms) {
+  if (answer_due_ && Clock::now() >= *answer_due_) {
+    answer_due_.reset();
+    Type(answer_);
+  }
   if (master_ < 0 || ended_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
     return false;
@@ -119,7 +134,10 @@ bool PseudoTerminal::ReadWithin(int wait_ms) {
     reads_.push_back({output_.size(), last_byte_});
     if (!question_.empty() && output_.find(question_) != std::string::npos) {
       question_.clear();
-      Type(answer_);
+      if (answer_after_ms_ > 0)
+        answer_due_ = Clock::now() + std::chrono::milliseconds(answer_after_ms_);
+      else
+        Type(answer_);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,10 @@ struct TerminalStart {
   // How many bytes a second the terminal reads; 0: as fast as they come.
   long bytes_per_second = 0;
   // Once the program has written question, answer is typed (once), as the
-  // terminal answers the front end's start-up questions.
+  // terminal answers the front end's start-up questions: answer_after_ms
+  // later (a link's round trip), while the output is read.
   std::string question, answer;
+  int answer_after_ms = 0;
 };
 
 class PseudoTerminal {
@@ -84,7 +87,7 @@ class PseudoTerminal {
   bool ReadWithin(int wait_ms);
   // How long a wait for bytes may be: short on a link, whose credit grows
   // by the millisecond.
-  int PollMs() const { return bytes_per_second_ > 0 ? 1 : 20; }
+  int PollMs() const;
 
   int master_ = -1;
   pid_t pid_ = -1;
@@ -97,6 +100,8 @@ class PseudoTerminal {
   double credit_ = 0;
   std::chrono::steady_clock::time_point credited_, last_byte_;
   std::string question_, answer_;
+  int answer_after_ms_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> answer_due_;
   // The output's end after each read, and when that read returned.
   std::vector<std::pair<size_t, std::chrono::steady_clock::time_point>> reads_;
 };
