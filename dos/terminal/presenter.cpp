@@ -44,9 +44,9 @@ Presenter::Presenter(bool truecolor) : encoder_(Graphics::kSymbols, truecolor) {
 
 void Presenter::Post(const Snapshot& s) {
   std::lock_guard<std::mutex> lock(mutex_);
-  const bool redraw = pending_.redraw && has_pending_;
-  pending_ = s;
-  pending_.redraw = pending_.redraw || redraw;
+  const bool redraw = pending_->redraw && has_pending_;
+  *pending_ = s;
+  pending_->redraw = pending_->redraw || redraw;
   has_pending_ = true;
   wake_.notify_one();
 }
@@ -83,7 +83,7 @@ void Presenter::Run() {
       std::unique_lock<std::mutex> lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || has_pending_; });
       if (stopping_) return;
-      std::swap(work_, pending_);
+      std::swap(work_, pending_);  // the pointers: a snapshot is 70 KB
       has_pending_ = false;
       if (configuration_) {
         TakeConfiguration(*configuration_);
@@ -91,7 +91,7 @@ void Presenter::Run() {
       }
     }
     std::string bytes;
-    Render(work_, &bytes);
+    Render(*work_, &bytes);
     Write(bytes);
   }
 }

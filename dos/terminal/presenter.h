@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -89,7 +90,8 @@ class Presenter {
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  Snapshot pending_, work_;
+  std::unique_ptr<Snapshot> pending_ = std::make_unique<Snapshot>(),
+                            work_ = std::make_unique<Snapshot>();
   bool has_pending_ = false;
   std::optional<Configuration> configuration_;  // not yet taken by the writer
   bool stopping_ = false;
