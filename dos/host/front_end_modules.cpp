@@ -77,11 +77,11 @@ FrontEndPart KnownPart(const std::string& key, std::string* failure) {
   return nullptr;
 }
 
-// The part's module file, or "" when there is none.
-std::string PartModulePath(const std::string& front_end, const std::string& part) {
-  if (!SoundName(front_end) || !SoundName(part)) return "";
+// The first module file STEM (a front end's "terminal", a part's
+// "terminal/symbols") in the folders looked in, or "".
+std::string ModuleFile(const std::string& stem) {
   for (const std::string& dir : front_end_module_dirs()) {
-    const std::string path = dir + "/" + front_end + "/" + part + platform::module_suffix();
+    const std::string path = dir + "/" + stem + platform::module_suffix();
     if (platform::is_readable(path)) return path;
   }
   return "";
@@ -90,7 +90,8 @@ std::string PartModulePath(const std::string& front_end, const std::string& part
 // Opens the part's module, which registers the part as it opens (so the
 // lock is not held here); why it could not be had, when it was not.
 std::string OpenPart(const std::string& front_end, const std::string& part) {
-  const std::string path = PartModulePath(front_end, part);
+  const std::string path =
+      SoundName(front_end) && SoundName(part) ? ModuleFile(front_end + "/" + part) : "";
   if (path.empty())
     return "this build has no " + part + " part of the " + front_end + " front end (no " +
            front_end + "/" + part + platform::module_suffix() + " in " +
@@ -148,12 +149,7 @@ std::vector<std::string> front_end_module_names() {
 }
 
 std::string front_end_module_path(const std::string& name) {
-  if (!SoundName(name)) return "";
-  for (const std::string& dir : front_end_module_dirs()) {
-    const std::string path = dir + "/" + name + platform::module_suffix();
-    if (platform::is_readable(path)) return path;
-  }
-  return "";
+  return SoundName(name) ? ModuleFile(name) : "";
 }
 
 bool open_front_end_module(const std::string& name, std::string* error) {

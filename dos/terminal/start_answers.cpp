@@ -11,6 +11,15 @@
 namespace dos::terminal {
 namespace {
 
+// What is kept while the answers are awaited, at most: the answers are a
+// few dozen bytes; more is the user typing or pasting, which then waits no
+// longer (nor is all of it read again at every piece that comes).
+constexpr size_t kMostAwaitedBytes = 64 * 1024;
+
+Multiplexer MultiplexerHere(bool answered_as_tmux) {
+  return find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), answered_as_tmux, &ask_tmux);
+}
+
 void Ask(const std::string& questions) {
   (void)!::write(STDOUT_FILENO, questions.data(), questions.size());
 }
@@ -20,6 +29,7 @@ void Ask(const std::string& questions) {
 StartAnswers::StartAnswers(Graphics asked, bool forced, double now_ms)
     : asked_(asked), forced_(forced) {
   if (forced && asked == Graphics::kSymbols) {
+    multiplexer_ = MultiplexerHere(false);
     Settle();
     return;
   }
@@ -35,7 +45,7 @@ int StartAnswers::wait_ms(double now_ms) const {
 bool StartAnswers::take(const std::string& bytes, double now_ms) {
   if (settled_) return true;
   bytes_ += bytes;
-  if (parse_replies(bytes_).attributes) EndRound(now_ms);
+  if (bytes_.size() > kMostAwaitedBytes || parse_replies(bytes_).attributes) EndRound(now_ms);
   return settled_;
 }
 
@@ -56,8 +66,7 @@ void StartAnswers::EndRound(double now_ms) {
     return;
   }
   replies_ = replies;
-  multiplexer_ =
-      find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), replies_.tmux, &ask_tmux);
+  multiplexer_ = MultiplexerHere(replies_.tmux);
   if (outer_terminal_to_ask(multiplexer_)) {
     outer_round_ = true;
     Ask(outer_terminal_questions());
@@ -68,8 +77,6 @@ void StartAnswers::EndRound(double now_ms) {
 }
 
 void StartAnswers::Settle() {
-  if (forced_ && asked_ == Graphics::kSymbols)
-    multiplexer_ = find_multiplexer(std::getenv("TMUX"), std::getenv("STY"), false, &ask_tmux);
   graphics_ = graphics_for_run(asked_, forced_, replies_, &multiplexer_, &why_symbols_);
   sharing_ = graphics_ == Graphics::kSixel ? register_sharing(replies_, multiplexer_)
                                            : RegisterSharing::kPrivate;
